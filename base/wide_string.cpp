@@ -11,8 +11,12 @@ constexpr char16_t Space = u' ';
 constexpr char16_t Ampersand = u'&';
 constexpr char32_t Replacement = 0xFFFD;
 
-bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 void AppendUtf16(std::u16string& out, char32_t codePoint) {
     if (codePoint < 0x10000) {
@@ -100,7 +104,8 @@ WideString WideString::FromUtf8(std::string_view utf8) {
     WideString result;
     result.Units.reserve(utf8.size());
     size_t pos = 0;
-    while (pos < utf8.size()) AppendUtf16(result.Units, DecodeUtf8(utf8, pos));
+    while (pos < utf8.size())
+        AppendUtf16(result.Units, DecodeUtf8(utf8, pos));
     return result;
 }
 
@@ -111,7 +116,8 @@ WideString WideString::FromNumber(int64_t value, int32_t minWidth) {
         digits.push_back(static_cast<char16_t>(u'0' + value % 10));
         value /= 10;
     } while (value > 0);
-    while (static_cast<int32_t>(digits.size()) < minWidth) digits.push_back(u'0');
+    while (static_cast<int32_t>(digits.size()) < minWidth)
+        digits.push_back(u'0');
     std::reverse(digits.begin(), digits.end());
     return WideString(digits);
 }
@@ -135,7 +141,9 @@ std::string WideString::ToUtf8() const {
     return out;
 }
 
-void WideString::Clear() { std::u16string().swap(Units); }
+void WideString::Clear() {
+    std::u16string().swap(Units);
+}
 
 char16_t WideString::At(int32_t index) const {
     assert(index >= 0 && index <= Length() && "unit index out of range");

@@ -5,7 +5,9 @@
 namespace fen {
 namespace {
 
-WideString W(const char16_t* text) { return WideString(text); }
+WideString W(const char16_t* text) {
+    return WideString(text);
+}
 
 TEST(WideStringTest, TrimRemovesOnlySpaces) {
     struct Case {
@@ -43,7 +45,8 @@ TEST(WideStringTest, FromNumberPadsToWidth) {
         {7, 2, u"07"}, {2004, 2, u"2004"}, {0, 2, u"00"}, {12, 2, u"12"},
         {5, 0, u"5"},  {5, 1, u"5"},       {0, 0, u"0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(WideString::FromNumber(c.value, c.width), W(c.expected));
+    for (const Case& c : cases)
+        EXPECT_EQ(WideString::FromNumber(c.value, c.width), W(c.expected));
 }
 
 TEST(WideStringTest, LessComparesUnsignedUnitsWithPrefixFirst) {
@@ -63,7 +66,8 @@ TEST(WideStringTest, LessComparesUnsignedUnitsWithPrefixFirst) {
         {"accented above ascii", u"zoe", u"\u00C4rne", true},
         {"high surrogate above BMP letters", u"\uFFFD", u"\xD83D\xDE00", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(W(c.left) < W(c.right), c.less) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(W(c.left) < W(c.right), c.less) << c.name;
 }
 
 TEST(WideStringTest, DoubleAmpersands) {

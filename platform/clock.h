@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fen::platform {
+
+struct CalendarDate {
+    int32_t Year = 0;
+    int32_t Month = 0;  // 1 = January
+    int32_t Day = 0;
+};
+
+// Today's local calendar date; the time of day is dropped.
+CalendarDate LocalToday();
+
+// The date in the user's short date format (LC_ALL, LC_TIME, LANG); empty when it cannot be
+// formatted. Asked afresh on every call.
+std::u16string FormatShortDate(CalendarDate date);
+
+// Test seams: a fixed today and a named locale in place of the user's. Use the guards in
+// clock_guards.h so that each test puts them back.
+void SetTodayForTesting(std::optional<CalendarDate> today);
+void SetLocaleForTesting(std::optional<std::string> localeName);
+
+}  // namespace fen::platform
