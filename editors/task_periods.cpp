@@ -1,0 +1,30 @@
+#include "editors/task_periods.h"
+
+#include <array>
+
+namespace fen {
+
+namespace {
+
+constexpr std::array<int32_t, TaskPeriodCount> Periods = {3, 7, 10, 14};
+constexpr int32_t LastIndex = TaskPeriodCount - 1;
+
+}  // namespace
+
+WideString TaskPeriodText(int32_t index) {
+    return WideString::FromNumber(TaskPeriodAt(index)) + WideString(u" days before");
+}
+
+int32_t TaskPeriodAt(int32_t index) {
+    if (index < 0 || index >= LastIndex) return Periods[LastIndex];
+    return Periods[static_cast<size_t>(index)];
+}
+
+int32_t TaskPeriodIndex(int32_t period) {
+    for (int32_t i = 0; i < LastIndex; ++i) {
+        if (Periods[static_cast<size_t>(i)] == period) return i;
+    }
+    return LastIndex;
+}
+
+}  // namespace fen
