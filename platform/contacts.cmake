@@ -1,0 +1,7 @@
+# The contacts service: vCard files stand in for the handheld's contacts.
+if(FEN_PHASE STREQUAL "sources")
+  list(APPEND FEN_SOURCES ${CMAKE_CURRENT_LIST_DIR}/vcard_reader.cpp)
+else()
+  fen_add_test(NAME vcard_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/vcard_reader_test.cpp
+    LIBS fen_platform)
+endif()
