@@ -1,0 +1,71 @@
+#include "data/upcoming.h"
+
+#include <algorithm>
+
+#include "data/reminder_entry.h"
+
+namespace fen {
+namespace {
+
+// Stand-in for the store's ordering until it is shared; same rule: days to go, then the
+// lower-cased sort name.
+bool SoonerThan(const ReminderEntry* a, const ReminderEntry* b) {
+    if (a->DaysToGo != b->DaysToGo) return a->DaysToGo < b->DaysToGo;
+    return a->SortName().ToLower() < b->SortName().ToLower();
+}
+
+bool Within(const ReminderEntry& entry, int32_t period) {
+    return entry.DaysToGo <= period;
+}
+
+}  // namespace
+
+bool WantsCard(const ReminderEntry& entry) {
+    return entry.Type == EntryType::Birthday &&
+           (entry.ScheduleFlags == ScheduleCard ||
+            entry.ScheduleFlags == (ScheduleCard | ScheduleGift));
+}
+
+bool WantsGift(const ReminderEntry& entry) {
+    return entry.Type == EntryType::Birthday &&
+           (entry.ScheduleFlags == ScheduleGift ||
+            entry.ScheduleFlags == (ScheduleCard | ScheduleGift));
+}
+
+bool WantsTask(const ReminderEntry& entry) {
+    return entry.Type == EntryType::Occasion && entry.ScheduleFlags == ScheduleTask;
+}
+
+std::vector<UpcomingItem> CollectUpcoming(std::span<const ReminderEntry* const> entries,
+                                          const UpcomingSettings& settings) {
+    std::vector<const ReminderEntry*> sorted(entries.begin(), entries.end());
+    // Entries without a type are never drawn by the list, so they are never due either.
+    std::erase_if(sorted, [](const ReminderEntry* entry) {
+        return entry->Type != EntryType::Birthday && entry->Type != EntryType::Occasion;
+    });
+    std::stable_sort(sorted.begin(), sorted.end(), SoonerThan);
+
+    std::vector<UpcomingItem> items;
+    for (const ReminderEntry* entry : sorted) {
+        if (Within(*entry, settings.DisplayPeriod))
+            items.push_back({UpcomingKind::Upcoming, entry});
+    }
+    if (items.empty() && settings.AlwaysDisplayNext && !sorted.empty()) {
+        const int32_t soonest = sorted.front()->DaysToGo;
+        for (const ReminderEntry* entry : sorted) {
+            if (entry->DaysToGo != soonest) break;
+            items.push_back({UpcomingKind::Upcoming, entry});
+        }
+    }
+    for (const ReminderEntry* entry : sorted) {
+        if (WantsCard(*entry) && Within(*entry, settings.CardReminderPeriod))
+            items.push_back({UpcomingKind::CardReminder, entry});
+        if (WantsGift(*entry) && Within(*entry, settings.GiftReminderPeriod))
+            items.push_back({UpcomingKind::GiftReminder, entry});
+        if (WantsTask(*entry) && Within(*entry, entry->SchedulePeriod))
+            items.push_back({UpcomingKind::Task, entry});
+    }
+    return items;
+}
+
+}  // namespace fen
