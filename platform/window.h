@@ -67,13 +67,8 @@ WindowHandle CreateWindow(std::u16string_view className, std::u16string_view tit
                           int32_t x, int32_t y, int32_t width, int32_t height, WindowHandle parent,
                           intptr_t createParam);
 
-// Finds a top-level window by class name and title: first in this process, then a window
-// published by another process of the same user (a per-user local socket named from the user
-// id, the class and the title, in $FENNIMORE_RUNTIME_DIR, else $XDG_RUNTIME_DIR, else
-// /tmp/fennimore-<uid>). Every top-level window with a class and a title is published while it
-// lives. SendMessage to another process's window waits (at most a few seconds) until that
-// window has handled the message and returns its result; only the numbers travel, so pointer
-// parameters must be 0. SetForegroundWindow works on it too; nothing else does.
+// Finds a top-level window of this process by class name and title; None when there is none.
+// A copy of the program in another process is found through running_copy.h.
 WindowHandle FindWindow(std::u16string_view className, std::u16string_view title);
 
 // Sends MsgDestroy to the window and then to its children; the handles are dead afterwards.
