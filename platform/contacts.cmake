@@ -1,7 +1,13 @@
 # The contacts service: vCard files stand in for the handheld's contacts.
 if(FEN_PHASE STREQUAL "sources")
-  list(APPEND FEN_SOURCES ${CMAKE_CURRENT_LIST_DIR}/vcard_reader.cpp)
+  list(APPEND FEN_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/vcard_reader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contacts_service.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contacts_source_dialog.cpp)
 else()
   fen_add_test(NAME vcard_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/vcard_reader_test.cpp
     LIBS fen_platform)
+  fen_add_test(NAME contacts_service_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/contacts_service_test.cpp
+    LIBS fen_platform Qt6::Widgets)
 endif()
