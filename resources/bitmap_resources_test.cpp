@@ -1,0 +1,95 @@
+#include "resources/bitmap_resources.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics.h"
+
+namespace fen {
+namespace {
+
+using platform::BitmapHandle;
+using platform::Color;
+
+bool IsBlack(Color color) {
+    return color == 0;
+}
+
+class BitmapResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterBitmapResources(); }
+};
+
+TEST_F(BitmapResourcesTest, EveryBitmapLoadsAtItsSize) {
+    struct Case {
+        const char* Name;
+        int32_t Id, Width, Height;
+    };
+    const Case cases[] = {
+        {"birthday picture", 109, 19, 16}, {"birthday mask", 104, 19, 16},
+        {"occasion picture", 106, 16, 16}, {"occasion mask", 110, 16, 16},
+        {"card mark", 105, 11, 11},        {"gift mark", 107, 11, 11},
+        {"task mark", 108, 11, 11},
+    };
+    for (const Case& c : cases) {
+        const BitmapHandle bitmap = platform::LoadBitmap(c.Id);
+        ASSERT_NE(bitmap, BitmapHandle::None) << c.Name;
+        EXPECT_EQ(platform::GetBitmapSize(bitmap), (platform::Point{c.Width, c.Height})) << c.Name;
+        platform::DeleteBitmap(bitmap);
+    }
+}
+
+// The row painter clears the shape with the mask (AND) and adds the picture (OR): the mask must
+// be black exactly where the picture has colour, and white elsewhere, or the icon would tint
+// the row's background or show holes.
+TEST_F(BitmapResourcesTest, MasksCoverExactlyTheirPicturesShapes) {
+    struct Case {
+        const char* Name;
+        int32_t Picture, Mask;
+    };
+    const Case cases[] = {{"balloons", 109, 104}, {"exclamation mark", 106, 110}};
+    for (const Case& c : cases) {
+        const BitmapHandle picture = platform::LoadBitmap(c.Picture);
+        const BitmapHandle mask = platform::LoadBitmap(c.Mask);
+        const platform::Point size = platform::GetBitmapSize(picture);
+        int32_t shapePixels = 0;
+        for (int32_t y = 0; y < size.Y; ++y) {
+            for (int32_t x = 0; x < size.X; ++x) {
+                const Color maskPixel = platform::GetBitmapPixel(mask, x, y);
+                const Color picturePixel = platform::GetBitmapPixel(picture, x, y);
+                ASSERT_TRUE(maskPixel == 0 || maskPixel == 0xFFFFFF)
+                    << c.Name << " mask at " << x << "," << y;
+                EXPECT_EQ(IsBlack(maskPixel), !IsBlack(picturePixel))
+                    << c.Name << " at " << x << "," << y;
+                shapePixels += IsBlack(maskPixel) ? 1 : 0;
+            }
+        }
+        // A shape, not an empty or a full square.
+        EXPECT_GT(shapePixels, size.X * size.Y / 8) << c.Name;
+        EXPECT_LT(shapePixels, size.X * size.Y) << c.Name;
+        platform::DeleteBitmap(picture);
+        platform::DeleteBitmap(mask);
+    }
+}
+
+TEST_F(BitmapResourcesTest, MarksAreColouredDotsOnGrey) {
+    struct Case {
+        const char* Name;
+        int32_t Id;
+        Color Dot;
+    };
+    const Case cases[] = {{"card: green", 105, platform::Rgb(0, 160, 0)},
+                          {"gift: red", 107, platform::Rgb(224, 0, 0)},
+                          {"task: blue", 108, platform::Rgb(0, 0, 240)}};
+    for (const Case& c : cases) {
+        const BitmapHandle mark = platform::LoadBitmap(c.Id);
+        EXPECT_EQ(platform::GetBitmapPixel(mark, 5, 5), c.Dot) << c.Name;
+        const Color corner = platform::GetBitmapPixel(mark, 1, 1);
+        EXPECT_EQ(platform::RedOf(corner), platform::GreenOf(corner)) << c.Name;
+        EXPECT_EQ(platform::GreenOf(corner), platform::BlueOf(corner)) << c.Name;
+        EXPECT_NE(corner, 0u) << c.Name;
+        platform::DeleteBitmap(mark);
+    }
+}
+
+}  // namespace
+}  // namespace fen
