@@ -383,6 +383,13 @@ void MarkFailed(Session& session, SettingsStatus status) {
     }
 }
 
+// A write refused before it reached the database still spoils the transaction it belongs to,
+// so that part of a change is never committed as if it were all of it.
+SettingsStatus Refuse(Session& session, SettingsStatus status) {
+    MarkFailed(session, status);
+    return status;
+}
+
 SettingsStatus InitialiseSchema(Session& session) {
     const std::string path = SettingsStorePath();
     FileState state = FileState::Missing;
@@ -394,7 +401,8 @@ SettingsStatus InitialiseSchema(Session& session) {
     const std::string marks = "PRAGMA application_id = " + std::to_string(ApplicationId) +
                               "; PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
     int code = sqlite3_exec(session.Db, CreateSchemaSql, nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_exec(session.Db, marks.c_str(), nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(session.Db, marks.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.State = FileState::Valid;
     return SettingsStatus::Ok;
@@ -603,7 +611,7 @@ SettingsStatus CreateSettingsKey(SettingsKey parent, std::u16string_view path, u
     std::lock_guard lock(Lock());
     Session& session = TheSession();
     const OpenKey* parentKey = FindKey(parent);
-    if (!parentKey) return SettingsStatus::InvalidArgument;
+    if (!parentKey) return Refuse(session, SettingsStatus::InvalidArgument);
     const int64_t parentId = parentKey->KeyId;
     const bool writable = (access & (AccessSetValue | AccessCreateSubKey)) != 0;
     const SettingsStatus acquired = Acquire(session, true);
@@ -689,11 +697,11 @@ SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uin
     Session& session = TheSession();
     const OpenKey* openKey = FindKey(key);
     if (!openKey || !openKey->Writable || (byteCount > 0 && !data)) {
-        return SettingsStatus::InvalidArgument;
+        return Refuse(session, SettingsStatus::InvalidArgument);
     }
     std::string utf8;
     std::string fold;
-    if (!NameToUtf8(name, utf8, fold)) return SettingsStatus::InvalidArgument;
+    if (!NameToUtf8(name, utf8, fold)) return Refuse(session, SettingsStatus::InvalidArgument);
     SessionScope scope(session, true);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     WriteScope write(session);
@@ -715,10 +723,10 @@ SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
     std::lock_guard lock(Lock());
     Session& session = TheSession();
     const OpenKey* openKey = FindKey(key);
-    if (!openKey || !openKey->Writable) return SettingsStatus::InvalidArgument;
+    if (!openKey || !openKey->Writable) return Refuse(session, SettingsStatus::InvalidArgument);
     std::string utf8;
     std::string fold;
-    if (!NameToUtf8(name, utf8, fold)) return SettingsStatus::InvalidArgument;
+    if (!NameToUtf8(name, utf8, fold)) return Refuse(session, SettingsStatus::InvalidArgument);
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     if (session.State != FileState::Valid) return SettingsStatus::NotFound;
@@ -741,7 +749,7 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     std::lock_guard lock(Lock());
     Session& session = TheSession();
     const OpenKey* parentKey = FindKey(parent);
-    if (!parentKey) return SettingsStatus::InvalidArgument;
+    if (!parentKey) return Refuse(session, SettingsStatus::InvalidArgument);
     const int64_t parentId = parentKey->KeyId;
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();

@@ -1,0 +1,435 @@
+#include "data/entry_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "data/occurrence_calendar.h"
+#include "platform/settings_store.h"
+
+namespace fen {
+
+namespace {
+
+using platform::SettingsKey;
+using platform::SettingsStatus;
+
+// Value names of the application key and of an entry's subkey.
+constexpr std::u16string_view DisplayPeriodValue = u"DisplayPeriod";
+constexpr std::u16string_view CardReminderPeriodValue = u"CardReminderPeriod";
+constexpr std::u16string_view GiftReminderPeriodValue = u"GiftReminderPeriod";
+constexpr std::u16string_view AlwaysDisplayNextValue = u"AlwaysDisplayNext";
+constexpr std::u16string_view ModifiedValue = u"Modified";
+constexpr std::u16string_view TypeValue = u"Type";
+constexpr std::u16string_view FirstNameValue = u"FirstName";
+constexpr std::u16string_view LastNameValue = u"LastName";
+constexpr std::u16string_view DescriptionValue = u"Description";
+constexpr std::u16string_view DOBDayValue = u"DOBDay";
+constexpr std::u16string_view DOBMonthValue = u"DOBMonth";
+constexpr std::u16string_view DOBYearValue = u"DOBYear";
+constexpr std::u16string_view ScheduleValue = u"Schedule";
+constexpr std::u16string_view SchedulePeriodValue = u"SchedulePeriod";
+constexpr std::u16string_view TaskTextValue = u"TaskText";
+constexpr std::u16string_view LS1Value = u"LS1";
+constexpr std::u16string_view LS2Value = u"LS2";
+
+constexpr char16_t BirthdayTypeName[] = u"Birthday";
+constexpr char16_t OccasionTypeName[] = u"Occasion";
+
+// Texts are read into 256 bytes: 127 units and the terminator.
+constexpr uint32_t TextReadLimit = 256;
+constexpr uint32_t NumberBytes = 4;
+constexpr uint32_t SubkeyNameUnits = 256;
+
+// The readers below answer Read(name, buffer, capacity, size): true with the stored size, or
+// false when the value is absent or larger than the buffer. LoadEntry reads the store itself;
+// LoadAll reads a copy taken in one pass, with the same results.
+class StoreReader {
+public:
+    explicit StoreReader(SettingsKey key) : Key(key) {}
+    bool Read(std::u16string_view name, void* buffer, uint32_t capacity, uint32_t& size) const {
+        size = capacity;
+        return platform::ReadSettingsValue(Key, name, buffer, size) == SettingsStatus::Ok;
+    }
+
+private:
+    SettingsKey Key;
+};
+
+bool SameAsciiName(std::string_view stored, std::u16string_view wanted) {
+    if (stored.size() != wanted.size()) return false;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        char16_t a = static_cast<unsigned char>(stored[i]);
+        char16_t b = wanted[i];
+        if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
+        if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
+        if (a != b) return false;
+    }
+    return true;
+}
+
+class CopyReader {
+public:
+    explicit CopyReader(const platform::SettingsKeyCopy& key) : Key(key) {}
+    bool Read(std::u16string_view name, void* buffer, uint32_t capacity, uint32_t& size) const {
+        for (const platform::SettingsValueCopy& value : Key.Values) {
+            if (!SameAsciiName(value.Name, name)) continue;
+            if (value.Data.size() > capacity) return false;
+            size = static_cast<uint32_t>(value.Data.size());
+            if (size > 0) std::memcpy(buffer, value.Data.data(), size);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const platform::SettingsKeyCopy& Key;
+};
+
+// A stored number overwrites the field's bytes as far as it reaches, as a read into the field
+// itself would; one that cannot be read leaves the field alone.
+template <typename Reader>
+void ReadNumber(const Reader& reader, std::u16string_view name, int32_t& field) {
+    std::array<unsigned char, NumberBytes> bytes{};
+    std::memcpy(bytes.data(), &field, NumberBytes);
+    uint32_t size = 0;
+    if (!reader.Read(name, bytes.data(), NumberBytes, size)) return;
+    std::memcpy(&field, bytes.data(), NumberBytes);
+}
+
+// The units up to the first zero unit; empty when the text cannot be read.
+template <typename Reader>
+WideString ReadText(const Reader& reader, std::u16string_view name) {
+    std::array<char16_t, TextReadLimit / 2> units{};
+    uint32_t size = 0;
+    if (!reader.Read(name, units.data(), TextReadLimit, size)) return {};
+    std::u16string_view text(units.data(), size / 2);
+    return WideString(text.substr(0, text.find(u'\0')));
+}
+
+template <typename Reader>
+void FillEntry(ReminderEntry& entry, const Reader& reader) {
+    const WideString type = ReadText(reader, TypeValue);
+    if (type == WideString(BirthdayTypeName)) {
+        entry.Type = EntryType::Birthday;
+        entry.FirstName = ReadText(reader, FirstNameValue);
+        entry.LastName = ReadText(reader, LastNameValue);
+        ReadNumber(reader, DOBDayValue, entry.DOBDay);
+        ReadNumber(reader, DOBMonthValue, entry.DOBMonth);
+        ReadNumber(reader, DOBYearValue, entry.DOBYear);
+        ReadNumber(reader, ScheduleValue, entry.ScheduleFlags);
+        ReadNumber(reader, LS1Value, entry.LS1);
+        ReadNumber(reader, LS2Value, entry.LS2);
+    } else if (type == WideString(OccasionTypeName)) {
+        entry.Type = EntryType::Occasion;
+        entry.Description = ReadText(reader, DescriptionValue);
+        ReadNumber(reader, DOBDayValue, entry.DOBDay);
+        ReadNumber(reader, DOBMonthValue, entry.DOBMonth);
+        ReadNumber(reader, DOBYearValue, entry.DOBYear);
+        ReadNumber(reader, ScheduleValue, entry.ScheduleFlags);
+        ReadNumber(reader, SchedulePeriodValue, entry.SchedulePeriod);
+        entry.TaskText = ReadText(reader, TaskTextValue);
+        ReadNumber(reader, LS1Value, entry.LS1);
+    }
+    entry.Normalise();
+    UpdateNextOccurrence(entry);
+}
+
+template <typename Reader>
+void ReadSettings(const Reader& reader, EntryStore& store) {
+    ReadNumber(reader, DisplayPeriodValue, store.DisplayPeriod);
+    ReadNumber(reader, CardReminderPeriodValue, store.CardReminderPeriod);
+    ReadNumber(reader, GiftReminderPeriodValue, store.GiftReminderPeriod);
+    int32_t always = store.AlwaysDisplayNext ? 1 : 0;
+    ReadNumber(reader, AlwaysDisplayNextValue, always);
+    store.AlwaysDisplayNext = always != 0;
+}
+
+bool WriteText(SettingsKey key, std::u16string_view name, const WideString& text) {
+    const auto bytes = static_cast<uint32_t>((text.Length() + 1) * 2);
+    return platform::WriteSettingsValue(key, name, platform::SettingsTypeText, text.Data(),
+                                        bytes) == SettingsStatus::Ok;
+}
+
+bool WriteNumber(SettingsKey key, std::u16string_view name, int32_t value) {
+    return platform::WriteSettingsValue(key, name, platform::SettingsTypeNumber, &value,
+                                        NumberBytes) == SettingsStatus::Ok;
+}
+
+bool WriteEntryValues(SettingsKey key, const ReminderEntry& entry) {
+    if (entry.Type == EntryType::Birthday) {
+        return WriteText(key, TypeValue, WideString(BirthdayTypeName)) &&
+               WriteText(key, FirstNameValue, entry.FirstName) &&
+               WriteText(key, LastNameValue, entry.LastName) &&
+               WriteNumber(key, DOBDayValue, entry.DOBDay) &&
+               WriteNumber(key, DOBMonthValue, entry.DOBMonth) &&
+               WriteNumber(key, DOBYearValue, entry.DOBYear) &&
+               WriteNumber(key, ScheduleValue, entry.ScheduleFlags);
+    }
+    return WriteText(key, TypeValue, WideString(OccasionTypeName)) &&
+           WriteText(key, DescriptionValue, entry.Description) &&
+           WriteNumber(key, DOBDayValue, entry.DOBDay) &&
+           WriteNumber(key, DOBMonthValue, entry.DOBMonth) &&
+           WriteNumber(key, DOBYearValue, entry.DOBYear) &&
+           WriteNumber(key, ScheduleValue, entry.ScheduleFlags) &&
+           WriteNumber(key, SchedulePeriodValue, entry.SchedulePeriod) &&
+           WriteText(key, TaskTextValue, entry.TaskText);
+}
+
+// The number after a key's first character, read like the C library's text-to-integer
+// conversion: leading blanks, an optional sign, digits up to the first non-digit, 0 without
+// digits. Values beyond the 32-bit range saturate just past it instead of overflowing.
+int64_t KeyNumber(std::u16string_view name) {
+    constexpr int64_t Beyond = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    if (name.empty()) return 0;
+    std::u16string_view text = name.substr(1);
+    size_t pos = 0;
+    while (pos < text.size() && (text[pos] == u' ' || (text[pos] >= u'\t' && text[pos] <= u'\r')))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    int64_t value = 0;
+    for (; pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9'; ++pos) {
+        value = std::min(value * 10 + (text[pos] - u'0'), Beyond);
+    }
+    return negative ? -value : value;
+}
+
+WideString KeyName(int64_t number) {
+    return WideString(u"#") + WideString::FromNumber(number);
+}
+
+std::u16string ApplicationSubkey(const WideString& entryKey) {
+    std::u16string path(ApplicationKey);
+    path += u'\\';
+    path += entryKey.View();
+    return path;
+}
+
+struct PriorityKey {
+    int32_t DaysToGo;
+    WideString Name;
+};
+
+}  // namespace
+
+EntryStore::~EntryStore() {
+    Clear();
+}
+
+ReminderEntry* EntryStore::At(int32_t index) const {
+    assert(index >= 0 && index < Count() && "entry index out of range");
+    return Entries[static_cast<size_t>(index)].get();
+}
+
+void EntryStore::Clear() {
+    Entries.clear();
+}
+
+ReminderEntry* EntryStore::Append(EntryType type, const WideString& key) {
+    auto entry = std::make_unique<ReminderEntry>(type, key.IsEmpty() ? AllocateEntryKey() : key);
+    entry->DOBDay = 1;
+    entry->DOBMonth = 1;
+    entry->DOBYear = 0;
+    if (type == EntryType::Occasion) entry->SchedulePeriod = 7;
+    Entries.push_back(std::move(entry));
+    return Entries.back().get();
+}
+
+ReminderEntry* EntryStore::CreateBirthday(const WideString& key) {
+    return Append(EntryType::Birthday, key);
+}
+
+ReminderEntry* EntryStore::CreateOccasion(const WideString& key) {
+    return Append(EntryType::Occasion, key);
+}
+
+void EntryStore::RemoveEntry(ReminderEntry* entry) {
+    const auto found = std::find_if(Entries.begin(), Entries.end(),
+                                    [entry](const auto& held) { return held.get() == entry; });
+    assert(found != Entries.end() && "RemoveEntry of an entry the store does not hold");
+    if (found != Entries.end()) Entries.erase(found);
+}
+
+ValidationResult EntryStore::CheckEntry(const ReminderEntry* entry) const {
+    const ValidationResult result = entry->Validate();
+    if (result != ValidationResult::Ok) return result;
+    const bool birthday = entry->Type == EntryType::Birthday;
+    const WideString name = birthday ? entry->DisplayName() : entry->Description;
+    for (const auto& other : Entries) {
+        if (other.get() == entry || other->Type != entry->Type) continue;
+        if ((birthday ? other->DisplayName() : other->Description) == name) {
+            return ValidationResult::Duplicate;
+        }
+    }
+    return ValidationResult::Ok;
+}
+
+WideString EntryStore::AllocateEntryKey() const {
+    constexpr int64_t Largest = std::numeric_limits<int32_t>::max();
+    int64_t next = 1;
+    std::vector<std::u16string> names;
+    bool readFailed = false;
+    SettingsKey key = 0;
+    const SettingsStatus opened =
+        platform::OpenSettingsKey(platform::SettingsCurrentUser, ApplicationKey, key);
+    if (opened == SettingsStatus::Ok) {
+        std::array<char16_t, SubkeyNameUnits> buffer{};
+        for (uint32_t index = 0;; ++index) {
+            uint32_t units = SubkeyNameUnits;
+            const SettingsStatus status =
+                platform::EnumerateSettingsSubkey(key, index, buffer.data(), units);
+            if (status == SettingsStatus::NoMoreItems) break;
+            if (status != SettingsStatus::Ok) {
+                readFailed = true;
+                break;
+            }
+            const std::u16string_view name(buffer.data(), units);
+            names.emplace_back(name);
+            const int64_t number = KeyNumber(name);
+            if (number >= next) next = number + 1;
+        }
+        platform::CloseSettingsKey(key);
+    } else if (opened != SettingsStatus::NotFound) {
+        readFailed = true;
+    }
+    // When the stored keys could not all be read, the keys in memory stand in for them, so
+    // that a new entry does not take the key of one that may be stored.
+    if (readFailed) {
+        for (const auto& entry : Entries) {
+            names.emplace_back(entry->EntryKey.View());
+            const int64_t number = KeyNumber(entry->EntryKey.View());
+            if (number >= next) next = number + 1;
+        }
+    }
+    if (next <= Largest) return KeyName(next);
+    // A number at the top of the range leaves no "one more": take the lowest free one instead,
+    // so that the new entry never lands on an existing key.
+    std::unordered_set<std::u16string> taken(names.begin(), names.end());
+    for (int64_t candidate = 1; candidate <= Largest; ++candidate) {
+        const WideString name = KeyName(candidate);
+        if (taken.count(std::u16string(name.View())) == 0) return name;
+    }
+    return KeyName(Largest);
+}
+
+void EntryStore::LoadAll() {
+    std::vector<platform::SettingsKeyCopy> tree;
+    const SettingsStatus status =
+        platform::CopySettingsTree(platform::SettingsCurrentUser, ApplicationKey, tree);
+    Clear();
+    if (status != SettingsStatus::Ok || tree.empty()) return;
+    ReadSettings(CopyReader(tree.front()), *this);
+    // The copy lists each subkey right after its parent in enumeration order; only the
+    // direct subkeys of the application key are entries.
+    for (size_t i = 1; i < tree.size(); ++i) {
+        const platform::SettingsKeyCopy& subkey = tree[i];
+        if (subkey.Path.find('\\') != std::string::npos) continue;
+        ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(subkey.Path));
+        FillEntry(*entry, CopyReader(subkey));
+    }
+    SortByPriority();
+}
+
+void EntryStore::RecomputeAll() {
+    for (const auto& entry : Entries)
+        UpdateNextOccurrence(*entry);
+    SortByPriority();
+}
+
+// Sorts by PriorityLess with each entry's lower-cased sort name made once instead of at
+// every comparison; the order is the same.
+void EntryStore::SortByPriority() {
+    std::vector<std::pair<PriorityKey, std::unique_ptr<ReminderEntry>>> keyed;
+    keyed.reserve(Entries.size());
+    for (auto& entry : Entries) {
+        PriorityKey key{entry->DaysToGo, entry->SortName().ToLower()};
+        keyed.emplace_back(std::move(key), std::move(entry));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first.DaysToGo != b.first.DaysToGo) return a.first.DaysToGo < b.first.DaysToGo;
+        return a.first.Name < b.first.Name;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        Entries[i] = std::move(keyed[i].second);
+}
+
+void EntryStore::LoadEntry(ReminderEntry* entry) {
+    SettingsKey key = 0;
+    if (platform::OpenSettingsKey(platform::SettingsCurrentUser, ApplicationSubkey(entry->EntryKey),
+                                  key) == SettingsStatus::Ok) {
+        FillEntry(*entry, StoreReader(key));
+        platform::CloseSettingsKey(key);
+        return;
+    }
+    entry->Normalise();
+    UpdateNextOccurrence(*entry);
+}
+
+bool EntryStore::SaveEntry(const ReminderEntry* entry) {
+    if (!entry) return false;
+    // Holding the application key open for writing makes the entry's values and "Modified"
+    // one transaction: all of it is stored, or nothing.
+    SettingsKey application = 0;
+    if (platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
+                                    platform::SettingsAccessAll,
+                                    application) != SettingsStatus::Ok) {
+        return false;
+    }
+    bool written = false;
+    SettingsKey key = 0;
+    if (platform::CreateSettingsKey(application, entry->EntryKey.View(),
+                                    platform::SettingsAccessAll, key) == SettingsStatus::Ok) {
+        written = WriteEntryValues(key, *entry);
+        platform::CloseSettingsKey(key);
+    }
+    written = written && MarkModified();
+    const bool committed = platform::CloseSettingsKey(application) == SettingsStatus::Ok;
+    return written && committed;
+}
+
+bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
+    if (!entry) return false;
+    SettingsKey application = 0;
+    if (platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
+                                    platform::SettingsAccessAll,
+                                    application) != SettingsStatus::Ok) {
+        return false;
+    }
+    // A subkey that is already gone is what the caller asked for.
+    const SettingsStatus deleted = platform::DeleteSettingsKey(application, entry->EntryKey.View());
+    bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
+    done = done && MarkModified();
+    const bool committed = platform::CloseSettingsKey(application) == SettingsStatus::Ok;
+    return done && committed;
+}
+
+bool EntryStore::MarkModified() {
+    SettingsKey key = 0;
+    if (platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
+                                    platform::SettingsAccessWrite, key) != SettingsStatus::Ok) {
+        return false;
+    }
+    const bool written = WriteNumber(key, ModifiedValue, 1);
+    const bool closed = platform::CloseSettingsKey(key) == SettingsStatus::Ok;
+    return written && closed;
+}
+
+bool EntryStore::PriorityLess(const ReminderEntry* a, const ReminderEntry* b) {
+    if (a->DaysToGo != b->DaysToGo) return a->DaysToGo < b->DaysToGo;
+    return NameLess(a, b);
+}
+
+bool EntryStore::NameLess(const ReminderEntry* a, const ReminderEntry* b) {
+    return a->SortName().ToLower() < b->SortName().ToLower();
+}
+
+}  // namespace fen

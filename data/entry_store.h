@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/wide_string.h"
+#include "data/reminder_entry.h"
+
+namespace fen {
+
+// The application key below the current-user root; one subkey per entry ("#1", "#2", ...).
+inline constexpr std::u16string_view ApplicationKey = u"Software\\Quillfeather\\Marrowby";
+
+// Owner of every entry and of the four settings; loads them from the settings store at start
+// and writes each change through at once.
+class EntryStore {
+public:
+    EntryStore() = default;
+    ~EntryStore();
+    EntryStore(const EntryStore&) = delete;
+    EntryStore& operator=(const EntryStore&) = delete;
+
+    int32_t Count() const { return static_cast<int32_t>(Entries.size()); }
+    ReminderEntry* At(int32_t index) const;
+    void Clear();
+
+    // An empty key asks AllocateEntryKey for one. Nothing is written to the settings store.
+    ReminderEntry* CreateBirthday(const WideString& key = {});
+    ReminderEntry* CreateOccasion(const WideString& key = {});
+    // Destroys the entry; it must be in the store.
+    void RemoveEntry(ReminderEntry* entry);
+
+    // Validate, then the duplicate test against the other entries of the same type.
+    ValidationResult CheckEntry(const ReminderEntry* entry) const;
+    // "#" and one more than the highest number among the stored subkeys.
+    WideString AllocateEntryKey() const;
+
+    // The four settings and every entry, sorted by priority. A store that cannot be read
+    // leaves the defaults and no entries.
+    void LoadAll();
+    // New DaysToGo and AgeAtNext for today, then sorted by priority.
+    void RecomputeAll();
+    void LoadEntry(ReminderEntry* entry);
+    // Each returns whether the settings store took the whole change; a save or delete with
+    // its "Modified" flag is one transaction, so a failure leaves the store as it was.
+    bool SaveEntry(const ReminderEntry* entry);
+    bool DeleteEntry(const ReminderEntry* entry);
+    bool MarkModified();
+
+    // The list's two strict orderings.
+    static bool PriorityLess(const ReminderEntry* a, const ReminderEntry* b);
+    static bool NameLess(const ReminderEntry* a, const ReminderEntry* b);
+
+    int32_t CardReminderPeriod = 7;
+    int32_t GiftReminderPeriod = 7;
+    int32_t DisplayPeriod = 14;
+    bool AlwaysDisplayNext = true;
+
+private:
+    ReminderEntry* Append(EntryType type, const WideString& key);
+    void SortByPriority();
+
+    std::vector<std::unique_ptr<ReminderEntry>> Entries;
+};
+
+}  // namespace fen
