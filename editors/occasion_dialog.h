@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "data/reminder_entry.h"
+#include "editors/year_list.h"
+#include "platform/handles.h"
+
+namespace fen {
+
+class EntryStore;
+
+// The modal editor of one occasion: description, date, optional start year and an optional
+// task with its text and how many days ahead it is due. On OK it writes the values into the
+// entry and warns about a duplicate description; keeping, saving, dropping or restoring the
+// entry is the caller's business afterwards. A checked task needs a task text: without one
+// OK explains that and the dialog stays open.
+class OccasionDialog {
+public:
+    // The store answers the duplicate check; the bold font draws the title strip.
+    OccasionDialog(EntryStore& store, platform::FontHandle boldFont)
+        : Store(store), BoldFont(boldFont) {}
+
+    // Opens the dialog over owner for an entry of the store and returns when it has closed,
+    // with 1. isNew only picks the title ("New Occasion" or "Edit Occasion").
+    intptr_t Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew);
+
+private:
+    static intptr_t DialogProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wParam,
+                               intptr_t lParam);
+    intptr_t HandleMessage(platform::WindowHandle dialog, uint32_t message, uintptr_t wParam);
+    void Initialise(platform::WindowHandle dialog);
+    intptr_t PressOk(platform::WindowHandle dialog);
+
+    EntryStore& Store;
+    platform::FontHandle BoldFont;
+    ReminderEntry* Entry = nullptr;
+    bool IsNew = false;
+    platform::WindowHandle Window = platform::WindowHandle::None;
+    // Built at initialisation; OK maps the year list through the same one.
+    YearList Years{0, 0};
+};
+
+}  // namespace fen
