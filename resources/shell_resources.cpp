@@ -1,0 +1,93 @@
+#include "resources/shell_resources.h"
+
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+#include "resources/bitmap_resources.h"
+#include "resources/shell_resource_ids.h"
+
+namespace fen {
+
+namespace {
+
+using platform::AcceleratorEntry;
+using platform::ControlKind;
+using platform::DialogControl;
+using platform::DialogTemplate;
+using platform::MenuBarButton;
+using platform::MenuBarTemplate;
+using platform::MenuItemTemplate;
+using platform::MenuTemplate;
+using platform::PopupTemplate;
+
+// Nothing is greyed or checked here: the main window sets both from the list's reports.
+constexpr MenuItemTemplate NewItems[] = {
+    {CommandNewBirthdayItem, u"Birthday"},
+    {CommandNewOccasionItem, u"Occasion"},
+};
+constexpr MenuItemTemplate SortItems[] = {
+    {CommandSortByPriority, u"By Priority"},
+    {CommandSortByName, u"By Name"},
+};
+constexpr MenuItemTemplate ToolsItems[] = {
+    {CommandEditReminder, u"Edit reminder"},
+    {CommandDeleteReminder, u"Delete reminder"},
+    {0, u"", platform::MenuSeparator},
+    {CommandImportFromContacts, u"Import from contacts"},
+};
+constexpr MenuItemTemplate HelpItems[] = {
+    {CommandHelpContents, u"Contents"},
+    {CommandHelpAbout, u"About"},
+};
+constexpr PopupTemplate MainPopups[] = {
+    {u"New", NewItems},
+    {u"Sort", SortItems},
+    {u"Tools", ToolsItems},
+    {u"Help", HelpItems},
+};
+constexpr MenuTemplate MainMenu{MainPopups};
+
+constexpr MenuBarButton MainBarButtons[] = {
+    {CommandNewMenuButton, u"New", 0},
+    {CommandSortMenuButton, u"Sort", 1},
+    {CommandToolsMenuButton, u"Tools", 2},
+    {CommandHelpMenuButton, u"Help", 3},
+};
+constexpr MenuBarTemplate MainMenuBar{MainMenuId, MainBarButtons};
+
+constexpr DialogControl AboutControls[] = {
+    {-1, ControlKind::Icon, u"", 64, 18, 20, 20, platform::StyleChild | platform::StyleVisible,
+     ProgramIcon},
+    {-1, ControlKind::Label, u"Fennimore V1.2", 0, 42, 157, 8,
+     platform::StyleChild | platform::StyleVisible | platform::StyleLabelCenter},
+};
+constexpr DialogTemplate AboutDialog{
+    0,
+    0,
+    157,
+    158,
+    u"About Fennimore",
+    u"Tahoma",
+    8,
+    platform::StylePopup | platform::StyleCaption,
+    platform::DialogExStyleCaptionOk,
+    AboutControls,
+};
+
+// Both keys are taken so that they do nothing else; the main window ignores their commands.
+constexpr AcceleratorEntry MainAccelerators[] = {
+    {platform::AcceleratorVirtualKey | platform::AcceleratorControl, 'A', CommandSelectAll},
+    {platform::AcceleratorVirtualKey | platform::AcceleratorControl, 'Q', CommandCaptionOk},
+};
+
+}  // namespace
+
+void RegisterShellResources() {
+    platform::RegisterMenu(MainMenuId, MainMenu);
+    platform::RegisterMenuBar(MainMenuId, MainMenuBar);
+    platform::RegisterDialogTemplate(AboutDialogId, AboutDialog);
+    platform::RegisterAccelerators(MainAcceleratorsId, MainAccelerators);
+}
+
+}  // namespace fen

@@ -1,0 +1,44 @@
+#include "shell/app_context.h"
+
+#include "platform/graphics.h"
+
+namespace fen {
+
+namespace {
+
+constexpr int32_t ListFontHeight = 13;
+constexpr int32_t NormalWeight = 400;
+constexpr int32_t BoldWeight = 700;
+
+// Constant-initialised, so it is valid however late in the exit list it is read.
+TeardownObserver Observer = nullptr;
+
+}  // namespace
+
+void SetTeardownObserverForTesting(TeardownObserver observer) {
+    Observer = observer;
+}
+
+void NoteTeardownStep(const char* step) {
+    if (Observer) Observer(step);
+}
+
+AppContext::AppContext() {
+    platform::FontSpec description{u"System", ListFontHeight, NormalWeight};
+    NormalFont = platform::CreateFont(description);
+    description.Weight = BoldWeight;
+    BoldFont = platform::CreateFont(description);
+    Store = std::make_unique<EntryStore>();
+    Store->LoadAll();
+}
+
+AppContext::~AppContext() {
+    Store.reset();
+    NoteTeardownStep("store");
+    platform::DeleteFont(NormalFont);
+    NoteTeardownStep("normal font");
+    platform::DeleteFont(BoldFont);
+    NoteTeardownStep("bold font");
+}
+
+}  // namespace fen

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "data/entry_store.h"
+#include "platform/handles.h"
+
+namespace fen {
+
+// What the whole process shares: the running module, the store with every entry, and the
+// normal and bold list font. The one instance is built before main() and torn down after it.
+class AppContext {
+public:
+    // Makes both fonts and loads the whole store. Runs before the platform is started, so it
+    // only reads the settings store and only describes the fonts.
+    AppContext();
+    // Releases the store with its entries, then the normal and the bold font. Writes nothing.
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // Zero until the main entry sets it.
+    platform::InstanceHandle Instance = platform::InstanceHandle::None;
+    std::unique_ptr<EntryStore> Store;
+    platform::FontHandle NormalFont = platform::FontHandle::None;
+    platform::FontHandle BoldFont = platform::FontHandle::None;
+};
+
+// The one AppContext of the process.
+AppContext& App();
+
+// Test seam: told of each step of the process-wide teardown as it happens ("main-window map",
+// "store", "normal font", "bold font"), so that a test can check their order at exit.
+using TeardownObserver = void (*)(const char* step);
+void SetTeardownObserverForTesting(TeardownObserver observer);
+void NoteTeardownStep(const char* step);
+
+}  // namespace fen

@@ -1,0 +1,27 @@
+#include "platform/window.h"
+#include "resources/program_resources.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The command line as one text: the arguments the platform left, joined by single spaces.
+// Only whether it is empty matters to a later launch.
+fen::WideString CommandLineOf(int argc, char** argv) {
+    fen::WideString commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += fen::WideString(u" ");
+        commandLine += fen::WideString::FromUtf8(argv[i]);
+    }
+    return commandLine;
+}
+
+}  // namespace
+
+// The process entry. The AppContext and the other process-wide objects are built before this
+// runs and torn down after it returns.
+int main(int argc, char** argv) {
+    fen::platform::InitialisePlatform(argc, argv);
+    fen::RegisterProgramResources();
+    return fen::MainEntry(fen::platform::CurrentInstance(), CommandLineOf(argc, argv),
+                          fen::platform::ShowDefault);
+}

@@ -1,0 +1,249 @@
+#include "shell/main_window.h"
+
+#include <optional>
+
+#include "base/wide_string.h"
+#include "data/entry_store.h"
+#include "data/occurrence_calendar.h"
+#include "data/reminder_entry.h"
+#include "list/list_messages.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/process.h"
+#include "platform/window.h"
+#include "resources/shell_resource_ids.h"
+#include "shell/app_context.h"
+#include "shell/entry_commands.h"
+#include "shell/state_report.h"
+
+namespace fen {
+
+namespace {
+
+using platform::WindowHandle;
+
+constexpr uintptr_t RefreshTimerId = 1971;
+constexpr uint32_t RefreshPeriodMs = 1000;
+constexpr char16_t MessageCaption[] = u"Fennimore";
+constexpr char16_t HelpTarget[] = u"file:pxguide.htm#Main_Contents";
+constexpr uint32_t AboutFullScreenFlags =
+    platform::FullScreenCaptionOk | platform::FullScreenSize | platform::FullScreenInputPanelDown;
+
+ReminderEntry* EntryOf(uintptr_t parameter) {
+    return reinterpret_cast<ReminderEntry*>(parameter);
+}
+
+intptr_t AboutProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+    if (message == platform::MsgInitDialog) {
+        platform::InitFullScreenDialog(dialog, platform::FullScreenMaskFlags, AboutFullScreenFlags);
+        return 1;
+    }
+    if (message == platform::MsgCommand && platform::LowWord(wParam) == CommandCaptionOk) {
+        platform::EndDialog(dialog, 1);
+        return 1;
+    }
+    return 0;
+}
+
+WideString DeleteQuestion(const ReminderEntry& entry) {
+    if (entry.Type == EntryType::Birthday)
+        return WideString(u"Permanently remove birthday for '") + entry.DisplayName() +
+               WideString(u"'?");
+    return WideString(u"Permanently remove occasion of '") + entry.Description + WideString(u"'?");
+}
+
+}  // namespace
+
+MainWindow::MainWindow() : List(ListFonts{App().NormalFont, App().BoldFont}) {}
+
+intptr_t MainWindow::OnCreate(WindowHandle window) {
+    Window = window;
+    MainWindowMap().Set(window, this);
+
+    platform::MenuBarRequest bar{window, platform::MenuBarFromResource, MainMenuId};
+    MenuBar = platform::CreateMenuBar(bar) ? bar.Bar : WindowHandle::None;
+    ShellState = platform::ShellActivateInfo{12, 0, 0};
+
+    ListWindow = List.Create(window, App().Instance, platform::GetClientRect(window));
+    platform::SetTimer(window, RefreshTimerId, RefreshPeriodMs);
+    DayShown = TodayDateKey();
+
+    EntryStore& store = *App().Store;
+    List.ClearRows();
+    for (int32_t i = 0; i < store.Count(); ++i)
+        List.AddRow(store.At(i));
+    return 0;
+}
+
+void MainWindow::OnDestroy() {
+    platform::DestroyWindow(MenuBar);
+    platform::PostQuitMessage(0);
+    // The entry stays, as every entry of the map does; it just no longer leads to freed memory.
+    MainWindowMap().Set(Window, nullptr);
+}
+
+platform::MenuHandle MainWindow::BarMenu() const {
+    if (MenuBar == WindowHandle::None) return platform::MenuHandle::None;
+    return static_cast<platform::MenuHandle>(
+        platform::SendMessage(MenuBar, platform::MsgMenuBarGetMenu, 0, 0));
+}
+
+void MainWindow::RepaintList() {
+    platform::InvalidateRect(ListWindow, std::nullopt, true);
+}
+
+void MainWindow::OnCommand(uint32_t command) {
+    switch (command) {
+        case CommandNewBirthdayItem:
+            NewBirthday(*this);
+            return;
+        case CommandNewOccasionItem:
+            NewOccasion(*this);
+            return;
+        case CommandSortByPriority:
+            List.SortByPriority();
+            return;
+        case CommandSortByName:
+            List.SortByName();
+            return;
+        case CommandEditReminder:
+            EditEntry(*this, Selection);
+            return;
+        case CommandDeleteReminder:
+            Delete(Selection);
+            return;
+        case CommandImportFromContacts:
+            ImportFromContacts(*this);
+            return;
+        case CommandHelpContents:
+            platform::OpenHelpPage(HelpTarget);
+            return;
+        case CommandHelpAbout:
+            platform::DialogBox(AboutDialogId, Window, AboutProc, 0);
+            return;
+        default:
+            // Ctrl+A (40003), Ctrl+Q (1) and the bar's own buttons are taken and do nothing.
+            return;
+    }
+}
+
+void MainWindow::OnTimer() {
+    int32_t today = TodayDateKey();
+    if (today == DayShown) return;
+    DayShown = today;
+    App().Store->RecomputeAll();
+    List.Resort();
+    RepaintList();
+}
+
+void MainWindow::OnSelectionChanged(ReminderEntry* entry) {
+    Selection = entry;
+    platform::MenuHandle menu = BarMenu();
+    uint32_t state = entry ? platform::MenuEnabled : platform::MenuGrayed;
+    platform::EnableMenuItem(menu, CommandDeleteReminder, state);
+    platform::EnableMenuItem(menu, CommandEditReminder, state);
+}
+
+void MainWindow::OnSortModeChanged(bool byName) {
+    platform::MenuHandle menu = BarMenu();
+    constexpr uint32_t Checked = platform::MenuChecked;
+    constexpr uint32_t Unchecked = 0;
+    platform::CheckMenuItem(menu, CommandSortByPriority, byName ? Unchecked : Checked);
+    platform::CheckMenuItem(menu, CommandSortByName, byName ? Checked : Unchecked);
+}
+
+void MainWindow::Delete(ReminderEntry* entry) {
+    if (!entry) return;
+    int32_t answer = platform::MessageBox(Window, DeleteQuestion(*entry).View(), MessageCaption,
+                                          platform::MessageBoxYesNo);
+    if (answer != platform::AnswerYes) {
+        List.Select(-1);
+        return;
+    }
+    EntryStore& store = *App().Store;
+    List.RemoveRow(entry);
+    if (!store.DeleteEntry(entry)) {
+        // The store still holds the entry, so the list must show it again: a deletion that did
+        // not happen is never shown as done.
+        List.AddRow(entry);
+        RepaintList();
+        platform::MessageBox(Window,
+                             u"The reminder could not be deleted because the settings store "
+                             u"could not be changed. It is still in the list.",
+                             MessageCaption,
+                             platform::MessageBoxOk | platform::MessageBoxIconExclamation);
+        return;
+    }
+    store.RemoveEntry(entry);
+    RepaintList();
+}
+
+intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    MainWindow* self = MainWindowMap().Lookup(window);
+    if (message == platform::MsgCreate) {
+        auto* created = reinterpret_cast<MainWindow*>(lParam);
+        intptr_t result = created->OnCreate(window);
+        WriteStateReport(*created);
+        return result;
+    }
+    if (!self) return platform::DefaultWindowProc(window, message, wParam, lParam);
+
+    switch (message) {
+        case platform::MsgDestroy:
+            self->OnDestroy();
+            delete self;
+            return 0;
+        case platform::MsgSize:
+            self->List.MoveTo(0, 0, static_cast<int32_t>(platform::LowWord(lParam)),
+                              static_cast<int32_t>(platform::HighWord(lParam)));
+            return 0;
+        case platform::MsgActivate:
+            platform::HandleActivateMessage(window, wParam, lParam, self->ShellState, 0);
+            return 0;
+        case platform::MsgSettingChange:
+            platform::HandleSettingChangeMessage(window, wParam, lParam, self->ShellState);
+            return 0;
+        case platform::MsgSetFocus:
+        case platform::MsgKeyDown:
+        case platform::MsgChar:
+        case MsgResetView:
+            platform::SendMessage(self->ListWindow, message, wParam, lParam);
+            break;
+        case platform::MsgCommand:
+            self->OnCommand(platform::LowWord(wParam));
+            break;
+        case platform::MsgTimer:
+            self->OnTimer();
+            break;
+        case MsgNewBirthday:
+            NewBirthday(*self);
+            break;
+        case MsgNewOccasion:
+            NewOccasion(*self);
+            break;
+        case MsgEditEntry:
+            EditEntry(*self, EntryOf(static_cast<uintptr_t>(lParam)));
+            break;
+        case MsgDeleteEntry:
+            self->Delete(EntryOf(static_cast<uintptr_t>(lParam)));
+            break;
+        case MsgImportContacts:
+            ImportFromContacts(*self);
+            break;
+        case MsgSelectionChanged:
+            self->OnSelectionChanged(EntryOf(wParam));
+            break;
+        case MsgSortModeChanged:
+            self->OnSortModeChanged(wParam != 0);
+            break;
+        default:
+            return platform::DefaultWindowProc(window, message, wParam, lParam);
+    }
+    // The window may have gone during a nested loop of the command.
+    if (MainWindow* current = MainWindowMap().Lookup(window)) WriteStateReport(*current);
+    return 0;
+}
+
+}  // namespace fen

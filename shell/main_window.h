@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/handle_map.h"
+#include "list/reminder_list_view.h"
+#include "platform/handles.h"
+#include "platform/shell_services.h"
+
+namespace fen {
+
+class ReminderEntry;
+
+// The program's one top-level window: the menu bar, the list over the whole client area, and
+// the place where every command of the user ends up.
+class MainWindow {
+public:
+    // Constructs the list with the application's fonts; no window exists yet.
+    MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Builds the menu bar, the list, the timer, and fills the list from the store.
+    intptr_t OnCreate(platform::WindowHandle window);
+    // The window is going; the caller frees the object afterwards.
+    void OnDestroy();
+    void OnCommand(uint32_t command);
+    void OnTimer();
+    void OnSelectionChanged(ReminderEntry* entry);
+    void OnSortModeChanged(bool byName);
+    void Delete(ReminderEntry* entry);
+    // The list repainted as a whole, background included.
+    void RepaintList();
+    // The menu bar's menu; none without a bar.
+    platform::MenuHandle BarMenu() const;
+
+    platform::WindowHandle Window = platform::WindowHandle::None;
+    platform::WindowHandle MenuBar = platform::WindowHandle::None;
+    platform::WindowHandle ListWindow = platform::WindowHandle::None;
+    platform::ShellActivateInfo ShellState;
+    ReminderListView List;
+    int32_t DayShown = 0;
+    // Only a reference: the store owns every entry.
+    ReminderEntry* Selection = nullptr;
+};
+
+constexpr char16_t MainWindowClassName[] = u"PLXMAIN01T";
+constexpr char16_t MainWindowTitle[] = u"Reminders";
+
+intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam);
+
+// Window handle to the MainWindow that serves it.
+HandleMap<platform::WindowHandle, MainWindow>& MainWindowMap();
+
+}  // namespace fen

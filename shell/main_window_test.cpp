@@ -1,0 +1,332 @@
+#include "shell/main_window.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/entry_store.h"
+#include "list/list_messages.h"
+#include "platform/clock_guards.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/running_copy.h"
+#include "platform/settings_guard.h"
+#include "platform/test_seams.h"
+#include "platform/window.h"
+#include "resources/program_resources.h"
+#include "resources/shell_resource_ids.h"
+#include "shell/app_context.h"
+#include "shell/startup.h"
+
+namespace fen {
+namespace {
+
+using platform::WindowHandle;
+
+// Points XDG_RUNTIME_DIR at a fresh private folder so that start-up neither finds nor
+// announces itself to a copy outside the test.
+class RuntimeFolderGuard {
+public:
+    RuntimeFolderGuard() {
+        if (const char* old = getenv("XDG_RUNTIME_DIR")) Saved = old;
+        char pattern[] = "/tmp/fen-main-window-XXXXXX";
+        Folder = mkdtemp(pattern);
+        setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
+    }
+    ~RuntimeFolderGuard() {
+        platform::StopPublishingRunningCopy();
+        if (Saved)
+            setenv("XDG_RUNTIME_DIR", Saved->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        std::filesystem::remove_all(Folder);
+    }
+    RuntimeFolderGuard(const RuntimeFolderGuard&) = delete;
+    RuntimeFolderGuard& operator=(const RuntimeFolderGuard&) = delete;
+
+private:
+    std::string Folder;
+    std::optional<std::string> Saved;
+};
+
+std::string Key(const ReminderEntry* entry) {
+    return entry ? entry->EntryKey.ToUtf8() : "-";
+}
+
+// On 10 March 2026: #1 today, #3 in 2 days, #2 in 10 days, #4 in 360 days.
+// By name: Ann Lee, Bob Adams, Party & Co, Zoe Brown.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EntryStore writer;
+        AddBirthday(writer, u"Ann", u"Lee", 10, 3, 1980);
+        AddBirthday(writer, u"Zoe", u"Brown", 20, 3, 1990);
+        ReminderEntry* party = writer.CreateOccasion();
+        party->SetOccasion(WideString(u"Party & Co"), 12, 3, 2010, true, 7, WideString(u"Cake"));
+        ASSERT_TRUE(writer.SaveEntry(party));
+        AddBirthday(writer, u"Bob", u"Adams", 5, 3, 0);
+
+        App().Store = std::make_unique<EntryStore>();
+        App().Store->LoadAll();
+        RegisterProgramResources();
+        ASSERT_TRUE(StartUp(App(), platform::CurrentInstance(), WideString(), platform::ShowShow));
+        Window = platform::FindWindow(MainWindowClassName, MainWindowTitle);
+        Main = MainWindowMap().Lookup(Window);
+        ASSERT_NE(Main, nullptr);
+    }
+
+    void TearDown() override {
+        platform::DestroyWindow(Window);
+        platform::PumpMessages();
+    }
+
+    static void AddBirthday(EntryStore& store, const char16_t* first, const char16_t* last,
+                            int32_t day, int32_t month, int32_t year) {
+        ReminderEntry* entry = store.CreateBirthday();
+        entry->SetBirthday(WideString(first), WideString(last), day, month, year, false, false);
+        ASSERT_TRUE(store.SaveEntry(entry));
+    }
+
+    std::string Rows() const {
+        std::string keys;
+        for (const ReminderEntry* entry : Main->List.Rows())
+            keys += Key(entry) + " ";
+        return keys;
+    }
+
+    ReminderEntry* Row(const std::string& key) const {
+        for (ReminderEntry* entry : Main->List.Rows())
+            if (Key(entry) == key) return entry;
+        return nullptr;
+    }
+
+    int32_t MenuState(uint16_t command) const {
+        return platform::GetMenuItemState(Main->BarMenu(), command);
+    }
+    bool Checked(uint16_t command) const { return MenuState(command) & platform::MenuChecked; }
+    bool Greyed(uint16_t command) const { return MenuState(command) & platform::MenuGrayed; }
+
+    void Command(uint32_t command) {
+        platform::SendMessage(Window, platform::MsgCommand, command, 0);
+    }
+
+    static bool InSettingsStore(const std::string& key) {
+        EntryStore reader;
+        reader.LoadAll();
+        for (int32_t i = 0; i < reader.Count(); ++i)
+            if (Key(reader.At(i)) == key) return true;
+        return false;
+    }
+
+    platform::SettingsGuard Settings;
+    platform::TodayGuard Today{2026, 3, 10};
+    RuntimeFolderGuard Runtime;
+    WindowHandle Window = WindowHandle::None;
+    MainWindow* Main = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsByPriorityWithNothingSelectedAndEditAndDeleteEnabled) {
+    EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
+    EXPECT_EQ(Main->List.SortMode(), ListSortMode::ByPriority);
+    EXPECT_TRUE(Checked(CommandSortByPriority));
+    EXPECT_FALSE(Checked(CommandSortByName));
+    EXPECT_EQ(Main->Selection, nullptr);
+    // Enabled as the resource has them until the list first reports its selection.
+    EXPECT_FALSE(Greyed(CommandEditReminder));
+    EXPECT_FALSE(Greyed(CommandDeleteReminder));
+    EXPECT_EQ(platform::GetWindowText(Window), u"Reminders");
+}
+
+TEST_F(MainWindowTest, SelectionChangesGreyAndEnableEditAndDelete) {
+    Main->List.Select(1);
+    EXPECT_EQ(Key(Main->Selection), "#3");
+    EXPECT_FALSE(Greyed(CommandEditReminder));
+    EXPECT_FALSE(Greyed(CommandDeleteReminder));
+    Main->List.Select(-1);
+    EXPECT_EQ(Main->Selection, nullptr);
+    EXPECT_TRUE(Greyed(CommandEditReminder));
+    EXPECT_TRUE(Greyed(CommandDeleteReminder));
+}
+
+TEST_F(MainWindowTest, SortCommandsAndTheResetFromASecondLaunchMoveTheCheckMark) {
+    Command(CommandSortByName);
+    EXPECT_EQ(Rows(), "#1 #4 #3 #2 ");
+    EXPECT_FALSE(Checked(CommandSortByPriority));
+    EXPECT_TRUE(Checked(CommandSortByName));
+
+    Main->List.Select(2);
+    platform::SendMessage(Window, MsgResetView, 0, 0);
+    EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
+    EXPECT_TRUE(Checked(CommandSortByPriority));
+    EXPECT_FALSE(Checked(CommandSortByName));
+    EXPECT_EQ(Main->Selection, nullptr);
+    EXPECT_TRUE(Greyed(CommandEditReminder));
+    EXPECT_TRUE(Greyed(CommandDeleteReminder));
+}
+
+TEST_F(MainWindowTest, DeleteAsksAndOnlyYesRemovesFromListStoreAndSettingsStore) {
+    struct Case {
+        const char* Name;
+        std::string Key;
+        bool FromMenu;  // Tools > Delete reminder on the selection, else the list's request
+        int32_t Answer;
+        std::u16string Question;
+    };
+    const Case cases[] = {
+        {"birthday, No", "#2", true, platform::AnswerNo,
+         u"Permanently remove birthday for 'Zoe Brown'?"},
+        {"birthday, Yes", "#2", true, platform::AnswerYes,
+         u"Permanently remove birthday for 'Zoe Brown'?"},
+        // The description goes in as it is: no "&" doubling.
+        {"occasion, Yes", "#3", false, platform::AnswerYes,
+         u"Permanently remove occasion of 'Party & Co'?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ReminderEntry* entry = Row(c.Key);
+        ASSERT_NE(entry, nullptr);
+        int32_t rows = static_cast<int32_t>(Main->List.Rows().size());
+        platform::MessageBoxGuard boxes;
+        boxes.Answer(c.Answer);
+        if (c.FromMenu) {
+            Main->List.Select(static_cast<int32_t>(
+                std::find(Main->List.Rows().begin(), Main->List.Rows().end(), entry) -
+                Main->List.Rows().begin()));
+            Command(CommandDeleteReminder);
+        } else {
+            platform::SendMessage(Window, MsgDeleteEntry, 0, reinterpret_cast<intptr_t>(entry));
+        }
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        EXPECT_EQ(boxes.Shown[0].Text, c.Question);
+        EXPECT_EQ(boxes.Shown[0].Caption, u"Fennimore");
+        EXPECT_EQ(boxes.Shown[0].Flags, platform::MessageBoxYesNo);
+        EXPECT_EQ(boxes.Shown[0].Owner, Window);
+
+        bool removed = c.Answer == platform::AnswerYes;
+        EXPECT_EQ(Row(c.Key) == nullptr, removed);
+        EXPECT_EQ(static_cast<int32_t>(Main->List.Rows().size()), rows - (removed ? 1 : 0));
+        EXPECT_EQ(App().Store->Count(), rows - (removed ? 1 : 0));
+        EXPECT_EQ(InSettingsStore(c.Key), !removed);
+        EXPECT_EQ(Main->Selection, nullptr);
+        EXPECT_TRUE(Greyed(CommandEditReminder));
+        EXPECT_TRUE(Greyed(CommandDeleteReminder));
+    }
+}
+
+TEST_F(MainWindowTest, DeleteWithoutAnEntryDoesNothing) {
+    platform::MessageBoxGuard boxes;
+    Command(CommandDeleteReminder);
+    platform::SendMessage(Window, MsgDeleteEntry, 0, 0);
+    EXPECT_TRUE(boxes.Shown.empty());
+    EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
+}
+
+TEST_F(MainWindowTest, DeleteTheStoreRefusesIsNotShownAsDone) {
+    // The file is no longer a store: the store leaves it alone and the delete fails.
+    std::ofstream(Settings.Path(), std::ios::trunc) << "not a settings store\n";
+    std::filesystem::remove(Settings.Path() + "-wal");
+    std::filesystem::remove(Settings.Path() + "-shm");
+    platform::MessageBoxGuard boxes;
+    boxes.Answer(platform::AnswerYes);
+    platform::SendMessage(Window, MsgDeleteEntry, 0, reinterpret_cast<intptr_t>(Row("#2")));
+    EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
+    EXPECT_EQ(App().Store->Count(), 4);
+    ASSERT_EQ(boxes.Shown.size(), 2u);
+    EXPECT_EQ(boxes.Shown[1].Caption, u"Fennimore");
+    EXPECT_EQ(boxes.Shown[1].Flags, platform::MessageBoxOk | platform::MessageBoxIconExclamation);
+}
+
+TEST_F(MainWindowTest, TheTimerRecomputesOnlyWhenTheDateChanged) {
+    // A stale count shows whether a tick recomputed anything.
+    Row("#4")->DaysToGo = 999;
+    platform::SendMessage(Window, platform::MsgTimer, 1971, 0);
+    EXPECT_EQ(Row("#4")->DaysToGo, 999);
+
+    Today.Set({2026, 3, 11});
+    platform::SendMessage(Window, platform::MsgTimer, 1971, 0);
+    EXPECT_EQ(Rows(), "#3 #2 #4 #1 ");
+    EXPECT_EQ(Row("#4")->DaysToGo, 359);
+    EXPECT_EQ(Row("#1")->DaysToGo, 364);
+}
+
+TEST_F(MainWindowTest, AcceleratorAndBarButtonCommandsDoNothing) {
+    struct Case {
+        const char* Name;
+        uint32_t Command;
+    };
+    const Case cases[] = {
+        {"Ctrl+A", CommandSelectAll},
+        {"Ctrl+Q", CommandCaptionOk},
+        {"New button", CommandNewMenuButton},
+        {"Sort button", CommandSortMenuButton},
+        {"Tools button", CommandToolsMenuButton},
+        {"Help button", CommandHelpMenuButton},
+    };
+    Main->List.Select(2);
+    platform::MessageBoxGuard boxes;
+    int dialogs = 0;
+    platform::DialogDriverGuard driver([&](WindowHandle) { ++dialogs; });
+    int programs = 0;
+    platform::SetProgramStarterForTesting([&](const std::string&, const std::vector<std::string>&) {
+        ++programs;
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        platform::SendMessage(Window, platform::MsgCommand, platform::MakeParam(c.Command, 1), 0);
+        EXPECT_TRUE(platform::IsWindow(Window));
+        EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
+        EXPECT_EQ(Key(Main->Selection), "#2");
+    }
+    platform::SetProgramStarterForTesting(nullptr);
+    EXPECT_TRUE(boxes.Shown.empty());
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(programs, 0);
+}
+
+TEST_F(MainWindowTest, HelpContentsOpensOurPageAtItsContents) {
+    std::vector<std::string> started;
+    platform::SetProgramStarterForTesting(
+        [&](const std::string& program, const std::vector<std::string>& arguments) {
+            started.push_back(program);
+            started.insert(started.end(), arguments.begin(), arguments.end());
+            return true;
+        });
+    Command(CommandHelpContents);
+    platform::SetProgramStarterForTesting(nullptr);
+    std::string all;
+    for (const std::string& part : started)
+        all += part + " ";
+    EXPECT_NE(all.find("pxguide.htm#Main_Contents"), std::string::npos) << all;
+}
+
+TEST_F(MainWindowTest, AboutShowsNameAndVersionAndClosesWithTheCaptionOk) {
+    std::u16string caption;
+    platform::DialogDriverGuard driver([&](WindowHandle dialog) {
+        caption = platform::GetWindowText(dialog);
+        platform::PressOkForTesting(dialog);
+    });
+    Command(CommandHelpAbout);
+    EXPECT_EQ(caption, u"About Fennimore");
+    // Ended by its OK, not by the seam's fallback, the owner is usable again.
+    EXPECT_TRUE(platform::IsWindowEnabled(Window));
+}
+
+TEST_F(MainWindowTest, TheListKeepsFillingTheClientAreaWhenTheWindowIsResized) {
+    platform::Rect frame = platform::GetWindowRect(Window);
+    platform::MoveWindow(Window, frame.Left, frame.Top, 300, 260, false);
+    platform::PumpMessages();
+    platform::Rect client = platform::GetClientRect(Window);
+    platform::Rect list = platform::GetWindowRect(Main->ListWindow);
+    EXPECT_EQ(list.Width(), client.Width());
+    EXPECT_EQ(list.Height(), client.Height());
+}
+
+}  // namespace
+}  // namespace fen

@@ -1,0 +1,61 @@
+#include "shell/state_report.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "data/reminder_entry.h"
+#include "platform/menu.h"
+#include "resources/shell_resource_ids.h"
+#include "shell/main_window.h"
+
+namespace fen {
+
+namespace {
+
+const char* ReportPath() {
+    static const char* path = std::getenv("FENNIMORE_STATE_REPORT");
+    return path && *path ? path : nullptr;
+}
+
+std::string MenuLine(platform::MenuHandle menu, uint16_t command) {
+    int32_t state = platform::GetMenuItemState(menu, command);
+    std::string line = "menu\t" + std::to_string(command) + "\t";
+    if (state < 0) return line + "missing";
+    line += (state & platform::MenuChecked) ? "checked\t" : "unchecked\t";
+    line += (state & platform::MenuGrayed) ? "greyed" : "enabled";
+    return line;
+}
+
+std::string RowName(const ReminderEntry& entry) {
+    return (entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description).ToUtf8();
+}
+
+}  // namespace
+
+void WriteStateReport(const MainWindow& window) {
+    const char* path = ReportPath();
+    if (!path) return;
+    std::string temporary = std::string(path) + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        if (!out) return;
+        const ReminderListView& list = window.List;
+        out << "sort\t" << (list.SortMode() == ListSortMode::ByName ? "ByName" : "ByPriority")
+            << "\n";
+        out << "selected\t" << (window.Selection ? window.Selection->EntryKey.ToUtf8() : "-")
+            << "\n";
+        platform::MenuHandle menu = window.BarMenu();
+        for (uint16_t command :
+             {CommandSortByPriority, CommandSortByName, CommandEditReminder, CommandDeleteReminder})
+            out << MenuLine(menu, command) << "\n";
+        for (const ReminderEntry* entry : list.Rows())
+            out << "row\t" << entry->EntryKey.ToUtf8() << "\t" << RowName(*entry) << "\t"
+                << entry->DaysToGo << "\n";
+        out << "end\n";
+    }
+    std::rename(temporary.c_str(), path);
+}
+
+}  // namespace fen
