@@ -293,12 +293,17 @@ void ReminderListView::Paint() {
         return;
     }
 
-    const platform::DeviceContext context = platform::BeginPaint(Handle);
+    platform::PaintInfo paintInfo;
+    const platform::DeviceContext context = platform::BeginPaint(Handle, &paintInfo);
     const RowSpan span = VisibleRows();
     const RowPainter painter(LoadedBitmaps, Fonts);
     for (int32_t k = 0; k < span.Count; ++k) {
         const int32_t row = span.First + k;
-        painter.Paint(context, 0, client.Right, RowHeight * k - span.Offset, *RowList[row],
+        const int32_t top = RowHeight * k - span.Offset;
+        // The context is clipped to the area being painted: a row outside it would change no
+        // pixel, so selecting a row costs two rows, not a window.
+        if (top >= paintInfo.Area.Bottom || top + RowHeight <= paintInfo.Area.Top) continue;
+        painter.Paint(context, 0, client.Right, top, *RowList[static_cast<size_t>(row)],
                       row == SelectedRow);
     }
     // Grey below the last row drawn, from its true bottom so that no line is left unpainted.
