@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "data/entry_store.h"
 #include "data/reminder_entry.h"
 
 namespace fen {
 namespace {
-
-// Stand-in for the store's ordering until it is shared; same rule: days to go, then the
-// lower-cased sort name.
-bool SoonerThan(const ReminderEntry* a, const ReminderEntry* b) {
-    if (a->DaysToGo != b->DaysToGo) return a->DaysToGo < b->DaysToGo;
-    return a->SortName().ToLower() < b->SortName().ToLower();
-}
 
 bool Within(const ReminderEntry& entry, int32_t period) {
     return entry.DaysToGo <= period;
@@ -43,7 +37,12 @@ std::vector<UpcomingItem> CollectUpcoming(std::span<const ReminderEntry* const> 
     std::erase_if(sorted, [](const ReminderEntry* entry) {
         return entry->Type != EntryType::Birthday && entry->Type != EntryType::Occasion;
     });
-    std::stable_sort(sorted.begin(), sorted.end(), SoonerThan);
+    // The list's own order; stable, so that entries the order cannot tell apart keep the
+    // store's order.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ReminderEntry* a, const ReminderEntry* b) {
+                         return EntryStore::PriorityLess(a, b);
+                     });
 
     std::vector<UpcomingItem> items;
     for (const ReminderEntry* entry : sorted) {
