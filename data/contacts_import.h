@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/wide_string.h"
+
+namespace fen {
+
+class EntryStore;
+
+// Copies the birthdays of the user's contacts into the store as birthday entries and returns
+// how many new entries were saved. A contact named like an existing birthday gives that entry
+// its date instead; the store is not re-sorted. Returns 0 when the contacts cannot be opened.
+int32_t ImportContacts(EntryStore& store);
+
+// What the user is told after an import of count new entries: "No contacts have been
+// imported", "1 contact has been imported", "12 contacts have been imported".
+WideString ImportedContactsMessage(int32_t count);
+
+}  // namespace fen

@@ -1,0 +1,263 @@
+#include "data/contacts_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/entry_store.h"
+#include "platform/clock_guards.h"
+#include "platform/contacts_guards.h"
+#include "platform/contacts_service.h"
+#include "platform/settings_guard.h"
+
+namespace fen {
+namespace {
+
+using platform::ContactsStep;
+
+struct StoredBirthday {
+    std::string Key;
+    int32_t Day = 0;
+    int32_t Month = 0;
+    int32_t Year = 0;
+};
+
+// The birthdays as the settings store holds them, by display name, read by a fresh store.
+std::map<std::string, StoredBirthday> StoredBirthdays() {
+    EntryStore store;
+    store.LoadAll();
+    std::map<std::string, StoredBirthday> result;
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        const ReminderEntry* entry = store.At(i);
+        if (entry->Type != EntryType::Birthday) continue;
+        result[entry->DisplayName().ToUtf8()] = {entry->EntryKey.ToUtf8(), entry->DOBDay,
+                                                 entry->DOBMonth, entry->DOBYear};
+    }
+    return result;
+}
+
+ReminderEntry* FindByName(EntryStore& store, const std::string& name) {
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        if (store.At(i)->SortName().ToUtf8() == name) return store.At(i);
+    }
+    return nullptr;
+}
+
+// A fresh settings store, a fixed today and a contacts service that asks nobody.
+class ContactsImportTest : public ::testing::Test {
+protected:
+    platform::SettingsGuard Settings;
+    platform::TodayGuard Today{2026, 2, 1};
+    platform::EnvironmentGuard Config{"XDG_CONFIG_HOME", Settings.FolderPath()};
+    platform::EnvironmentGuard Contacts{"FENNIMORE_CONTACTS", std::nullopt};
+    platform::ContactsServiceGuard Service;
+
+    void UseSource(const std::string& path) { platform::SetContactsSourceForProcess(path); }
+
+    // A source of small cards "Family;Given" with a birthday each, in a file of the test.
+    std::string WriteCards(const std::vector<std::string>& names) {
+        const std::string path = Settings.FolderPath() + "/cards.vcf";
+        std::ofstream file(path, std::ios::binary);
+        int day = 1;
+        for (const std::string& name : names) {
+            file << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" << name << ";;;\r\nBDAY:1980-01-0" << day++
+                 << "\r\nEND:VCARD\r\n";
+        }
+        return path;
+    }
+};
+
+TEST_F(ContactsImportTest, FixtureFolderImportsEveryFormAndASecondRunOnlyRefreshes) {
+    {
+        EntryStore store;
+        ReminderEntry* ann = store.CreateBirthday();
+        ann->SetBirthday(u"Ann", u"Smith", 1, 3, 1970, true, false);
+        ASSERT_TRUE(store.SaveEntry(ann));
+        ReminderEntry* occasion = store.CreateOccasion();
+        occasion->SetOccasion(u"Ann Smith", 5, 5, 2000, false, 7, u"");
+        ASSERT_TRUE(store.SaveEntry(occasion));
+    }
+    UseSource(FEN_VCARD_FIXTURES);
+
+    EntryStore store;
+    store.LoadAll();
+    EXPECT_EQ(ImportContacts(store), 14);
+    EXPECT_EQ(store.Count(), 16);
+    EXPECT_EQ(platform::LiveContactsObjectsForTesting(), 0);
+
+    // The existing birthday took the contact's date, recomputed, and is not counted.
+    const ReminderEntry* ann = FindByName(store, "Ann Smith");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->Type, EntryType::Birthday);
+    EXPECT_EQ(ann->DaysToGo, 29);
+    EXPECT_EQ(ann->AgeAtNext, 55);
+    EXPECT_EQ(ann->ScheduleFlags, ScheduleCard);
+
+    struct Want {
+        const char* Name;
+        StoredBirthday Birthday;
+    };
+    const std::vector<Want> expected = {
+        {"Ann Smith", {"#1", 2, 3, 1971}},           // refreshed from the 2.1 card
+        {"Se\u00e1n O'Neil;Jr", {"#3", 29, 2, 0}},   // escaped ";", Apple's omitted year
+        {"Eva Hendriks", {"#4", 24, 12, 1985}},      // folded N beside a folded photo
+        {"End Missing", {"#5", 6, 6, 1966}},         // its END:VCARD is lost
+        {"John", {"#6", 8, 8, 1988}},                // given name alone
+        {"Tim Trunc", {"#7", 7, 7, 1977}},           // the file is cut off inside the card
+        {"Zo\u00eb Kowalski", {"#8", 15, 4, 0}},     // --0415
+        {"Ken Ito", {"#9", 1, 3, 1970}},             // late UTC time, date as written
+        {"Madonna", {"#10", 20, 4, 0}},              // FN only, --04-20
+        {"John Doe", {"#11", 1, 6, 0}},              // 2150 stores as unknown
+        {"ann smith", {"#12", 1, 1, 1990}},          // case differs from Ann Smith: a new entry
+        {"\u00c9lise Roux", {"#13", 10, 10, 1960}},  // lone CR line ends, two folders down
+        {"J\u00fcrgen M\u00fcller", {"#14", 15, 7, 1980}},  // quoted-printable Latin-1
+        {"Dora Berg", {"#15", 5, 5, 1975}},          // after a multi-line quoted-printable address
+        {"Petr Nov\u00e1k", {"#16", 30, 11, 1955}},  // UTF-16LE file
+    };
+    const auto checkStored = [&expected](const char* when) {
+        SCOPED_TRACE(when);
+        const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
+        EXPECT_EQ(stored.size(), expected.size());
+        for (const Want& want : expected) {
+            SCOPED_TRACE(want.Name);
+            const auto found = stored.find(want.Name);
+            ASSERT_NE(found, stored.end());
+            EXPECT_EQ(found->second.Key, want.Birthday.Key);
+            EXPECT_EQ(found->second.Day, want.Birthday.Day);
+            EXPECT_EQ(found->second.Month, want.Birthday.Month);
+            EXPECT_EQ(found->second.Year, want.Birthday.Year);
+        }
+    };
+    checkStored("first run");
+
+    // Passed over: no birthday (Carl), 1899 (Bo Lee), 30 February, no names, not a .vcf file.
+    for (const char* name : {"Carl Nobday", "Bo Lee", "Date Bad", "Avcard Not"}) {
+        EXPECT_EQ(FindByName(store, name), nullptr) << name;
+    }
+    // The occasion of the same name is untouched.
+    const ReminderEntry* occasion = nullptr;
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        if (store.At(i)->Type == EntryType::Occasion) occasion = store.At(i);
+    }
+    ASSERT_NE(occasion, nullptr);
+    EXPECT_EQ(occasion->DOBDay, 5);
+    EXPECT_EQ(occasion->DOBYear, 2000);
+
+    // A date changed since the first run comes back from the contacts; nothing is added.
+    ReminderEntry* juergen = FindByName(store, "J\u00fcrgen M\u00fcller");
+    ASSERT_NE(juergen, nullptr);
+    juergen->SetBirthday(u"J\u00fcrgen", u"M\u00fcller", 9, 9, 1999, false, true);
+    ASSERT_TRUE(store.SaveEntry(juergen));
+    EXPECT_EQ(ImportContacts(store), 0);
+    EXPECT_EQ(store.Count(), 16);
+    EXPECT_EQ(juergen->DOBDay, 15);
+    EXPECT_EQ(juergen->ScheduleFlags, ScheduleGift);
+    checkStored("second run");
+}
+
+TEST_F(ContactsImportTest, AStepThatFailsIsNeverActedOn) {
+    UseSource(WriteCards({"Alpha;Al", "Beta;Bea", "Gamma;Gus"}));
+    struct Case {
+        const char* Name;
+        ContactsStep Step;
+        int32_t OnlyIndex;
+        std::vector<std::string> Imported;
+    };
+    const std::vector<Case> cases = {
+        {"log-on", ContactsStep::LogOn, 0, {}},
+        {"folder", ContactsStep::Folder, 0, {}},
+        {"items", ContactsStep::Items, 0, {}},
+        {"count", ContactsStep::Count, 0, {}},
+        {"item 2", ContactsStep::Item, 2, {"Al Alpha", "Gus Gamma"}},
+        {"first name of 1", ContactsStep::FirstName, 1, {"Bea Beta", "Gus Gamma"}},
+        {"last name of 3", ContactsStep::LastName, 3, {"Al Alpha", "Bea Beta"}},
+        {"birthday of 2", ContactsStep::Birthday, 2, {"Al Alpha", "Gus Gamma"}},
+        {"every date conversion", ContactsStep::DateConversion, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        platform::SettingsGuard settings;
+        platform::SetContactsFailureForTesting(c.Step, c.OnlyIndex);
+        EntryStore store;
+        EXPECT_EQ(ImportContacts(store), static_cast<int32_t>(c.Imported.size()));
+        platform::SetContactsFailureForTesting(std::nullopt);
+        EXPECT_EQ(platform::LiveContactsObjectsForTesting(), 0);
+        std::vector<std::string> names;
+        for (const auto& [name, stored] : StoredBirthdays())
+            names.push_back(name);
+        EXPECT_EQ(names, c.Imported);
+        EXPECT_EQ(store.Count(), static_cast<int32_t>(c.Imported.size()));
+    }
+}
+
+TEST_F(ContactsImportTest, YearTestAndNamesFollowTheEntryRules) {
+    const std::string path = Settings.FolderPath() + "/years.vcf";
+    std::ofstream(path, std::ios::binary)
+        << "BEGIN:VCARD\nN:Old;Ann\nBDAY:1899-12-31\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:First;Ann\nBDAY:1900-01-01\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:Last;Ann\nBDAY:2999-12-31\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:Far;Ann\nBDAY:3000-01-01\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:Leap;Ann\nBDAY:--0229\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:  Spaced  ;  Ann  \nBDAY:1970-01-01\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:Averyveryverylongfamilynamethatgoesonandon;Ann\nBDAY:1970-01-01\n"
+        << "END:VCARD\n"
+        << "BEGIN:VCARD\nN:   ;   \nBDAY:1970-01-01\nEND:VCARD\n";
+    UseSource(path);
+    EntryStore store;
+    EXPECT_EQ(ImportContacts(store), 5);
+    const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
+    struct Want {
+        const char* Name;
+        int32_t Day, Month, Year;
+    };
+    const Want expected[] = {
+        {"Ann First", 1, 1, 1900},
+        {"Ann Last", 31, 12, 0},  // beyond 2099: unknown year
+        {"Ann Leap", 29, 2, 0},
+        {"Ann Spaced", 1, 1, 1970},                          // trimmed like a typed name
+        {"Ann Averyveryverylongfamilynametha", 1, 1, 1970},  // cut to 30 units
+    };
+    ASSERT_EQ(stored.size(), std::size(expected));
+    for (const Want& want : expected) {
+        SCOPED_TRACE(want.Name);
+        const auto found = stored.find(want.Name);
+        ASSERT_NE(found, stored.end());
+        EXPECT_EQ(found->second.Day, want.Day);
+        EXPECT_EQ(found->second.Month, want.Month);
+        EXPECT_EQ(found->second.Year, want.Year);
+    }
+}
+
+// A settings file that is not ours cannot take the entries: none is counted, none stays in
+// memory, and the file keeps its bytes.
+TEST_F(ContactsImportTest, NothingCountsWhenTheSettingsStoreRefusesTheWrite) {
+    UseSource(WriteCards({"Alpha;Al", "Beta;Bea"}));
+    const std::string foreign = "not a database, but somebody's notes\n";
+    std::ofstream(Settings.Path(), std::ios::binary) << foreign;
+    EntryStore store;
+    EXPECT_EQ(ImportContacts(store), 0);
+    EXPECT_EQ(store.Count(), 0);
+    std::ifstream file(Settings.Path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), foreign);
+}
+
+TEST(ImportedContactsMessageTest, CountsInWords) {
+    struct Case {
+        int32_t Count;
+        const char* Want;
+    };
+    const Case cases[] = {
+        {0, "No contacts have been imported"},        {1, "1 contact has been imported"},
+        {2, "2 contacts have been imported"},         {12, "12 contacts have been imported"},
+        {10000, "10000 contacts have been imported"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImportedContactsMessage(c.Count).ToUtf8(), c.Want);
+}
+
+}  // namespace
+}  // namespace fen
