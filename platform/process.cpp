@@ -1,0 +1,73 @@
+#include "platform/process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+#include <cstdlib>
+
+#include "platform/test_seams.h"
+#include "platform/window_internal.h"
+
+namespace fen::platform {
+
+namespace {
+
+using namespace internal;
+
+ProgramStarter& Starter() {
+    static ProgramStarter starter;
+    return starter;
+}
+
+QStringList HelpFolders() {
+    QStringList folders;
+    if (const char* configured = std::getenv("FENNIMORE_HELP_DIR"); configured && *configured) {
+        folders << QString::fromLocal8Bit(configured);
+    }
+    const QString executableDir = QCoreApplication::applicationDirPath();
+    folders << executableDir << QDir(executableDir).filePath(QStringLiteral("../share/fennimore"));
+#ifdef FEN_SOURCE_RESOURCES_DIR
+    folders << QStringLiteral(FEN_SOURCE_RESOURCES_DIR);
+#endif
+    return folders;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    if (const ProgramStarter starter = Starter()) return starter(program, arguments);
+    if (program.empty()) return false;
+    EnsureApplication();
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+bool OpenHelpPage(std::u16string_view target) {
+    QString page = ToQString(target);
+    if (page.startsWith(QStringLiteral("file:"))) page = page.mid(5);
+    const qsizetype hash = page.indexOf(u'#');
+    const QString name = hash < 0 ? page : page.left(hash);
+    const QString anchor = hash < 0 ? QString() : page.mid(hash + 1);
+    // Only a plain file name: the page may not reach outside the help folders.
+    if (name.isEmpty() || name.contains(u'/') || name == QStringLiteral("..")) return false;
+    EnsureApplication();
+    for (const QString& folder : HelpFolders()) {
+        const QFileInfo file(QDir(folder).filePath(name));
+        if (!file.isFile()) continue;
+        QUrl url = QUrl::fromLocalFile(file.canonicalFilePath());
+        if (!anchor.isEmpty()) url.setFragment(anchor);
+        return StartProgram("xdg-open", {url.toString().toStdString()});
+    }
+    return false;
+}
+
+void SetProgramStarterForTesting(ProgramStarter starter) {
+    Starter() = std::move(starter);
+}
+
+}  // namespace fen::platform
