@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "cli/store_access.h"
+#include "cli/store_commands.h"
+#include "data/entry_store.h"
+#include "data/occurrence_calendar.h"
+#include "data/reminder_entry.h"
+#include "list/row_text.h"
+
+namespace fen {
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+// Backslash, TAB, line feed and carriage return are escaped so that an entry is one line.
+void AppendField(std::string& line, const std::string& text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            default:
+                line += c;
+        }
+    }
+}
+
+// The marks exactly as the row painter draws them: by the exact value of ScheduleFlags.
+const char* Marks(const ReminderEntry& entry) {
+    if (entry.Type == EntryType::Birthday) {
+        switch (entry.ScheduleFlags) {
+            case ScheduleCard:
+                return "card";
+            case ScheduleGift:
+                return "gift";
+            case ScheduleCard | ScheduleGift:
+                return "card,gift";
+            default:
+                return "-";
+        }
+    }
+    return entry.ScheduleFlags == ScheduleTask ? "task" : "-";
+}
+
+void AppendLine(std::string& out, const ReminderEntry& entry, bool monthFirst) {
+    const bool birthday = entry.Type == EntryType::Birthday;
+    AppendField(out, entry.EntryKey.ToUtf8());
+    out += '\t';
+    out += birthday ? "Birthday" : "Occasion";
+    out += '\t';
+    AppendField(out, (birthday ? entry.DisplayName() : entry.Description).ToUtf8());
+    out += '\t';
+    AppendField(out, DateText(entry, monthFirst).ToUtf8());
+    out += '\t';
+    AppendField(out, DaysPhrase(entry).ToUtf8());
+    out += '\t';
+    out += Marks(entry);
+    out += '\n';
+}
+
+// Sorts by NameLess with each lower-cased sort name made once; the order is the same.
+std::vector<const ReminderEntry*> ByName(const EntryStore& store) {
+    std::vector<std::pair<WideString, const ReminderEntry*>> keyed;
+    keyed.reserve(static_cast<size_t>(store.Count()));
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        keyed.emplace_back(store.At(i)->SortName().ToLower(), store.At(i));
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const ReminderEntry*> entries;
+    entries.reserve(keyed.size());
+    for (const auto& [name, entry] : keyed)
+        entries.push_back(entry);
+    return entries;
+}
+
+}  // namespace
+
+int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool byName = false;
+    for (const std::string& arg : args) {
+        if (arg != "--by-name") {
+            err << "fennimore-cli list: unknown argument \"" << arg
+                << "\"\nusage: fennimore-cli list [--by-name]\n";
+            return ExitUsage;
+        }
+        byName = true;
+    }
+    if (!SettingsStoreReadable(err)) return ExitFailed;
+    EntryStore store;
+    store.LoadAll();
+    std::vector<const ReminderEntry*> entries;
+    if (byName) {
+        entries = ByName(store);
+    } else {
+        for (int32_t i = 0; i < store.Count(); ++i)
+            entries.push_back(store.At(i));
+    }
+    // The locale's date order is asked once for the whole listing.
+    const bool monthFirst = IsMonthFirstLocale();
+    std::string text;
+    text.reserve(entries.size() * 64);
+    for (const ReminderEntry* entry : entries)
+        AppendLine(text, *entry, monthFirst);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+        err << "fennimore-cli list: the list could not be written\n";
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+}  // namespace fen

@@ -1,0 +1,112 @@
+// fennimore-cli: the terminal companion. Each subcommand is one row of the table below and one
+// source file; the table gives its usage and help text.
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/store_commands.h"
+
+namespace fen {
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitUsage = 2;
+
+using CommandFunction = int (*)(const std::vector<std::string>& args, std::ostream& out,
+                                std::ostream& err);
+
+struct Subcommand {
+    std::string_view Name;
+    std::string_view Usage;    // after "fennimore-cli "
+    std::string_view Summary;  // one line for the overview
+    std::string_view Details;  // the rest of the subcommand's --help
+    CommandFunction Run;
+};
+
+const Subcommand Subcommands[] = {
+    {"list", "list [--by-name]", "the reminder list as text, one entry per line",
+     "Prints one line per entry in the list's order, By Priority (soonest first) or, with\n"
+     "--by-name, By Name. Fields are separated by one TAB: key, type, name, date, days\n"
+     "phrase, marks (card, gift, task joined by \",\"; \"-\" when none). Inside a field a\n"
+     "backslash is written \\\\, a TAB \\t, a line feed \\n and a carriage return \\r.\n",
+     RunList},
+    {"export", "export [FILE]", "the application key as registry text",
+     "Writes the application key with every entry in the registry text format (UTF-8) to\n"
+     "FILE, replacing it only once the whole text is written, or to standard output when\n"
+     "FILE is absent or \"-\".\n",
+     RunExport},
+    {"import", "import FILE", "registry text into the settings store",
+     "Reads registry text (UTF-8, or UTF-16LE with a byte order mark) from FILE, or from\n"
+     "standard input when FILE is \"-\", and stores all of it in one step: when any line\n"
+     "is wrong or the store cannot take the change, nothing is imported.\n",
+     RunImport},
+};
+
+bool IsHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+void PrintOverview(std::ostream& out) {
+    out << "usage: fennimore-cli <command> [arguments]\n"
+           "\n"
+           "The terminal companion of Fennimore, on the same settings store as the program\n"
+           "($FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3).\n"
+           "\n"
+           "commands:\n";
+    for (const Subcommand& command : Subcommands) {
+        out << "  " << command.Usage << "\n      " << command.Summary << '\n';
+    }
+    out << "\n\"fennimore-cli <command> --help\" describes one command.\n";
+}
+
+void PrintCommandHelp(const Subcommand& command, std::ostream& out) {
+    out << "usage: fennimore-cli " << command.Usage << "\n\n" << command.Details;
+}
+
+const Subcommand* FindSubcommand(std::string_view name) {
+    for (const Subcommand& command : Subcommands) {
+        if (command.Name == name) return &command;
+    }
+    return nullptr;
+}
+
+int Main(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        PrintOverview(std::cerr);
+        return ExitUsage;
+    }
+    if (IsHelp(args[0]) || args[0] == "help") {
+        if (args.size() > 1) {
+            if (const Subcommand* command = FindSubcommand(args[1])) {
+                PrintCommandHelp(*command, std::cout);
+                return ExitOk;
+            }
+        }
+        PrintOverview(std::cout);
+        return ExitOk;
+    }
+    const Subcommand* command = FindSubcommand(args[0]);
+    if (!command) {
+        std::cerr << "fennimore-cli: unknown command \"" << args[0] << "\"\n\n";
+        PrintOverview(std::cerr);
+        return ExitUsage;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const std::string& arg : rest) {
+        if (IsHelp(arg)) {
+            PrintCommandHelp(*command, std::cout);
+            return ExitOk;
+        }
+    }
+    return command->Run(rest, std::cout, std::cerr);
+}
+
+}  // namespace
+}  // namespace fen
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    return fen::Main(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace fen {
+
+// Whether the settings store can be read; when it cannot, says why on err, naming the file. A
+// store that does not exist yet counts as readable and empty.
+bool SettingsStoreReadable(std::ostream& err);
+
+}  // namespace fen
