@@ -1,0 +1,83 @@
+#include "cli/import_contacts_command.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <system_error>
+
+#include "data/contacts_import.h"
+#include "data/entry_store.h"
+#include "platform/contacts_service.h"
+#include "platform/settings_store.h"
+
+namespace fen {
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+// Why the log-on will fail, for the terminal only; the window just says that nothing was
+// imported. Nothing when a source is there to read.
+std::optional<std::string> MissingSource(const std::optional<std::string>& path) {
+    if (path) {
+        if (Exists(*path)) return std::nullopt;
+        return "no such file or folder: " + *path;
+    }
+    const char* variable = std::getenv("FENNIMORE_CONTACTS");
+    if (variable && *variable) {
+        if (Exists(variable)) return std::nullopt;
+        return std::string("FENNIMORE_CONTACTS names no file or folder: ") + variable;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() > 1 || (args.size() == 1 && (args[0].empty() || args[0][0] == '-'))) {
+        err << "usage: fennimore-cli import-contacts [PATH]\n";
+        return 2;
+    }
+    std::string detail;
+    const platform::SettingsStatus status = platform::CheckSettingsStore(detail);
+    if (status != platform::SettingsStatus::Ok && status != platform::SettingsStatus::NotFound) {
+        err << "fennimore-cli: " << detail << '\n';
+        return 1;
+    }
+
+    const std::optional<std::string> path =
+        args.empty() ? std::nullopt : std::optional<std::string>(args[0]);
+    if (const std::optional<std::string> problem = MissingSource(path)) {
+        out << ImportedContactsMessage(0).ToUtf8() << '\n';
+        err << "fennimore-cli: " << *problem << '\n';
+        return 1;
+    }
+    // The terminal has no dialog: without PATH, $FENNIMORE_CONTACTS or a remembered choice
+    // the log-on asks, and this asker only notes that nobody named a source.
+    bool asked = false;
+    platform::SetContactsSourceAsker([&asked] {
+        asked = true;
+        return std::optional<std::string>();
+    });
+    platform::SetContactsSourceForProcess(path);
+
+    EntryStore store;
+    store.LoadAll();
+    const int32_t count = ImportContacts(store);
+    platform::SetContactsSourceAsker({});
+    platform::SetContactsSourceForProcess(std::nullopt);
+
+    out << ImportedContactsMessage(count).ToUtf8() << '\n';
+    if (asked) {
+        err << "fennimore-cli: no contacts source: give a vCard file or folder as PATH, or set "
+               "FENNIMORE_CONTACTS\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace fen
