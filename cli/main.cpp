@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/import_contacts_command.h"
 #include "cli/store_commands.h"
 
 namespace fen {
@@ -42,6 +43,12 @@ const Subcommand Subcommands[] = {
      "standard input when FILE is \"-\", and stores all of it in one step: when any line\n"
      "is wrong or the store cannot take the change, nothing is imported.\n",
      RunImport},
+    {"import-contacts", "import-contacts [PATH]", "birthdays from vCard contacts into the store",
+     "Reads the contacts of a vCard file or of a folder searched for .vcf files: PATH, else\n"
+     "$FENNIMORE_CONTACTS, else the source chosen last time (PATH is remembered). Each new\n"
+     "birthday becomes an entry; one named like an existing birthday gives it its date.\n"
+     "Prints the count message the program shows.\n",
+     RunImportContacts},
 };
 
 bool IsHelp(std::string_view arg) {
