@@ -1,0 +1,18 @@
+# The reliability suite (tests/reliability/): crash safety, contention, full and read-only
+# storage, hostile input. Each part registers a short form here; the long forms run from
+# tests/reliability/run-long with the same programs.
+set(FEN_RELIABILITY_DIR ${CMAKE_CURRENT_LIST_DIR}/reliability)
+
+add_library(fen_reliability_support STATIC ${FEN_RELIABILITY_DIR}/entry_generation.cpp)
+target_link_libraries(fen_reliability_support PUBLIC fen_data PRIVATE fen_options)
+
+add_executable(reliability_crash_driver ${FEN_RELIABILITY_DIR}/crash_driver.cpp)
+target_link_libraries(reliability_crash_driver PRIVATE fen_reliability_support fen_options)
+add_executable(reliability_crash ${FEN_RELIABILITY_DIR}/crash_harness.cpp)
+target_link_libraries(reliability_crash PRIVATE fen_reliability_support fen_options)
+
+add_test(NAME reliability_crash
+  COMMAND reliability_crash --driver $<TARGET_FILE:reliability_crash_driver> --kills 15
+          --max-delay-ms 150 --seed 11)
+set_tests_properties(reliability_crash PROPERTIES
+  ENVIRONMENT "${FEN_TEST_ENVIRONMENT}" TIMEOUT 120 LABELS reliability)
