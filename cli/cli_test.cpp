@@ -1,0 +1,330 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/store_commands.h"
+#include "data/entry_store.h"
+#include "platform/clock_guards.h"
+#include "platform/settings_guard.h"
+#include "platform/settings_store.h"
+
+extern char** environ;
+
+namespace fen {
+namespace {
+
+using platform::SettingsCurrentUser;
+using platform::SettingsStatus;
+
+struct Outcome {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts fennimore-cli as its own process with the test's environment (and so its store).
+pid_t Start(const std::vector<std::string>& args, const std::string& outPath,
+            const std::string& errPath) {
+    std::vector<std::string> all{FENNIMORE_CLI};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+Outcome Finish(pid_t pid, const std::string& outPath, const std::string& errPath) {
+    Outcome outcome;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        outcome.Code = WEXITSTATUS(status);
+    }
+    outcome.Out = FileText(outPath);
+    outcome.Err = FileText(errPath);
+    return outcome;
+}
+
+Outcome RunCli(const platform::SettingsGuard& settings, const std::vector<std::string>& args) {
+    const std::string out = settings.FolderPath() + "/out.txt";
+    const std::string err = settings.FolderPath() + "/err.txt";
+    return Finish(Start(args, out, err), out, err);
+}
+
+Outcome RunInProcess(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
+                     const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome outcome;
+    outcome.Code = command(args, out, err);
+    outcome.Out = out.str();
+    outcome.Err = err.str();
+    return outcome;
+}
+
+void Put(std::u16string_view path, std::u16string_view name, uint32_t type,
+         const std::string& data) {
+    platform::SettingsKey key = 0;
+    ASSERT_EQ(
+        platform::CreateSettingsKey(SettingsCurrentUser, path, platform::SettingsAccessAll, key),
+        SettingsStatus::Ok);
+    EXPECT_EQ(platform::WriteSettingsValue(key, name, type, data.data(),
+                                           static_cast<uint32_t>(data.size())),
+              SettingsStatus::Ok);
+    platform::CloseSettingsKey(key);
+}
+
+std::string Utf16(std::u16string_view text) {
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    return bytes.append(2, '\0');
+}
+
+std::u16string EntryPath(std::u16string_view key) {
+    return std::u16string(ApplicationKey) + u"\\" + std::u16string(key);
+}
+
+void SaveBirthday(EntryStore& store, const char16_t* key, const char16_t* first,
+                  const char16_t* last, int32_t day, int32_t month, int32_t year, int32_t flags) {
+    ReminderEntry* entry = store.CreateBirthday(WideString(key));
+    entry->SetBirthday(WideString(first), WideString(last), day, month, year, false, false);
+    entry->ScheduleFlags = flags;
+    ASSERT_TRUE(store.SaveEntry(entry));
+}
+
+void SaveOccasion(EntryStore& store, const char16_t* key, const char16_t* description, int32_t day,
+                  int32_t month, int32_t year, int32_t flags) {
+    ReminderEntry* entry = store.CreateOccasion(WideString(key));
+    entry->SetOccasion(WideString(description), day, month, year, false, 7, {});
+    entry->ScheduleFlags = flags;
+    ASSERT_TRUE(store.SaveEntry(entry));
+}
+
+TEST(CliTest, ListWritesOneEscapedLinePerEntry) {
+    platform::SettingsGuard settings;
+    platform::TodayGuard today(2005, 3, 1);
+    {
+        EntryStore store;
+        SaveBirthday(store, u"#1", u"Ann & Bob", u"", 5, 3, 1974, 3);
+        SaveBirthday(store, u"#2", u"zed", u"", 1, 3, 0, 1);
+        SaveBirthday(store, u"#3", u"Carl", u"Z", 2, 3, 2000, 2);
+        SaveBirthday(store, u"#4", u"Dora", u"", 3, 3, 1990, 5);  // no mark for other values
+        SaveOccasion(store, u"#5", u"Wedding", 24, 12, 1995, 4);
+        SaveOccasion(store, u"#6", u"Party", 2, 3, 0, 1);
+    }
+    // Only spaces are trimmed when an entry is loaded, so the escapes matter.
+    Put(EntryPath(u"#7"), u"Type", 1, Utf16(u"Occasion"));
+    Put(EntryPath(u"#7"), u"Description", 1, Utf16(u"Tab\there\\\nline\r"));
+
+    const std::string byPriority =
+        "#2\tBirthday\tzed\t01/03\tBirthday today\tcard\n"
+        "#3\tBirthday\tCarl Z\t02/03/00\t5 tomorrow\tgift\n"
+        "#6\tOccasion\tParty\t02/03\tTomorrow\t-\n"
+        "#4\tBirthday\tDora\t03/03/90\t15 in 2 days\t-\n"
+        "#1\tBirthday\tAnn & Bob\t05/03/74\t31 in 4 days\tcard,gift\n"
+        "#5\tOccasion\tWedding\t24/12/95\t10 years in 298 days\ttask\n"
+        "#7\tOccasion\tTab\\there\\\\\\nline\\r\t01/01\t306 days to go\t-\n";
+    {
+        platform::LocaleGuard locale("en_GB");
+        const Outcome outcome = RunInProcess(RunList, {});
+        EXPECT_EQ(outcome.Code, 0) << outcome.Err;
+        EXPECT_EQ(outcome.Out, byPriority);
+    }
+    platform::LocaleGuard locale("en_US");
+    const Outcome outcome = RunInProcess(RunList, {"--by-name"});
+    EXPECT_EQ(outcome.Code, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out,
+              "#1\tBirthday\tAnn & Bob\t03/05/74\t31 in 4 days\tcard,gift\n"
+              "#3\tBirthday\tCarl Z\t03/02/00\t5 tomorrow\tgift\n"
+              "#4\tBirthday\tDora\t03/03/90\t15 in 2 days\t-\n"
+              "#6\tOccasion\tParty\t03/02\tTomorrow\t-\n"
+              "#7\tOccasion\tTab\\there\\\\\\nline\\r\t01/01\t306 days to go\t-\n"
+              "#5\tOccasion\tWedding\t12/24/95\t10 years in 298 days\ttask\n"
+              "#2\tBirthday\tzed\t03/01\tBirthday today\tcard\n");
+}
+
+TEST(CliTest, BadArgumentsAndUnreadableStoresFailLoudly) {
+    platform::SettingsGuard settings;
+    {
+        std::ofstream out(settings.Path(), std::ios::binary);
+        out << "not a store";
+    }
+    const std::string reg = settings.FolderPath() + "/in.reg";
+    {
+        std::ofstream out(reg, std::ios::binary);
+        out << "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"V\"=dword:1\n";
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no command", {}, 2, "usage: fennimore-cli"},
+        {"unknown command", {"frob"}, 2, "unknown command \"frob\""},
+        {"list with a stray argument", {"list", "--by-date"}, 2, "unknown argument"},
+        {"export with two files", {"export", "a", "b"}, 2, "usage: fennimore-cli export"},
+        {"import without a file", {"import"}, 2, "usage: fennimore-cli import"},
+        {"list on a foreign file", {"list"}, 1, "is not a Fennimore settings store"},
+        {"export on a foreign file", {"export"}, 1, "is not a Fennimore settings store"},
+        {"import into a foreign file", {"import", reg}, 1, "is not a Fennimore settings store"},
+        {"import of a missing file", {"import", reg + ".none"}, 1, "cannot read"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(settings, c.args);
+        EXPECT_EQ(outcome.Code, c.code) << c.name;
+        EXPECT_NE(outcome.Err.find(c.message), std::string::npos) << c.name << ": " << outcome.Err;
+        EXPECT_TRUE(outcome.Out.empty()) << c.name;
+    }
+    EXPECT_EQ(FileText(settings.Path()), "not a store");
+
+    const Outcome help = RunCli(settings, {"import", "--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_NE(help.Out.find("usage: fennimore-cli import FILE"), std::string::npos);
+}
+
+TEST(CliTest, AMalformedImportChangesNothing) {
+    platform::SettingsGuard settings;
+    Put(EntryPath(u"#1"), u"Type", 1, Utf16(u"Birthday"));
+    const std::string reg = settings.FolderPath() + "/in.reg";
+    {
+        std::ofstream out(reg, std::ios::binary);
+        out << "Windows Registry Editor Version 5.00\n"
+               "[-HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby\\#1]\n"
+               "[HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby\\#2]\n"
+               "\"Type\"=\"Birthday\n";
+    }
+    const Outcome outcome = RunCli(settings, {"import", reg});
+    EXPECT_EQ(outcome.Code, 1);
+    EXPECT_NE(outcome.Err.find("line 4"), std::string::npos) << outcome.Err;
+    std::vector<platform::SettingsKeyCopy> tree;
+    ASSERT_EQ(platform::CopySettingsTree(SettingsCurrentUser, ApplicationKey, tree),
+              SettingsStatus::Ok);
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[1].Path, "#1");
+}
+
+TEST(CliTest, ExportThenImportRestoresTheStore) {
+    std::vector<platform::SettingsKeyCopy> original;
+    std::string exported;
+    {
+        platform::SettingsGuard settings;
+        {
+            EntryStore store;
+            SaveBirthday(store, u"#1", u"\u00C9lise \"Q\"", u"O'Brien\\", 29, 2, 2004, 3);
+            SaveOccasion(store, u"#2", u"\u65E5\u672C \U0001F382", 1, 1, 0, 4);
+        }
+        Put(ApplicationKey, u"DisplayPeriod", 4, std::string("\x1e\0\0\0", 4));
+        Put(EntryPath(u"#2"), u"LS1", 4, std::string("\x01\x02\x03\x04", 4));
+        Put(EntryPath(u"#2"), u"Odd", 1, std::string("a\0\n", 3));
+        const std::string file = settings.FolderPath() + "/backup.reg";
+        const Outcome outcome = RunCli(settings, {"export", file});
+        ASSERT_EQ(outcome.Code, 0) << outcome.Err;
+        exported = FileText(file);
+        const Outcome toStdout = RunCli(settings, {"export"});
+        EXPECT_EQ(toStdout.Out, exported);
+        ASSERT_EQ(platform::CopySettingsTree(SettingsCurrentUser, ApplicationKey, original),
+                  SettingsStatus::Ok);
+    }
+    platform::SettingsGuard empty;
+    const std::string file = empty.FolderPath() + "/backup.reg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << exported;
+    }
+    const Outcome outcome = RunCli(empty, {"import", file});
+    ASSERT_EQ(outcome.Code, 0) << outcome.Err;
+    std::vector<platform::SettingsKeyCopy> restored;
+    ASSERT_EQ(platform::CopySettingsTree(SettingsCurrentUser, ApplicationKey, restored),
+              SettingsStatus::Ok);
+    ASSERT_EQ(restored.size(), original.size());
+    for (size_t i = 0; i < original.size(); ++i) {
+        EXPECT_EQ(restored[i].Path, original[i].Path);
+        ASSERT_EQ(restored[i].Values.size(), original[i].Values.size()) << original[i].Path;
+        for (size_t v = 0; v < original[i].Values.size(); ++v) {
+            const auto& a = original[i].Values[v];
+            const auto& b = restored[i].Values[v];
+            EXPECT_EQ(b.Name, a.Name);
+            EXPECT_EQ(b.Type, a.Type) << a.Name;
+            EXPECT_EQ(b.Data, a.Data) << a.Name;
+        }
+    }
+    EXPECT_EQ(RunCli(empty, {"export"}).Out, exported);
+}
+
+TEST(CliTest, ImportAndSavesFromTwoProcessesBothLand) {
+    platform::SettingsGuard settings;
+    constexpr int Imported = 2000;
+    constexpr int Saved = 150;
+    std::string text = "Windows Registry Editor Version 5.00\n\n";
+    for (int i = 0; i < Imported; ++i) {
+        text += "[HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby\\#" +
+                std::to_string(10000 + i) +
+                "]\n\"Type\"=\"Occasion\"\n\"Description\"=\"Imported " + std::to_string(i) +
+                "\"\n\"DOBDay\"=dword:00000001\n\"DOBMonth\"=dword:00000002\n\n";
+    }
+    const std::string file = settings.FolderPath() + "/big.reg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+    }
+    // The store exists before both start, so neither has to create it.
+    Put(ApplicationKey, u"DisplayPeriod", 4, std::string("\x0e\0\0\0", 4));
+
+    const std::string out = settings.FolderPath() + "/import.out";
+    const std::string err = settings.FolderPath() + "/import.err";
+    const pid_t importer = Start({"import", file}, out, err);
+    ASSERT_GT(importer, 0);
+    EntryStore store;
+    for (int i = 1; i <= Saved; ++i) {
+        ReminderEntry* entry = store.CreateBirthday(WideString(u"#") + WideString::FromNumber(i));
+        entry->SetBirthday(WideString(u"Saved"), WideString::FromNumber(i), 1, 3, 0, true, false);
+        EXPECT_TRUE(store.SaveEntry(entry)) << i;
+    }
+    const Outcome imported = Finish(importer, out, err);
+    ASSERT_EQ(imported.Code, 0) << imported.Err;
+
+    EntryStore reloaded;
+    reloaded.LoadAll();
+    ASSERT_EQ(reloaded.Count(), Imported + Saved);
+    int savedSeen = 0;
+    int importedSeen = 0;
+    for (int32_t i = 0; i < reloaded.Count(); ++i) {
+        const ReminderEntry& entry = *reloaded.At(i);
+        if (entry.Type == EntryType::Birthday) {
+            ++savedSeen;
+            EXPECT_EQ(entry.FirstName, WideString(u"Saved"));
+            EXPECT_EQ(entry.ScheduleFlags, ScheduleCard);
+            EXPECT_EQ(entry.DOBMonth, 3);
+            continue;
+        }
+        ++importedSeen;
+        EXPECT_EQ(entry.Description.Left(9), WideString(u"Imported "));
+        EXPECT_EQ(entry.DOBMonth, 2);
+    }
+    EXPECT_EQ(savedSeen, Saved);
+    EXPECT_EQ(importedSeen, Imported);
+}
+
+}  // namespace
+}  // namespace fen
