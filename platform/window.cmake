@@ -16,4 +16,6 @@ if(FEN_PHASE STREQUAL "sources")
   set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/process.cpp APPEND PROPERTY COMPILE_DEFINITIONS
     FEN_SOURCE_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
 else()
+  fen_add_test(NAME window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
+    LIBS fen_platform Qt6::Widgets)
 endif()

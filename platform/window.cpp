@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleFactory>
@@ -46,6 +47,7 @@ struct PostedMessage : QEvent {
     std::u16string Text;  // what a key press types
     Qt::KeyboardModifiers Modifiers;
     bool Quit = false;
+    uint64_t Sequence = 0;
 };
 
 class Dispatcher : public QObject {
@@ -66,6 +68,7 @@ struct WindowState {
     QEventLoop* OuterLoop = nullptr;
     AcceleratorTable Accelerators = AcceleratorTable::None;
     std::optional<int32_t> PendingQuit;
+    uint64_t LastSequence = 0;
     Dispatcher* Queue = nullptr;
 };
 
@@ -128,8 +131,19 @@ void EndLoopWith(int32_t exitCode) {
     state.PendingQuit = exitCode;
 }
 
+void Enqueue(PostedMessage* posted) {
+    posted->Sequence = ++State().LastSequence;
+    QCoreApplication::postEvent(State().Queue, posted);
+}
+
 void DeliverPosted(PostedMessage& posted) {
     if (posted.Quit) {
+        // The quit message comes last: whatever was queued after it (typed characters, a
+        // timer) is delivered first, and the quit waits behind it.
+        if (State().LastSequence != posted.Sequence) {
+            PostQuitMessage(static_cast<int32_t>(posted.WParam));
+            return;
+        }
         EndLoopWith(static_cast<int32_t>(posted.WParam));
         return;
     }
@@ -152,6 +166,11 @@ bool Dispatcher::event(QEvent* event) {
     if (event->type() != PostedEventType) return QObject::event(event);
     DeliverPosted(*static_cast<PostedMessage*>(event));
     return true;
+}
+
+// The offscreen plugin of the tests has no stacking order and warns about every raise.
+bool CanRaise() {
+    return QGuiApplication::platformName() != QStringLiteral("offscreen");
 }
 
 QPoint ToQPoint(Point point) {
@@ -252,7 +271,7 @@ void PostInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t
     posted->LParam = lParam;
     posted->Text = std::move(text);
     posted->Modifiers = QApplication::keyboardModifiers();
-    QCoreApplication::postEvent(State().Queue, posted);
+    Enqueue(posted);
 }
 
 QRect ClientRectOf(const WindowRecord& record) {
@@ -634,7 +653,7 @@ bool ShowWindow(WindowHandle window, int32_t showMode) {
     }
     if (record->Host) {
         record->Host->show();
-        record->Host->raise();
+        if (CanRaise()) record->Host->raise();
     } else {
         target->show();
     }
@@ -690,7 +709,7 @@ bool SetForegroundWindow(WindowHandle window) {
     if (!record) return false;
     QWidget* top = record->Widget ? record->Widget->window() : nullptr;
     if (!top) return false;
-    top->raise();
+    if (CanRaise()) top->raise();
     top->activateWindow();
     return true;
 }
@@ -828,7 +847,7 @@ bool PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
     posted->Message = message;
     posted->WParam = wParam;
     posted->LParam = lParam;
-    QCoreApplication::postEvent(State().Queue, posted);
+    Enqueue(posted);
     return true;
 }
 
@@ -837,7 +856,7 @@ void PostQuitMessage(int32_t exitCode) {
     auto* posted = new PostedMessage;
     posted->Quit = true;
     posted->WParam = static_cast<uintptr_t>(exitCode);
-    QCoreApplication::postEvent(State().Queue, posted);
+    Enqueue(posted);
 }
 
 bool SetTimer(WindowHandle window, uintptr_t timerId, uint32_t milliseconds) {
