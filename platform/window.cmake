@@ -18,5 +18,7 @@ if(FEN_PHASE STREQUAL "sources")
 else()
   fen_add_test(NAME window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
     LIBS fen_platform Qt6::Widgets)
+  fen_add_test(NAME dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
+    LIBS fen_platform Qt6::Widgets)
   fen_add_test(NAME graphics_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/graphics_test.cpp LIBS fen_platform)
 endif()
