@@ -21,9 +21,16 @@ function(fen_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main fen_options)
+  # Discovered tests keep only the first entry of a list-valued ENVIRONMENT, however escaped,
+  # so the sanitizer settings are built into the program instead (sanitizer_defaults.cpp).
+  if(FENNIMORE_SANITIZE)
+    target_sources(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+    target_compile_definitions(${ARG_NAME} PRIVATE
+      FEN_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${FEN_TEST_ENVIRONMENT}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 function(fen_add_benchmark)
