@@ -4,4 +4,8 @@ if(FEN_PHASE STREQUAL "sources")
   list(APPEND FEN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bitmap_resources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bitmaps/bitmaps.qrc)
+else()
+  fen_add_test(NAME bitmap_resources_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/bitmap_resources_test.cpp
+    LIBS fen_resources fen_platform)
 endif()
