@@ -184,6 +184,8 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
     MainWindow* self = MainWindowMap().Lookup(window);
     if (message == platform::MsgCreate) {
         auto* created = reinterpret_cast<MainWindow*>(lParam);
+        // A window of this class made by anyone but start-up has no object to serve it.
+        if (!created) return -1;
         intptr_t result = created->OnCreate(window);
         WriteStateReport(*created);
         return result;
