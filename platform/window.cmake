@@ -22,5 +22,7 @@ else()
     LIBS fen_platform Qt6::Widgets)
   fen_add_test(NAME shell_services_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_services_test.cpp
     LIBS fen_platform Qt6::Widgets)
+  fen_add_test(NAME window_demo_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_demo_test.cpp
+    LIBS fen_platform)
   fen_add_test(NAME graphics_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/graphics_test.cpp LIBS fen_platform)
 endif()
