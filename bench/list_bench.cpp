@@ -43,15 +43,17 @@ public:
         for (int64_t i = 0; i < count; ++i) {
             auto entry = std::make_unique<ReminderEntry>(
                 i % 3 == 0 ? EntryType::Occasion : EntryType::Birthday,
-                WideString::FromUtf8("#" + std::to_string(i + 1)));
-            // Names in a scattered order, so that sorting by name does real work.
-            const std::string name = "Name" + std::to_string((i * 7919) % (count + 1));
-            entry->FirstName = WideString::FromUtf8(name);
-            entry->Description = WideString::FromUtf8(name);
+                WideString(u"#") + WideString::FromNumber(i + 1));
+            // Names in a scattered order, so that sorting by name does real work, and texts of
+            // one width whatever the count, so that a paint compares like with like.
+            const WideString name =
+                WideString(u"Name") + WideString::FromNumber((i * 7919) % 100000, 5);
+            entry->FirstName = name;
+            entry->Description = name;
             entry->DOBDay = 1 + static_cast<int32_t>(i % 28);
             entry->DOBMonth = 1 + static_cast<int32_t>(i % 12);
             entry->DOBYear = 1950 + static_cast<int32_t>(i % 60);
-            entry->DaysToGo = static_cast<int32_t>(i * 366 / (count + 1));
+            entry->DaysToGo = 100 + static_cast<int32_t>(i * 265 / (count + 1));
             entry->AgeAtNext = 20;
             entry->ScheduleFlags = static_cast<int32_t>(i % 4);
             Entries.push_back(std::move(entry));

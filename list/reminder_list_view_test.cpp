@@ -86,15 +86,16 @@ protected:
     // Entries named "Name00", "Name01", ... due in as many days as their number.
     void MakeEntries(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
-            std::string name = "Name" + std::to_string(100 + i).substr(1);
-            AddEntry(EntryType::Birthday, name, i);
+            AddEntry(EntryType::Birthday,
+                     (WideString(u"Name") + WideString::FromNumber(i, 2)).ToUtf8(), i);
         }
     }
 
     ReminderEntry* AddEntry(EntryType type, const std::string& name, int32_t daysToGo,
                             int32_t flags = 0) {
         auto entry = std::make_unique<ReminderEntry>(
-            type, WideString::FromUtf8("#" + std::to_string(Entries.size() + 1)));
+            type,
+            WideString(u"#") + WideString::FromNumber(static_cast<int64_t>(Entries.size()) + 1));
         if (type == EntryType::Birthday) entry->FirstName = WideString::FromUtf8(name);
         if (type == EntryType::Occasion) entry->Description = WideString::FromUtf8(name);
         entry->DOBDay = 5;
