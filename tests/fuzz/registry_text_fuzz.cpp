@@ -1,0 +1,97 @@
+// Any bytes given to the registry text import must be read without a crash; whatever it
+// accepts must go into the store whole, and the store must export as text that imports into
+// an empty store and exports again to the same text. The store is a file on a memory file
+// system (in $FENNIMORE_FUZZ_STORE_DIR, default /dev/shm, one per process).
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry_text.h"
+#include "platform/settings_store.h"
+#include "platform/unicode_text.h"
+
+namespace {
+
+using fen::platform::RegistryChange;
+using fen::platform::SettingsCurrentUser;
+using fen::platform::SettingsStatus;
+
+void UseScratchStore() {
+    static const std::string path = [] {
+        const char* folder = getenv("FENNIMORE_FUZZ_STORE_DIR");
+        return std::string(folder && *folder ? folder : "/dev/shm") + "/fennimore-fuzz-" +
+               std::to_string(getpid()) + ".sqlite3";
+    }();
+    setenv("FENNIMORE_SETTINGS", path.c_str(), 1);
+    // A key held open for the whole run keeps one connection, instead of opening and
+    // checkpointing the file for every call; the calls under test behave the same.
+    static fen::platform::SettingsKey held = 0;
+    if (held == 0) fen::platform::OpenSettingsKey(fen::platform::SettingsCurrentUser, u"", held);
+}
+
+// Removes every key and value below the root; the import may write to the root itself.
+void EmptyStore() {
+    std::vector<fen::platform::SettingsKeyCopy> tree;
+    if (fen::platform::CopySettingsTree(SettingsCurrentUser, u"", tree) != SettingsStatus::Ok)
+        return;
+    fen::platform::SettingsKey root = 0;
+    if (fen::platform::CreateSettingsKey(SettingsCurrentUser, u"", fen::platform::SettingsAccessAll,
+                                         root) != SettingsStatus::Ok)
+        return;
+    std::u16string name;
+    for (const fen::platform::SettingsKeyCopy& key : tree) {
+        if (key.Path.empty()) {
+            for (const auto& value : key.Values) {
+                if (fen::platform::Utf8ToUtf16(value.Name, name))
+                    fen::platform::DeleteSettingsValue(root, name);
+            }
+            continue;
+        }
+        if (key.Path.find('\\') != std::string::npos) continue;
+        if (fen::platform::Utf8ToUtf16(key.Path, name))
+            fen::platform::DeleteSettingsKey(root, name);
+    }
+    fen::platform::CloseSettingsKey(root);
+}
+
+}  // namespace
+
+// SQLite gives every page cache, those of a recursive query's temporary tables included, a
+// first block of pages at once, which AddressSanitizer fills and maps afresh each time; taking
+// pages one by one keeps the run fast without changing what the code under test does.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    int header = 0;
+    sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 4096 + header, 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    UseScratchStore();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<RegistryChange> changes;
+    std::string error;
+    if (!fen::platform::ParseRegistryText(bytes, changes, error)) {
+        if (error.empty()) __builtin_trap();  // a refusal always names its reason
+        return 0;
+    }
+    EmptyStore();
+    if (fen::platform::ApplyRegistryChanges(changes, error) != SettingsStatus::Ok) return 0;
+    std::string first;
+    if (fen::platform::ExportRegistryText(u"", first, error) != SettingsStatus::Ok) return 0;
+    EmptyStore();
+    std::vector<RegistryChange> again;
+    if (!fen::platform::ParseRegistryText(first, again, error)) __builtin_trap();
+    if (fen::platform::ApplyRegistryChanges(again, error) != SettingsStatus::Ok) __builtin_trap();
+    std::string second;
+    if (fen::platform::ExportRegistryText(u"", second, error) != SettingsStatus::Ok)
+        __builtin_trap();
+    if (first != second) __builtin_trap();
+    return 0;
+}
