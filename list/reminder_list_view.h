@@ -39,11 +39,11 @@ public:
     // Empties the rows but keeps the selection; the caller adds every entry back at once.
     void ClearRows();
     // Appends and re-sorts; the scroll position goes back to the top. Repaints nothing the
-    // caller will not repaint anyway. In a refill (ClearRows, then AddRow for each entry) the
-    // selected entry stays selected when it is among the first entries added; otherwise the
-    // selection is dropped (reported with 0) until that entry is added again, when it is
-    // selected and reported once more. Any other call ends the refill: an entry never added
-    // back stays unselected.
+    // caller will not repaint anyway. In a refill (ClearRows, then AddRow for each entry) a
+    // selected entry that is added first stays selected; otherwise the first addition drops
+    // the selection (reported with 0) and the selected entry is selected again (and reported)
+    // when it is added. Any other call ends the refill, so an entry never added back stays
+    // unselected. Each addition with a selection reports it again, as a re-sort does.
     void AddRow(ReminderEntry* entry);
     // Drops the selection first when the entry is the selected one (reported with 0).
     void RemoveRow(ReminderEntry* entry);
