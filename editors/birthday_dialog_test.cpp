@@ -198,7 +198,10 @@ TEST_F(BirthdayDialogTest, TypedNamesStartWithCapitals) {
         entry.SetBirthday(c.field == FirstNameFieldId ? c.existing : u"",
                           c.field == LastNameFieldId ? c.existing : u"", 1, 1, 0, false, false);
         Open(entry, false, [&](WindowHandle dialog) {
-            platform::SetEditSelection(Control(dialog, c.field), 50, 50);
+            // The dialog puts the caret at the end of the first name; the last name's is ours.
+            if (c.field == LastNameFieldId) {
+                platform::SetEditSelection(Control(dialog, c.field), 50, 50);
+            }
             Type(dialog, c.field, c.typed);
             EXPECT_EQ(TextOf(dialog, c.field), c.expected) << c.name;
             platform::PressOkForTesting(dialog);

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
                     entry.Description.ToUtf8().c_str(), entry.DOBYear, entry.DOBMonth, entry.DOBDay,
                     entry.ScheduleFlags, entry.SchedulePeriod, entry.TaskText.ToUtf8().c_str());
     }
+    std::fflush(stdout);
     platform::DeleteFont(bold);
     return 0;
 }

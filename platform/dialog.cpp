@@ -437,15 +437,32 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
 
     const ModalScope modal;
     WindowRecord* current = Find(dialog);
+    bool procedurePlacedFocus = false;
     if (current) {
         const WindowHandle focus = FirstTabStop(dialog, dialogTemplate);
         if (Deliver(*current, MsgInitDialog, static_cast<uintptr_t>(focus), initParam) != 0)
             SetFocus(focus);
+        else
+            procedurePlacedFocus = true;
     }
     current = Find(dialog);
     if (current && !current->Ended) {
         widget->setWindowModality(Qt::ApplicationModal);
+        // Showing a dialog hands its focus widget a tab-reason focus-in, on which a line edit
+        // selects all its text. A procedure that placed the focus (and the caret) itself during
+        // MsgInitDialog keeps its choice, so a first keystroke does not replace the text.
+        auto* focusedEdit =
+            procedurePlacedFocus ? qobject_cast<QLineEdit*>(widget->focusWidget()) : nullptr;
+        const int caret = focusedEdit ? focusedEdit->cursorPosition() : 0;
+        const int selectionStart = focusedEdit ? focusedEdit->selectionStart() : -1;
+        const int selectionLength = focusedEdit ? focusedEdit->selectionLength() : 0;
         widget->show();
+        if (focusedEdit && selectionStart >= 0) {
+            focusedEdit->setSelection(selectionStart, selectionLength);
+        } else if (focusedEdit) {
+            focusedEdit->deselect();
+            focusedEdit->setCursorPosition(caret);
+        }
         if (Driver()) {
             RunDriver(dialog);
         } else if ((current = Find(dialog)) && !current->Ended) {
