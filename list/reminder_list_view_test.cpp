@@ -232,6 +232,47 @@ TEST_F(ReminderListViewTest, SelectScrollsTheRowWhollyIntoView) {
     }
 }
 
+TEST_F(ReminderListViewTest, CentreOnPutsTheRowNearTheMiddleWithinTheRange) {
+    MakeEntries(100);
+    FillInStoreOrder();
+    struct Case {
+        const char* Name;
+        int32_t Entry, ExpectedPosition;
+    };
+    const Case cases[] = {
+        {"middle of the list", 50, 30 * 50 - 150},
+        {"first row stays at the top", 0, 0},
+        {"last row stops at the bar's end", 99, 30 * 100 - 300},
+    };
+    for (const Case& c : cases) {
+        List->CentreOn(Entries[static_cast<size_t>(c.Entry)].get());
+        EXPECT_EQ(Position(), c.ExpectedPosition) << c.Name;
+    }
+    ReminderEntry stranger(EntryType::Birthday, WideString(u"#999"));
+    List->CentreOn(&stranger);
+    EXPECT_EQ(Position(), 30 * 100 - 300) << "an entry not shown changes nothing";
+    EXPECT_TRUE(Log.Messages.empty());
+}
+
+TEST_F(ReminderListViewTest, ShrinkingKeepsTheSelectedRowInViewAndReportsItAgain) {
+    MakeEntries(20);
+    FillInStoreOrder();
+    List->Select(15);
+    ASSERT_EQ(Position(), 30 * 16 - 300);
+    Log.Messages.clear();
+
+    Resize(100);
+    EXPECT_EQ(Position(), 30 * 16 - 100);
+    ASSERT_EQ(Log.Messages.size(), 1u);
+    EXPECT_EQ(RowOf(Log.Messages[0].WParam), 15);
+
+    // Nothing selected: resizing reports nothing.
+    List->Select(-1);
+    Log.Messages.clear();
+    Resize(300);
+    EXPECT_TRUE(Log.Messages.empty());
+}
+
 TEST_F(ReminderListViewTest, ScrollRequestsStopOneLineBeforeTheEnd) {
     MakeEntries(100);
     FillInStoreOrder();
