@@ -816,6 +816,9 @@ intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wPar
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
             record->Title = text ? std::u16string(text) : std::u16string();
             if (record->Host) record->Host->setWindowTitle(ToQString(record->Title));
+            if (!record->Host && record->Widget && record->Widget->isWindow()) {
+                record->Widget->setWindowTitle(ToQString(record->Title));
+            }
             return 1;
         }
         case MsgGetTextLength:

@@ -84,6 +84,7 @@ bool IsWindowVisible(WindowHandle window);
 // Paints the window's pending invalid area now, before returning.
 void UpdateWindow(WindowHandle window);
 
+// Returns whether the window was disabled before, as the classic call does.
 bool EnableWindow(WindowHandle window, bool enable);
 bool IsWindowEnabled(WindowHandle window);
 // Returns the window that had the focus.
