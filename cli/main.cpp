@@ -8,6 +8,7 @@
 
 #include "cli/import_contacts_command.h"
 #include "cli/store_commands.h"
+#include "cli/upcoming_command.h"
 
 namespace fen {
 namespace {
@@ -49,6 +50,22 @@ const Subcommand Subcommands[] = {
      "birthday becomes an entry; one named like an existing birthday gives it its date.\n"
      "Prints the count message the program shows.\n",
      RunImportContacts},
+    {"upcoming", "upcoming [--format=text|tsv] [--notify]",
+     "what is coming up today, with card, gift and task reminders",
+     "Prints the entries whose days to go are at most DisplayPeriod, soonest first, with\n"
+     "their days phrase (or, when none is that close and AlwaysDisplayNext is on, the next\n"
+     "ones), then \"Card reminder\" and \"Gift reminder\" lines for birthdays within\n"
+     "CardReminderPeriod and GiftReminderPeriod and \"Task\" lines for occasions within\n"
+     "their task period. Prints nothing when nothing is due. --format=tsv writes TAB-\n"
+     "separated fields: kind, key, name, days to go, days phrase, task text. --notify sends\n"
+     "the items as desktop notifications instead, each once a day (kept in\n"
+     "$XDG_STATE_HOME/fennimore/notified), and fails when there is no notification service.\n",
+     RunUpcoming},
+    {"export-ics", "export-ics [FILE]", "every entry as a yearly event of an iCalendar file",
+     "Writes every entry as a yearly all-day event (iCalendar, RFC 5545) with alarms at the\n"
+     "card, gift and task lead times, to FILE, replacing it only once the whole file is\n"
+     "written, or to standard output when FILE is absent or \"-\".\n",
+     RunExportIcs},
 };
 
 bool IsHelp(std::string_view arg) {

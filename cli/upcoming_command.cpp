@@ -1,0 +1,233 @@
+#include "cli/upcoming_command.h"
+
+#include <ctime>
+#include <ostream>
+
+#include "cli/atomic_file.h"
+#include "cli/desktop_notifier.h"
+#include "cli/notified_log.h"
+#include "cli/store_access.h"
+#include "data/entry_store.h"
+#include "data/ics_export.h"
+#include "data/reminder_entry.h"
+#include "data/upcoming.h"
+#include "list/row_text.h"
+#include "platform/clock.h"
+
+namespace fen {
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+enum class Format { Text, Tsv };
+
+// The words an item is shown with.
+struct ItemText {
+    UpcomingKind Id = UpcomingKind::Upcoming;
+    std::string Kind;    // "Upcoming", "Card reminder", "Gift reminder", "Task"
+    std::string Key;     // the entry's key
+    std::string Name;    // display name of a birthday, description of an occasion
+    std::string Phrase;  // as the list's row says it
+    std::string Task;    // the task's text, for tasks only
+    int32_t DaysToGo = 0;
+};
+
+ItemText Describe(const UpcomingItem& item) {
+    const ReminderEntry& entry = *item.Entry;
+    ItemText text;
+    const char* kinds[] = {"Upcoming", "Card reminder", "Gift reminder", "Task"};
+    text.Id = item.Kind;
+    text.Kind = kinds[static_cast<int32_t>(item.Kind)];
+    text.Key = entry.EntryKey.ToUtf8();
+    text.Name =
+        (entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description).ToUtf8();
+    text.Phrase = DaysPhrase(entry).ToUtf8();
+    if (item.Kind == UpcomingKind::Task) text.Task = entry.TaskText.ToUtf8();
+    text.DaysToGo = entry.DaysToGo;
+    return text;
+}
+
+// A field of a tab-separated line, escaped as the list command escapes its fields.
+std::string TsvField(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string TsvLine(const ItemText& t) {
+    return TsvField(t.Kind) + '\t' + TsvField(t.Key) + '\t' + TsvField(t.Name) + '\t' +
+           std::to_string(t.DaysToGo) + '\t' + TsvField(t.Phrase) + '\t' + TsvField(t.Task);
+}
+
+// Line breaks inside a name would split one item over two lines of text.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string TextLine(const ItemText& t) {
+    const std::string namePhrase = t.Name + ", " + t.Phrase;
+    if (t.Id == UpcomingKind::Upcoming) return OneLine(t.Name + ": " + t.Phrase);
+    if (t.Id != UpcomingKind::Task) return OneLine(t.Kind + ": " + namePhrase);
+    if (t.Task.empty()) return OneLine("Task: " + namePhrase);
+    return OneLine("Task: " + t.Task + " (" + namePhrase + ")");
+}
+
+struct Notification {
+    std::string Summary;
+    std::string Body;
+};
+
+Notification NotificationOf(const ItemText& t) {
+    if (t.Id == UpcomingKind::Upcoming) return {t.Name, t.Phrase};
+    if (t.Id != UpcomingKind::Task) return {t.Kind + ": " + t.Name, t.Phrase};
+    if (t.Task.empty()) return {"Task: " + t.Name, t.Phrase};
+    return {"Task: " + t.Task, t.Name + ", " + t.Phrase};
+}
+
+// Loads the store for today, or explains why it cannot be read. A store that does not exist
+// yet is empty, with the default settings.
+bool LoadStore(EntryStore& store, std::ostream& err) {
+    if (!SettingsStoreReadable(err)) return false;
+    store.LoadAll();
+    return true;
+}
+
+UpcomingSettings SettingsOf(const EntryStore& store) {
+    return {store.DisplayPeriod, store.CardReminderPeriod, store.GiftReminderPeriod,
+            store.AlwaysDisplayNext};
+}
+
+std::vector<const ReminderEntry*> EntriesOf(const EntryStore& store) {
+    std::vector<const ReminderEntry*> entries;
+    for (int32_t i = 0; i < store.Count(); ++i)
+        entries.push_back(store.At(i));
+    return entries;
+}
+
+std::string IsoDate(platform::CalendarDate date) {
+    return WideString::FromNumber(date.Year, 4).ToUtf8() + '-' +
+           WideString::FromNumber(date.Month, 2).ToUtf8() + '-' +
+           WideString::FromNumber(date.Day, 2).ToUtf8();
+}
+
+int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
+    NotifiedLog log;
+    std::string error;
+    // A log that cannot be read only means that a notification may show twice.
+    if (!log.Load(NotifiedLog::DefaultPath(), IsoDate(platform::LocalToday()), error))
+        err << "fennimore-cli: " << error << '\n';
+
+    std::vector<const ItemText*> fresh;
+    for (const ItemText& item : items) {
+        if (!log.Contains(TsvLine(item))) fresh.push_back(&item);
+    }
+    if (fresh.empty()) return ExitOk;
+
+    DesktopNotifier notifier;
+    if (!notifier.Open(error)) {
+        err << "fennimore-cli: " << error << '\n';
+        return ExitFailed;
+    }
+    int result = ExitOk;
+    int32_t shown = 0;
+    for (const ItemText* item : fresh) {
+        const Notification n = NotificationOf(*item);
+        if (!notifier.Notify(n.Summary, n.Body, error)) {
+            err << "fennimore-cli: " << error << '\n';
+            result = ExitFailed;
+            break;
+        }
+        log.Add(TsvLine(*item));
+        ++shown;
+    }
+    if (shown > 0 && !log.Save(error)) {
+        err << "fennimore-cli: " << error << " Notifications shown now may be shown again today.\n";
+        result = ExitFailed;
+    }
+    return result;
+}
+
+}  // namespace
+
+int RunUpcoming(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Format format = Format::Text;
+    bool notify = false;
+    for (const std::string& arg : args) {
+        if (arg == "--notify") {
+            notify = true;
+        } else if (arg == "--format=tsv") {
+            format = Format::Tsv;
+        } else if (arg == "--format=text") {
+            format = Format::Text;
+        } else {
+            err << "fennimore-cli upcoming: unknown argument \"" << arg
+                << "\"\nusage: fennimore-cli upcoming [--format=text|tsv] [--notify]\n";
+            return ExitUsage;
+        }
+    }
+
+    EntryStore store;
+    if (!LoadStore(store, err)) return ExitFailed;
+    std::vector<ItemText> items;
+    for (const UpcomingItem& item : CollectUpcoming(EntriesOf(store), SettingsOf(store)))
+        items.push_back(Describe(item));
+
+    if (notify) return NotifyItems(items, err);
+    for (const ItemText& item : items)
+        out << (format == Format::Tsv ? TsvLine(item) : TextLine(item)) << '\n';
+    out.flush();
+    if (!out) {
+        err << "fennimore-cli: could not write the list of upcoming reminders.\n";
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+int RunExportIcs(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() > 1) {
+        err << "usage: fennimore-cli export-ics [FILE]\n";
+        return ExitUsage;
+    }
+    EntryStore store;
+    if (!LoadStore(store, err)) return ExitFailed;
+    const std::string ics =
+        ExportIcs(EntriesOf(store), SettingsOf(store), IcsUtcStamp(std::time(nullptr)));
+
+    if (args.empty() || args[0] == "-") {
+        out << ics;
+        out.flush();
+        if (out) return ExitOk;
+        err << "fennimore-cli: could not write the calendar to standard output.\n";
+        return ExitFailed;
+    }
+    std::string error;
+    if (!WriteFileAtomically(args[0], ics, error)) {
+        err << "fennimore-cli: " << error << '\n';
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+}  // namespace fen
