@@ -211,11 +211,19 @@ void ReminderListView::CentreOn(const ReminderEntry* entry) {
 
 void ReminderListView::MoveTo(int32_t x, int32_t y, int32_t width, int32_t height) {
     EndRefill();
+    const int32_t widthBefore = platform::GetClientRect(Handle).Width();
+    const int32_t positionBefore = ScrollPosition();
     platform::MoveWindow(Handle, x, y, width, height, false);
     platform::ScrollInfo info;
     info.Mask = platform::ScrollMaskPage;
     info.Page = static_cast<uint32_t>(std::max(ClientHeight(Handle), 0));
     platform::SetScrollInfo(Handle, platform::ScrollBarVertical, info, true);
+    // The move itself repaints nothing, but rows are laid out from the right edge, and a larger
+    // page can pull the position back: either leaves every row on screen out of place.
+    if (platform::GetClientRect(Handle).Width() != widthBefore ||
+        ScrollPosition() != positionBefore) {
+        platform::InvalidateRect(Handle, std::nullopt, true);
+    }
     if (!Selected) return;
     EnsureSorted();
     SelectRow(SelectedRow);

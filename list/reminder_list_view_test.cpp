@@ -273,6 +273,42 @@ TEST_F(ReminderListViewTest, ShrinkingKeepsTheSelectedRowInViewAndReportsItAgain
     EXPECT_TRUE(Log.Messages.empty());
 }
 
+// A move repaints nothing by itself, but rows are laid out from the right edge and a taller
+// page can pull the position back: either change must repaint, or stale rows stay on screen.
+TEST_F(ReminderListViewTest, ResizingRepaintsWhatTheMoveInvalidated) {
+    for (int32_t i = 0; i < 20; ++i) {
+        AddEntry(i % 2 == 0 ? EntryType::Birthday : EntryType::Occasion, "Al", i);
+    }
+    FillInStoreOrder();
+    const auto pixelAt = [this](int32_t x, int32_t y) {
+        const platform::BitmapHandle shot = platform::CaptureClientForTesting(List->Window());
+        const platform::Color pixel = platform::GetBitmapPixel(shot, x, y);
+        platform::DeleteBitmap(shot);
+        return pixel;
+    };
+    const platform::Color birthday = 0xF0D0D0;
+    const platform::Color occasion = 0xD0F0D0;
+
+    // Wider: where the date stood before, row 0 now shows only its background.
+    Resize(300);
+    List->MoveTo(0, 0, 200, 300);
+    platform::PumpMessages();
+    const int32_t narrowRight = platform::GetClientRect(List->Window()).Right;
+    List->MoveTo(0, 0, 240, 300);
+    for (int32_t x = narrowRight - 50; x < narrowRight - 20; ++x) {
+        EXPECT_EQ(pixelAt(x, 5), birthday) << "stale date pixel at " << x;
+    }
+
+    // Taller at the end of the list: the bar pulls the position from 300 to 150, so the
+    // occasion of row 5 is on the first line, not the birthday of row 10.
+    Scroll(platform::ScrollThumbPosition, 300);
+    platform::PumpMessages();
+    ASSERT_EQ(pixelAt(21, 10), birthday);
+    Resize(450);
+    ASSERT_EQ(Position(), 150);
+    EXPECT_EQ(pixelAt(21, 10), occasion);
+}
+
 TEST_F(ReminderListViewTest, ScrollRequestsStopOneLineBeforeTheEnd) {
     MakeEntries(100);
     FillInStoreOrder();
