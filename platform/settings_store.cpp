@@ -292,6 +292,23 @@ bool CreateFolders(const std::filesystem::path& folder) {
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// SQLite gives the -wal and -shm files the mode of the store file when it creates them. Made
+// while the store was read-only, they would stay read-only after the user made the store
+// writable again, and every later save would fail; they take the store's mode again here.
+void MatchCompanionModes(const std::string& path, const struct stat& store) {
+    if ((store.st_mode & S_IWUSR) == 0 || store.st_uid != getuid()) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const int fd = open((path + suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
+            (info.st_mode & S_IWUSR) == 0) {
+            fchmod(fd, store.st_mode & 0777);
+        }
+        close(fd);
+    }
+}
+
 // Opens the connection when none is open. Reading never creates anything; writing creates the
 // folder and an empty file of mode 0600 that SQLite then fills.
 SettingsStatus OpenDb(Session& session, bool forWrite) {
@@ -326,6 +343,7 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
         LastProblem() = path + " is not a Fennimore settings store (not a regular file)";
         return SettingsStatus::NotAStore;
     }
+    if (forWrite) MatchCompanionModes(path, info);
     sqlite3* db = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (code != SQLITE_OK) {

@@ -16,3 +16,15 @@ add_test(NAME reliability_crash
           --max-delay-ms 150 --seed 11)
 set_tests_properties(reliability_crash PROPERTIES
   ENVIRONMENT "${FEN_TEST_ENVIRONMENT}" TIMEOUT 120 LABELS reliability)
+
+fen_add_test(NAME reliability_storage_test SOURCES ${FEN_RELIABILITY_DIR}/storage_faults_test.cpp
+  LIBS fen_reliability_support SQLite::SQLite3)
+
+add_executable(reliability_running_copy ${FEN_RELIABILITY_DIR}/running_copy_stand_in.cpp)
+target_link_libraries(reliability_running_copy PRIVATE fen_reliability_support Qt6::Core fen_options)
+add_executable(reliability_socket ${FEN_RELIABILITY_DIR}/socket_attacks.cpp)
+target_link_libraries(reliability_socket PRIVATE fen_platform fen_options)
+add_test(NAME reliability_socket
+  COMMAND reliability_socket --copy $<TARGET_FILE:reliability_running_copy> --rounds 1)
+set_tests_properties(reliability_socket PROPERTIES
+  ENVIRONMENT "${FEN_TEST_ENVIRONMENT}" TIMEOUT 120 LABELS reliability)
