@@ -43,17 +43,20 @@ QWidget* BuildBar(WindowHandle bar, WindowHandle owner, const MenuBarTemplate& b
     for (const MenuBarButton& button : barTemplate.Buttons) {
         auto* tool = new QToolButton(widget);
         tool->setText(ToQString(button.Text));
-        tool->setPopupMode(QToolButton::InstantPopup);
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        auto* popup = new QMenu(tool);
         const int32_t index = button.PopupIndex;
-        // Built again at every opening, so that grey and check marks are current.
-        QObject::connect(popup, &QMenu::aboutToShow, popup, [popup, menu, index, owner] {
-            FillQMenu(*popup, GetSubMenu(menu, index), [owner](uint16_t command) {
-                PostMessage(owner, MsgCommand, MakeParam(command, 0), 0);
-            });
+        // Built afresh at every opening, so that grey and check marks are current. The bar lies
+        // at the bottom, so its popups open upwards, as the handheld's do.
+        QObject::connect(tool, &QToolButton::clicked, tool, [tool, menu, index, owner] {
+            const MenuHandle popup = GetSubMenu(menu, index);
+            QMenu measure;
+            FillQMenu(measure, popup, nullptr);
+            QPoint at = tool->mapToGlobal(QPoint(0, -measure.sizeHint().height()));
+            if (at.y() < 0) at = tool->mapToGlobal(QPoint(0, tool->height()));
+            tool->setDown(true);
+            TrackPopupMenu(popup, TrackLeftAlign, at.x(), at.y(), owner);
+            tool->setDown(false);
         });
-        tool->setMenu(popup);
         layout->addWidget(tool);
     }
     layout->addStretch(1);

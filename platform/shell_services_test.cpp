@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -92,6 +93,22 @@ TEST_F(ShellServicesTest, MenuBarLiesOverTheOwnersBottomAndAnswersItsMenu) {
                window.Bottom - (bar.Bottom - bar.Top) - window.Top, false);
     EXPECT_EQ(GetWindowRect(Window).Bottom, bar.Top);
     EXPECT_EQ(GetClientRect(Window).Bottom, window.Height() - bar.Height());
+
+    // A button opens its popup of the menu (through the pop-up seam here) and the choice
+    // reaches the owner as a command.
+    CheckMenuItem(menu, 40010, MenuChecked);
+    PopupMenuGuard chooser(40011);
+    MessageSpyGuard spy(Window);
+    auto* sort = internal::Find(request.Bar)->Widget->findChildren<QToolButton*>().at(1);
+    sort->click();
+    PumpMessages();
+    ASSERT_EQ(chooser.Shown.size(), 1u);
+    ASSERT_EQ(chooser.Shown[0].Items.size(), 2u);
+    EXPECT_EQ(chooser.Shown[0].Items[0].Text, u"By Priority");
+    EXPECT_EQ(chooser.Shown[0].Items[0].Flags, static_cast<uint32_t>(MenuChecked));
+    EXPECT_LT(chooser.Shown[0].ScreenPoint.Y, bar.Top) << "the popup opens upwards";
+    ASSERT_EQ(spy.Only(MsgCommand).size(), 1u);
+    EXPECT_EQ(spy.Only(MsgCommand)[0].WParam, MakeParam(40011, 0));
 
     MenuBarRequest empty{Window, MenuBarEmpty, 0, WindowHandle::None};
     EXPECT_TRUE(CreateMenuBar(empty));
