@@ -334,6 +334,19 @@ TEST_F(ReminderListViewTest, ScrollRequestsStopOneLineBeforeTheEnd) {
     }
 }
 
+// The message carries the thumb in 16 bits: 3000 rows are 90000 pixels, so a thumb released at
+// 71730 arrives as 6194. The list must stay where the thumb is, not jump to the truncated value.
+TEST_F(ReminderListViewTest, ThumbOfAListTallerThanSixteenBitsIsNotTruncated) {
+    MakeEntries(3000);
+    FillInStoreOrder();
+    List->Select(2400);
+    const int32_t released = 30 * 2401 - 300;
+    ASSERT_EQ(Position(), released);
+
+    Scroll(platform::ScrollThumbPosition, released & 0xFFFF);
+    EXPECT_EQ(Position(), released);
+}
+
 TEST_F(ReminderListViewTest, KeysOnAnEmptyListAndAtTheEnds) {
     struct Case {
         const char* Name;
