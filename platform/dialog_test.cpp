@@ -192,6 +192,28 @@ TEST_F(DialogTest, ModalLoopStillDeliversTheOwnersTimer) {
     DestroyWindow(owner);
 }
 
+TEST_F(DialogTest, OwnerCannotBeClosedUnderAnOpenDialog) {
+    RegisterWindowClass(WindowClass{u"ClosableClass", 0, DefaultWindowProc, std::nullopt});
+    const WindowHandle owner =
+        CreateWindow(u"ClosableClass", u"Owner", StyleVisible, DefaultPosition, DefaultPosition,
+                     100, 100, WindowHandle::None, 0);
+    QWidget* desktopWindow = internal::Find(owner)->Widget->window();
+    bool ownerAlive = false;
+    const DialogDriverGuard driver([&](WindowHandle dialog) {
+        // Its handlers are still on the stack below the dialog: the close must wait.
+        QCloseEvent close;
+        QCoreApplication::sendEvent(desktopWindow, &close);
+        ownerAlive = IsWindow(owner);
+        PressOkForTesting(dialog);
+    });
+    DialogBox(TestDialogId, owner, TestDialogProc, 0);
+    EXPECT_TRUE(ownerAlive);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(desktopWindow, &close);
+    EXPECT_FALSE(IsWindow(owner)) << "without a dialog the close goes through";
+    PumpMessages();
+}
+
 // A replaced edit procedure that upper-cases letters and counts what passes.
 WindowProc EditPrevious = nullptr;
 std::vector<char16_t>& SeenCharacters() {

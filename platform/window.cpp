@@ -490,6 +490,10 @@ void HostWidget::LayOut() {
 void HostWidget::closeEvent(QCloseEvent* event) {
     // The window decides: its procedure gets MsgClose, and the default destroys it.
     event->ignore();
+    // While a dialog, message box or menu runs its own loop, the windows under it are disabled
+    // as owners are on the handheld: destroying one now would free objects whose handlers are
+    // still on the stack below the nested loop.
+    if (State().ModalDepth > 0) return;
     if (WindowRecord* record = Find(Handle)) Deliver(*record, MsgClose, 0, 0);
 }
 
