@@ -140,7 +140,7 @@ bool RealLaunch(Figures& figures) {
 struct Attack {
     const char* Name;
     // Runs the attack; true when the copy refused or dropped it as it should.
-    std::function<bool(const std::string& address)> Run;
+    std::function<bool(const std::string& address, Figures& figures)> Run;
 };
 
 // The peer is dropped: the copy closes the connection without handling anything.
@@ -166,30 +166,30 @@ const std::string Hello = "HELLO fennimore 1\n";
 std::vector<Attack> Attacks(std::mt19937& random) {
     return {
         {"garbage",
-         [&random](const std::string& address) {
+         [&random](const std::string& address, Figures&) {
              return DroppedAfter(address, RandomBytes(random, 1 + random() % 4096) + "\n",
                                  milliseconds(3000));
          }},
         {"garbage after hello",
-         [&random](const std::string& address) {
+         [&random](const std::string& address, Figures&) {
              return DroppedAfter(address, Hello + RandomBytes(random, 1 + random() % 512) + "\n",
                                  milliseconds(3000));
          }},
         {"oversized line",
-         [](const std::string& address) {
+         [](const std::string& address, Figures&) {
              return DroppedAfter(address, std::string(1 << 20, 'A'), milliseconds(3000));
          }},
         {"oversized message number",
-         [](const std::string& address) {
+         [](const std::string& address, Figures&) {
              return DroppedAfter(address, Hello + "SEND " + std::string(100000, '1') + "\n",
                                  milliseconds(3000));
          }},
         {"number past 32 bits",
-         [](const std::string& address) {
+         [](const std::string& address, Figures&) {
              return DroppedAfter(address, Hello + "SEND 4294968470\n", milliseconds(3000));
          }},
         {"message outside the allowed set",
-         [](const std::string& address) {
+         [](const std::string& address, Figures&) {
              // 1127 would carry an entry pointer from another process.
              const int fd = Connect(address);
              if (fd < 0) return false;
@@ -200,40 +200,40 @@ std::vector<Attack> Attacks(std::mt19937& random) {
              return answer == "READY\nREFUSED\nREFUSED\nREFUSED\n";
          }},
         {"request before hello",
-         [](const std::string& address) {
+         [](const std::string& address, Figures&) {
              return DroppedAfter(address, "SEND 1174\n", milliseconds(3000));
          }},
-        {"silent peer",
-         [](const std::string& address) {
-             // It holds its connection while a real launch is served, then is dropped.
-             const int fd = Connect(address);
-             if (fd < 0) return false;
-             Figures ignored;
-             const bool served = RealLaunch(ignored);
-             bool closed = false;
-             Listen(fd, milliseconds(12000), closed);
-             close(fd);
-             return served && closed;
-         }},
-        {"slow peer",
-         [](const std::string& address) {
-             // One byte of a valid request every 300 ms: the deadline ends it before it is whole.
-             const int fd = Connect(address);
-             if (fd < 0) return false;
-             const std::string request = Hello + "SEND 1174\n";
-             bool closed = false;
-             std::string answer;
-             for (char byte : request) {
-                 Send(fd, std::string(1, byte));
-                 answer += Listen(fd, milliseconds(300), closed);
-                 if (closed) break;
-             }
-             if (!closed) answer += Listen(fd, milliseconds(12000), closed);
-             close(fd);
-             return closed && answer.find("DONE") == std::string::npos;
+        {"silent and slow peers",
+         [](const std::string& address, Figures& figures) {
+             // A peer that never speaks and one that sends a valid request a byte every 500 ms
+             // hold their connections while a real launch is served; the copy's deadline then
+             // drops both before the slow request is whole.
+             const int silent = Connect(address);
+             const int slow = Connect(address);
+             if (silent < 0 || slow < 0) return false;
+             bool slowDropped = false;
+             std::thread slowPeer([slow, &slowDropped] {
+                 const std::string request = Hello + "SEND 1174\n";
+                 bool closed = false;
+                 std::string answer;
+                 for (char byte : request) {
+                     Send(slow, std::string(1, byte));
+                     answer += Listen(slow, milliseconds(500), closed);
+                     if (closed) break;
+                 }
+                 if (!closed) answer += Listen(slow, milliseconds(12000), closed);
+                 slowDropped = closed && answer.find("DONE") == std::string::npos;
+             });
+             const bool served = RealLaunch(figures);
+             bool silentDropped = false;
+             Listen(silent, milliseconds(12000), silentDropped);
+             slowPeer.join();
+             close(silent);
+             close(slow);
+             return served && silentDropped && slowDropped;
          }},
         {"flood of connections",
-         [](const std::string& address) {
+         [](const std::string& address, Figures&) {
              std::vector<int> fds;
              for (int i = 0; i < 64; ++i)
                  fds.push_back(Connect(address));
@@ -249,7 +249,7 @@ std::vector<Attack> Attacks(std::mt19937& random) {
              return allDropped;
          }},
         {"another user",
-         [](const std::string& address) {
+         [](const std::string& address, Figures&) {
              // The folder keeps other users out; were it opened up by mistake, the peer check
              // still drops them. Both are tried as "nobody".
              if (geteuid() != 0) return true;  // cannot become another user here
@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
                 (name == "silent peer" || name == "slow peer" || name == "another user"))
                 continue;
             ++figures.Attacks;
-            const bool refused = attack.Run(address);
+            const bool refused = attack.Run(address, figures);
             if (refused) ++figures.Refused;
             const bool alive = copy.Alive();
             const bool served = alive && RealLaunch(figures);
