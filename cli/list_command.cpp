@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "cli/store_access.h"
@@ -20,9 +21,12 @@ constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
 // Backslash, TAB, line feed and carriage return are escaped so that an entry is one line.
-void AppendField(std::string& line, const std::string& text) {
-    for (const char c : text) {
-        switch (c) {
+void AppendField(std::string& line, std::string_view text) {
+    while (!text.empty()) {
+        const size_t special = text.find_first_of("\\\t\n\r");
+        line.append(text.substr(0, special));
+        if (special == std::string_view::npos) return;
+        switch (text[special]) {
             case '\\':
                 line += "\\\\";
                 break;
@@ -32,12 +36,11 @@ void AppendField(std::string& line, const std::string& text) {
             case '\n':
                 line += "\\n";
                 break;
-            case '\r':
+            default:
                 line += "\\r";
                 break;
-            default:
-                line += c;
         }
+        text.remove_prefix(special + 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -38,8 +39,8 @@ constexpr std::u16string_view TaskTextValue = u"TaskText";
 constexpr std::u16string_view LS1Value = u"LS1";
 constexpr std::u16string_view LS2Value = u"LS2";
 
-constexpr char16_t BirthdayTypeName[] = u"Birthday";
-constexpr char16_t OccasionTypeName[] = u"Occasion";
+constexpr std::u16string_view BirthdayTypeName = u"Birthday";
+constexpr std::u16string_view OccasionTypeName = u"Occasion";
 
 // Texts are read into 256 bytes: 127 units and the terminator.
 constexpr uint32_t TextReadLimit = 256;
@@ -73,11 +74,11 @@ bool SameAsciiName(std::string_view stored, std::u16string_view wanted) {
     return true;
 }
 
-class CopyReader {
+class ViewReader {
 public:
-    explicit CopyReader(const platform::SettingsKeyCopy& key) : Key(key) {}
+    explicit ViewReader(std::span<const platform::SettingsValueView> values) : Values(values) {}
     bool Read(std::u16string_view name, void* buffer, uint32_t capacity, uint32_t& size) const {
-        for (const platform::SettingsValueCopy& value : Key.Values) {
+        for (const platform::SettingsValueView& value : Values) {
             if (!SameAsciiName(value.Name, name)) continue;
             if (value.Data.size() > capacity) return false;
             size = static_cast<uint32_t>(value.Data.size());
@@ -88,7 +89,7 @@ public:
     }
 
 private:
-    const platform::SettingsKeyCopy& Key;
+    std::span<const platform::SettingsValueView> Values;
 };
 
 // A stored number overwrites the field's bytes as far as it reaches, as a read into the field
@@ -112,10 +113,24 @@ WideString ReadText(const Reader& reader, std::u16string_view name) {
     return WideString(text.substr(0, text.find(u'\0')));
 }
 
+// The stored type name, compared in place: loading many entries should not build two texts
+// per entry only to compare them.
+template <typename Reader>
+EntryType ReadType(const Reader& reader) {
+    std::array<char16_t, TextReadLimit / 2> units{};
+    uint32_t size = 0;
+    if (!reader.Read(TypeValue, units.data(), TextReadLimit, size)) return EntryType::None;
+    std::u16string_view text(units.data(), size / 2);
+    text = text.substr(0, text.find(u'\0'));
+    if (text == BirthdayTypeName) return EntryType::Birthday;
+    if (text == OccasionTypeName) return EntryType::Occasion;
+    return EntryType::None;
+}
+
 template <typename Reader>
 void FillEntry(ReminderEntry& entry, const Reader& reader) {
-    const WideString type = ReadText(reader, TypeValue);
-    if (type == WideString(BirthdayTypeName)) {
+    const EntryType type = ReadType(reader);
+    if (type == EntryType::Birthday) {
         entry.Type = EntryType::Birthday;
         entry.FirstName = ReadText(reader, FirstNameValue);
         entry.LastName = ReadText(reader, LastNameValue);
@@ -125,7 +140,7 @@ void FillEntry(ReminderEntry& entry, const Reader& reader) {
         ReadNumber(reader, ScheduleValue, entry.ScheduleFlags);
         ReadNumber(reader, LS1Value, entry.LS1);
         ReadNumber(reader, LS2Value, entry.LS2);
-    } else if (type == WideString(OccasionTypeName)) {
+    } else if (type == EntryType::Occasion) {
         entry.Type = EntryType::Occasion;
         entry.Description = ReadText(reader, DescriptionValue);
         ReadNumber(reader, DOBDayValue, entry.DOBDay);
@@ -213,11 +228,6 @@ std::u16string ApplicationSubkey(const WideString& entryKey) {
     path += entryKey.View();
     return path;
 }
-
-struct PriorityKey {
-    int32_t DaysToGo;
-    WideString Name;
-};
 
 }  // namespace
 
@@ -322,19 +332,28 @@ WideString EntryStore::AllocateEntryKey() const {
 }
 
 void EntryStore::LoadAll() {
-    std::vector<platform::SettingsKeyCopy> tree;
-    const SettingsStatus status =
-        platform::CopySettingsTree(platform::SettingsCurrentUser, ApplicationKey, tree);
     Clear();
-    if (status != SettingsStatus::Ok || tree.empty()) return;
-    ReadSettings(CopyReader(tree.front()), *this);
-    // The copy lists each subkey right after its parent in enumeration order; only the
-    // direct subkeys of the application key are entries.
-    for (size_t i = 1; i < tree.size(); ++i) {
-        const platform::SettingsKeyCopy& subkey = tree[i];
-        if (subkey.Path.find('\\') != std::string::npos) continue;
-        ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(subkey.Path));
-        FillEntry(*entry, CopyReader(subkey));
+    // One pass over the application key and its subkeys gives the same entries as opening
+    // each subkey in turn; only the order in which they are met differs, and the sort below
+    // decides the order anyway.
+    bool settingsRead = false;
+    const SettingsStatus status = platform::VisitSettingsTree(
+        platform::SettingsCurrentUser, ApplicationKey,
+        [this, &settingsRead](std::string_view path,
+                              std::span<const platform::SettingsValueView> values) {
+            if (!settingsRead) {
+                settingsRead = true;
+                ReadSettings(ViewReader(values), *this);
+                return;
+            }
+            // Only the direct subkeys of the application key are entries.
+            if (path.find('\\') != std::string_view::npos) return;
+            ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(path));
+            FillEntry(*entry, ViewReader(values));
+        });
+    if (status != SettingsStatus::Ok) {
+        Clear();
+        return;
     }
     SortByPriority();
 }
@@ -348,18 +367,24 @@ void EntryStore::RecomputeAll() {
 // Sorts by PriorityLess with each entry's lower-cased sort name made once instead of at
 // every comparison; the order is the same.
 void EntryStore::SortByPriority() {
-    std::vector<std::pair<PriorityKey, std::unique_ptr<ReminderEntry>>> keyed;
-    keyed.reserve(Entries.size());
-    for (auto& entry : Entries) {
-        PriorityKey key{entry->DaysToGo, entry->SortName().ToLower()};
-        keyed.emplace_back(std::move(key), std::move(entry));
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first.DaysToGo != b.first.DaysToGo) return a.first.DaysToGo < b.first.DaysToGo;
-        return a.first.Name < b.first.Name;
+    std::vector<WideString> names;
+    names.reserve(Entries.size());
+    for (const auto& entry : Entries)
+        names.push_back(entry->SortName().ToLower());
+    std::vector<uint32_t> order(Entries.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [this, &names](uint32_t a, uint32_t b) {
+        const int32_t daysA = Entries[a]->DaysToGo;
+        const int32_t daysB = Entries[b]->DaysToGo;
+        if (daysA != daysB) return daysA < daysB;
+        return names[a] < names[b];
     });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        Entries[i] = std::move(keyed[i].second);
+    std::vector<std::unique_ptr<ReminderEntry>> sorted;
+    sorted.reserve(Entries.size());
+    for (const uint32_t index : order)
+        sorted.push_back(std::move(Entries[index]));
+    Entries = std::move(sorted);
 }
 
 void EntryStore::LoadEntry(ReminderEntry* entry) {

@@ -64,6 +64,17 @@ struct StoredValue {
     bool operator==(const StoredValue&) const = default;
 };
 
+void PrintTo(const StoredValue& value, std::ostream* out) {
+    *out << value.Name << " (type " << value.Type << ", " << value.Data.size() << " bytes)";
+}
+
+// The store keeps no order among a key's values, so they are compared sorted by name.
+std::vector<StoredValue> SortedByName(std::vector<StoredValue> values) {
+    std::sort(values.begin(), values.end(),
+              [](const StoredValue& a, const StoredValue& b) { return a.Name < b.Name; });
+    return values;
+}
+
 std::vector<StoredValue> StoredValues(std::u16string_view path) {
     std::vector<platform::SettingsKeyCopy> tree;
     if (platform::CopySettingsTree(SettingsCurrentUser, path, tree) != SettingsStatus::Ok)
@@ -299,7 +310,7 @@ TEST(EntryStoreTest, SavingWritesExactlyTheSpecifiedValues) {
         {"DOBMonth", 4, NumberBytes(3)},      {"DOBYear", 4, NumberBytes(1974)},
         {"Schedule", 4, NumberBytes(2)},
     };
-    EXPECT_EQ(StoredValues(EntryPath(u"#1")), birthdayValues);
+    EXPECT_EQ(SortedByName(StoredValues(EntryPath(u"#1"))), SortedByName(birthdayValues));
     EXPECT_EQ(birthdayValues[0].Data.size(), 18u);
     EXPECT_EQ(birthdayValues[1].Data.size(), 8u);
 
@@ -317,7 +328,7 @@ TEST(EntryStoreTest, SavingWritesExactlyTheSpecifiedValues) {
         {"SchedulePeriod", 4, NumberBytes(14)},
         {"TaskText", 1, Utf16Bytes(u"Cake")},  // kept while no task is scheduled
     };
-    EXPECT_EQ(StoredValues(EntryPath(u"#2")), occasionValues);
+    EXPECT_EQ(SortedByName(StoredValues(EntryPath(u"#2"))), SortedByName(occasionValues));
 
     // Values this system does not write stay; the entry's own values are overwritten.
     RawKey(EntryPath(u"#2")).Number(u"LS2", 9);

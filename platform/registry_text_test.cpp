@@ -135,21 +135,24 @@ TEST(RegistryTextTest, ExportWritesTheClassicForms) {
     std::string text;
     std::string error;
     ASSERT_EQ(ExportRegistryText(u"S\\App", text, error), SettingsStatus::Ok) << error;
-    EXPECT_EQ(text, std::string("Windows Registry Editor Version 5.00\n"
-                                "\n"
-                                "[HKEY_CURRENT_USER\\S\\App]\n"
-                                "\"Modified\"=dword:00000001\n"
-                                "\n"
-                                "[HKEY_CURRENT_USER\\S\\App\\#1]\n"
-                                "\"Type\"=\"Birthday\"\n"
-                                "\"Say \\\"hi\\\"\"=\"a\\\\b\"\n"
-                                "@=hex:00,ff\n"
-                                // A line break cannot stand in a quoted text, so it goes as bytes.
-                                "\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\n"
-                                "\"Short\"=hex(4):07\n"
-                                // Wrapped so that no line is longer than 80 columns.
-                                "\"Long\"=hex(b):") +
-                        Repeat("0a,", 21) + "\\\n  " + Repeat("0a,", 8) + "0a\n\n");
+    EXPECT_EQ(text,
+              std::string("Windows Registry Editor Version 5.00\n"
+                          "\n"
+                          "[HKEY_CURRENT_USER\\S\\App]\n"
+                          "\"Modified\"=dword:00000001\n"
+                          "\n"
+                          "[HKEY_CURRENT_USER\\S\\App\\#1]\n"
+                          // Values come by name without regard to case; "@" has the empty one.
+                          "@=hex:00,ff\n"
+                          // A line break cannot stand in a quoted text, so it goes as bytes.
+                          "\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\n"
+                          // Wrapped so that no line is longer than 80 columns.
+                          "\"Long\"=hex(b):") +
+                  Repeat("0a,", 21) + "\\\n  " + Repeat("0a,", 8) + "0a\n" +
+                  "\"Say \\\"hi\\\"\"=\"a\\\\b\"\n"
+                  "\"Short\"=hex(4):07\n"
+                  "\"Type\"=\"Birthday\"\n"
+                  "\n");
 
     ASSERT_EQ(ExportRegistryText(u"S\\Missing", text, error), SettingsStatus::Ok);
     EXPECT_EQ(text, Head);

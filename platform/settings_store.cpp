@@ -35,32 +35,29 @@ constexpr uint32_t AccessCreateSubKey = 0x4;
 constexpr const char* CreateSchemaSql =
     "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL, fold TEXT NOT NULL);"
-    "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, fold);"
+    " name TEXT NOT NULL COLLATE NOCASE);"
+    "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, name);"
+    // Values are stored clustered by key, so that reading a whole subtree is one sequential
+    // pass that meets each key's values together.
     "CREATE TABLE vals(key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL);"
-    "CREATE UNIQUE INDEX vals_by_key ON vals(key, fold);"
-    "INSERT INTO keys(id, parent, name, fold)"
-    " VALUES(1, NULL, 'HKEY_CURRENT_USER', 'hkey_current_user');";
+    " name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL,"
+    " PRIMARY KEY(key, name)) WITHOUT ROWID;"
+    "INSERT INTO keys(id, parent, name)"
+    " VALUES(1, NULL, 'HKEY_CURRENT_USER');";
 
-constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2";
-constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)";
-constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold";
-constexpr const char* ReadValueSql = "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2";
+constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
+constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
+constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
+constexpr const char* ReadValueSql = "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2";
 constexpr const char* WriteValueSql =
-    "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
-    " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data";
-constexpr const char* DeleteValueSql = "DELETE FROM vals WHERE key = ?1 AND fold = ?2";
+    "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
+    " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data";
+constexpr const char* DeleteValueSql = "DELETE FROM vals WHERE key = ?1 AND name = ?2";
 constexpr const char* DeleteKeySql = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
-constexpr const char* TreeKeysSql =
-    "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
-    " SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
-    " SELECT id, parent, name, fold FROM keys WHERE id IN sub";
-constexpr const char* TreeValuesSql =
-    "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
-    " SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
-    " SELECT key, rowid, name, type, data FROM vals WHERE key IN sub";
+// Whole-table reads for copies of a subtree: sequential scans beat walking the index.
+constexpr const char* AllKeysSql = "SELECT id, parent, name FROM keys";
+constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key";
 
 enum class FileState { Missing, Empty, Valid };
 
@@ -143,13 +140,12 @@ std::string HomeFolder() {
     return {};
 }
 
-// Names travel as UTF-8 in the database; a name that cannot be written so is refused rather
-// than stored altered.
-bool NameToUtf8(std::u16string_view name, std::string& utf8, std::string& fold) {
+// Names travel as UTF-8 in the database, where the NOCASE collation compares them without
+// regard to ASCII case only; a name that cannot be written so is refused rather than stored
+// altered.
+bool NameToUtf8(std::u16string_view name, std::string& utf8) {
     if (name.find(u'\0') != std::u16string_view::npos) return false;
-    if (!Utf16ToUtf8(name, utf8)) return false;
-    fold = AsciiLower(utf8);
-    return true;
+    return Utf16ToUtf8(name, utf8);
 }
 
 bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>& parts) {
@@ -201,19 +197,6 @@ private:
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
                       SQLITE_TRANSIENT);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
-}
-
-std::string ColumnBlob(sqlite3_stmt* statement, int column) {
-    const void* blob = sqlite3_column_blob(statement, column);
-    const int size = sqlite3_column_bytes(statement, column);
-    return blob ? std::string(static_cast<const char*>(blob), static_cast<size_t>(size))
-                : std::string();
 }
 
 bool QueryInt(sqlite3* db, const char* sql, int64_t& value, int& code) {
@@ -526,15 +509,14 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
     }
     int64_t current = keyId;
     std::string name;
-    std::string fold;
     for (const std::u16string_view part : parts) {
-        if (!NameToUtf8(part, name, fold)) return SettingsStatus::InvalidArgument;
+        if (!NameToUtf8(part, name)) return SettingsStatus::InvalidArgument;
         sqlite3_stmt* find = Statement(session, FindChildSql);
         if (!find) return SettingsStatus::Failed;
         {
             StatementScope scope(find);
             sqlite3_bind_int64(find, 1, current);
-            BindText(find, 2, fold);
+            BindText(find, 2, name);
             const int code = sqlite3_step(find);
             if (code == SQLITE_ROW) {
                 current = sqlite3_column_int64(find, 0);
@@ -548,7 +530,6 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         StatementScope scope(insert);
         sqlite3_bind_int64(insert, 1, current);
         BindText(insert, 2, name);
-        BindText(insert, 3, fold);
         const int code = sqlite3_step(insert);
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         current = sqlite3_last_insert_rowid(session.Db);
@@ -684,8 +665,7 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
     const OpenKey* openKey = FindKey(key);
     if (!openKey) return SettingsStatus::InvalidArgument;
     std::string utf8;
-    std::string fold;
-    if (!NameToUtf8(name, utf8, fold)) return SettingsStatus::InvalidArgument;
+    if (!NameToUtf8(name, utf8)) return SettingsStatus::InvalidArgument;
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     if (session.State != FileState::Valid) return SettingsStatus::NotFound;
@@ -693,7 +673,7 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
     if (!read) return SettingsStatus::Failed;
     StatementScope statementScope(read);
     sqlite3_bind_int64(read, 1, openKey->KeyId);
-    BindText(read, 2, fold);
+    BindText(read, 2, utf8);
     const int code = sqlite3_step(read);
     if (code == SQLITE_DONE) return SettingsStatus::NotFound;
     if (code != SQLITE_ROW) return StatusFromSqlite(code);
@@ -718,8 +698,7 @@ SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uin
         return Refuse(session, SettingsStatus::InvalidArgument);
     }
     std::string utf8;
-    std::string fold;
-    if (!NameToUtf8(name, utf8, fold)) return Refuse(session, SettingsStatus::InvalidArgument);
+    if (!NameToUtf8(name, utf8)) return Refuse(session, SettingsStatus::InvalidArgument);
     SessionScope scope(session, true);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     WriteScope write(session);
@@ -729,10 +708,9 @@ SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uin
     StatementScope statementScope(statement);
     sqlite3_bind_int64(statement, 1, openKey->KeyId);
     BindText(statement, 2, utf8);
-    BindText(statement, 3, fold);
-    sqlite3_bind_int64(statement, 4, type);
+    sqlite3_bind_int64(statement, 3, type);
     // A zero-length blob must still be stored as a blob, not as NULL.
-    sqlite3_bind_blob(statement, 5, byteCount > 0 ? data : "", static_cast<int>(byteCount),
+    sqlite3_bind_blob(statement, 4, byteCount > 0 ? data : "", static_cast<int>(byteCount),
                       SQLITE_TRANSIENT);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
@@ -743,8 +721,7 @@ SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
     const OpenKey* openKey = FindKey(key);
     if (!openKey || !openKey->Writable) return Refuse(session, SettingsStatus::InvalidArgument);
     std::string utf8;
-    std::string fold;
-    if (!NameToUtf8(name, utf8, fold)) return Refuse(session, SettingsStatus::InvalidArgument);
+    if (!NameToUtf8(name, utf8)) return Refuse(session, SettingsStatus::InvalidArgument);
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     if (session.State != FileState::Valid) return SettingsStatus::NotFound;
@@ -754,7 +731,7 @@ SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
     sqlite3_bind_int64(statement, 1, openKey->KeyId);
-    BindText(statement, 2, fold);
+    BindText(statement, 2, utf8);
     const SettingsStatus status = StatusFromSqlite(sqlite3_step(statement));
     if (status != SettingsStatus::Ok) return write.Finish(status);
     const bool deleted = sqlite3_changes(session.Db) > 0;
@@ -805,10 +782,120 @@ SettingsStatus CloseSettingsKey(SettingsKey key) {
     return status;
 }
 
-SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
-                                std::vector<SettingsKeyCopy>& tree) {
+namespace {
+
+// Text and blob columns are gathered into one buffer so that a large store costs a few large
+// allocations instead of one per name and value.
+struct Span {
+    size_t Offset = 0;
+    size_t Length = 0;
+};
+
+Span Append(std::string& buffer, const void* data, int size) {
+    const Span span{buffer.size(), static_cast<size_t>(size)};
+    if (size > 0) buffer.append(static_cast<const char*>(data), span.Length);
+    return span;
+}
+
+struct TreeKey {
+    int64_t Id = 0;
+    int64_t Parent = 0;
+    Span Name;
+};
+
+// Keys are created after their parents and ids only grow, so a pass in id order meets every
+// key after its parent: membership of the subtree and the paths follow in that one pass.
+SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisitor& visit) {
+    std::string names;
+    std::vector<TreeKey> keys;
+    int code = SQLITE_DONE;
+    if (sqlite3_stmt* statement = Statement(session, AllKeysSql)) {
+        StatementScope scope(statement);
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            keys.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1),
+                            Append(names, sqlite3_column_text(statement, 2),
+                                   sqlite3_column_bytes(statement, 2))});
+        }
+    } else {
+        code = SQLITE_ERROR;
+    }
+    if (code != SQLITE_DONE) return StatusFromSqlite(code);
+    std::sort(keys.begin(), keys.end(),
+              [](const TreeKey& a, const TreeKey& b) { return a.Id < b.Id; });
+    constexpr uint32_t Absent = UINT32_MAX;
+    auto indexOf = [&keys](int64_t id) -> uint32_t {
+        const auto found =
+            std::lower_bound(keys.begin(), keys.end(), id,
+                             [](const TreeKey& key, int64_t wanted) { return key.Id < wanted; });
+        return found != keys.end() && found->Id == id ? static_cast<uint32_t>(found - keys.begin())
+                                                      : Absent;
+    };
+    const uint32_t top = indexOf(topId);
+    if (top == Absent) return SettingsStatus::NotFound;
+
+    // Relative paths of the subtree's keys, kept in one buffer.
+    std::string paths;
+    std::vector<Span> pathOf(keys.size());
+    std::vector<bool> inTree(keys.size(), false);
+    inTree[top] = true;
+    for (uint32_t i = top + 1; i < keys.size(); ++i) {
+        const uint32_t parent = indexOf(keys[i].Parent);
+        if (parent == Absent || parent >= i || !inTree[parent]) continue;
+        inTree[i] = true;
+        const Span parentPath = pathOf[parent];
+        const size_t start = paths.size();
+        if (parentPath.Length > 0) {
+            paths.append(paths, parentPath.Offset, parentPath.Length);
+            paths += '\\';
+        }
+        paths.append(names, keys[i].Name.Offset, keys[i].Name.Length);
+        pathOf[i] = {start, paths.size() - start};
+    }
+
+    // The values come ordered by key id, like the keys: a merge of the two passes.
+    sqlite3_stmt* statement = Statement(session, AllValuesSql);
+    if (!statement) return SettingsStatus::Failed;
+    StatementScope scope(statement);
+    code = sqlite3_step(statement);
+    std::string buffer;
+    std::vector<std::pair<Span, Span>> spans;
+    std::vector<uint32_t> types;
+    std::vector<SettingsValueView> views;
+    for (uint32_t i = top; i < keys.size(); ++i) {
+        if (!inTree[i]) continue;
+        const int64_t id = keys[i].Id;
+        while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) < id) {
+            code = sqlite3_step(statement);
+        }
+        buffer.clear();
+        spans.clear();
+        types.clear();
+        while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
+            const Span name = Append(buffer, sqlite3_column_text(statement, 1),
+                                     sqlite3_column_bytes(statement, 1));
+            const Span data = Append(buffer, sqlite3_column_blob(statement, 3),
+                                     sqlite3_column_bytes(statement, 3));
+            spans.emplace_back(name, data);
+            types.push_back(static_cast<uint32_t>(sqlite3_column_int64(statement, 2)));
+            code = sqlite3_step(statement);
+        }
+        if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
+        views.clear();
+        const std::string_view all(buffer);
+        for (size_t v = 0; v < spans.size(); ++v) {
+            views.push_back({all.substr(spans[v].first.Offset, spans[v].first.Length), types[v],
+                             all.substr(spans[v].second.Offset, spans[v].second.Length)});
+        }
+        visit(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length), views);
+    }
+    return SettingsStatus::Ok;
+}
+
+}  // namespace
+
+SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
+                                 const SettingsTreeVisitor& visit) {
     std::lock_guard lock(Lock());
-    tree.clear();
     Session& session = TheSession();
     const OpenKey* parentKey = FindKey(parent);
     if (!parentKey) return SettingsStatus::InvalidArgument;
@@ -819,84 +906,30 @@ SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
     const SettingsStatus found = ResolvePath(session, parentId, path, false, topId);
     if (found != SettingsStatus::Ok) return found;
     if (session.State != FileState::Valid) {
-        tree.push_back({});
+        visit({}, {});
         return SettingsStatus::Ok;
     }
-    // Reads run in one transaction so that keys and values come from the same moment.
+    // One read transaction, so that keys and values come from the same moment.
     const bool ownTransaction = !session.InTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
-    struct Node {
-        std::string Name;
-        std::string Fold;
-        std::vector<size_t> Children;
-        std::vector<std::pair<int64_t, SettingsValueCopy>> Values;
-    };
-    std::vector<Node> nodes;
-    std::unordered_map<int64_t, size_t> indexOf;
-    std::vector<std::pair<int64_t, int64_t>> parentOf;
-    int code = SQLITE_DONE;
-    if (sqlite3_stmt* keys = Statement(session, TreeKeysSql)) {
-        StatementScope keyScope(keys);
-        sqlite3_bind_int64(keys, 1, topId);
-        while ((code = sqlite3_step(keys)) == SQLITE_ROW) {
-            indexOf.emplace(sqlite3_column_int64(keys, 0), nodes.size());
-            parentOf.emplace_back(sqlite3_column_int64(keys, 0), sqlite3_column_int64(keys, 1));
-            nodes.push_back({ColumnText(keys, 2), ColumnText(keys, 3), {}, {}});
-        }
-    } else {
-        code = SQLITE_ERROR;
-    }
-    if (code == SQLITE_DONE) {
-        if (sqlite3_stmt* values = Statement(session, TreeValuesSql)) {
-            StatementScope valueScope(values);
-            sqlite3_bind_int64(values, 1, topId);
-            while ((code = sqlite3_step(values)) == SQLITE_ROW) {
-                auto owner = indexOf.find(sqlite3_column_int64(values, 0));
-                if (owner == indexOf.end()) continue;
-                SettingsValueCopy value{ColumnText(values, 2),
-                                        static_cast<uint32_t>(sqlite3_column_int64(values, 3)),
-                                        ColumnBlob(values, 4)};
-                nodes[owner->second].Values.emplace_back(sqlite3_column_int64(values, 1),
-                                                         std::move(value));
-            }
-        } else {
-            code = SQLITE_ERROR;
-        }
-    }
+    const SettingsStatus status = ScanTree(session, topId, visit);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_DONE) {
-        const SettingsStatus status = StatusFromSqlite(code);
-        return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
-    }
-    for (const auto& [id, ownerId] : parentOf) {
-        if (id == topId) continue;
-        auto owner = indexOf.find(ownerId);
-        if (owner != indexOf.end()) nodes[owner->second].Children.push_back(indexOf[id]);
-    }
-    const auto top = indexOf.find(topId);
-    if (top == indexOf.end()) return SettingsStatus::NotFound;
-    // Depth first, children in the order enumeration gives them.
-    std::vector<std::pair<size_t, std::string>> pending{{top->second, std::string()}};
-    while (!pending.empty()) {
-        auto [index, keyPath] = std::move(pending.back());
-        pending.pop_back();
-        Node& node = nodes[index];
-        std::sort(node.Values.begin(), node.Values.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        SettingsKeyCopy copy;
-        copy.Path = keyPath;
-        copy.Values.reserve(node.Values.size());
-        for (auto& value : node.Values)
-            copy.Values.push_back(std::move(value.second));
-        tree.push_back(std::move(copy));
-        std::sort(node.Children.begin(), node.Children.end(),
-                  [&nodes](size_t a, size_t b) { return nodes[a].Fold < nodes[b].Fold; });
-        for (auto child = node.Children.rbegin(); child != node.Children.rend(); ++child) {
-            pending.emplace_back(
-                *child, keyPath.empty() ? nodes[*child].Name : keyPath + "\\" + nodes[*child].Name);
-        }
-    }
-    return SettingsStatus::Ok;
+    return status;
+}
+
+SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
+                                std::vector<SettingsKeyCopy>& tree) {
+    tree.clear();
+    return VisitSettingsTree(
+        parent, path, [&tree](std::string_view keyPath, std::span<const SettingsValueView> values) {
+            SettingsKeyCopy copy;
+            copy.Path = keyPath;
+            for (const SettingsValueView& value : values) {
+                copy.Values.push_back(
+                    {std::string(value.Name), value.Type, std::string(value.Data)});
+            }
+            tree.push_back(std::move(copy));
+        });
 }
 
 SettingsStatus CheckSettingsStore(std::string& detail) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,8 +81,8 @@ SettingsStatus CloseSettingsKey(SettingsKey key);
 
 // A copy of a key and everything below it, read in one pass. Names and paths are UTF-8 in
 // their stored case; paths are relative to the copied key ("" for the key itself) with "\"
-// between names. Keys come in enumeration order, each before its subkeys; values in the order
-// they were first written.
+// between names. Keys come in the order they were created, so each comes after its parent;
+// a key's values come by name, without regard to ASCII case.
 struct SettingsValueCopy {
     std::string Name;
     uint32_t Type = 0;
@@ -92,6 +94,19 @@ struct SettingsKeyCopy {
 };
 SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
                                 std::vector<SettingsKeyCopy>& tree);
+
+// The same walk without the copies, for large stores: visit is called once per key, in the
+// order above, with views that stay valid until it returns. Everything is read in one pass.
+// visit must not call the settings store.
+struct SettingsValueView {
+    std::string_view Name;
+    uint32_t Type = 0;
+    std::string_view Data;
+};
+using SettingsTreeVisitor =
+    std::function<void(std::string_view path, std::span<const SettingsValueView> values)>;
+SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
+                                 const SettingsTreeVisitor& visit);
 
 // The file in use: $FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3
 // (~/.config when XDG_CONFIG_HOME is unset). Looked up afresh for every operation.

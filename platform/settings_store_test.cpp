@@ -70,13 +70,13 @@ TEST(SettingsStoreTest, ReadingNeverCreatesTheFile) {
 TEST(SettingsStoreTest, KeysFormATreeWithCaseInsensitiveNames) {
     SettingsGuard store;
     SettingsKey key = 0;
-    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"Software\\Q\\App\\#2", SettingsAccessAll,
-                                key),
-              SettingsStatus::Ok);
+    ASSERT_EQ(
+        CreateSettingsKey(SettingsCurrentUser, u"Software\\Q\\App\\#2", SettingsAccessAll, key),
+        SettingsStatus::Ok);
     EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
-    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"SOFTWARE\\q\\APP\\#10", SettingsAccessAll,
-                                key),
-              SettingsStatus::Ok);
+    ASSERT_EQ(
+        CreateSettingsKey(SettingsCurrentUser, u"SOFTWARE\\q\\APP\\#10", SettingsAccessAll, key),
+        SettingsStatus::Ok);
     EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
 
     struct stat info {};
@@ -87,13 +87,18 @@ TEST(SettingsStoreTest, KeysFormATreeWithCaseInsensitiveNames) {
     // The intermediate key kept the case it was created with.
     EXPECT_EQ(Subkeys(key), std::vector<std::u16string>{u"App"});
     EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    // Only ASCII letters fold: "\u00C4" and "\u00E4" name two keys.
+    for (const char16_t* name : {u"Software\\Q\\App\\\u00C4", u"Software\\Q\\App\\\u00E4"}) {
+        ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, name, SettingsAccessAll, key),
+                  SettingsStatus::Ok);
+        EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    }
     ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"Software\\Q\\App", key), SettingsStatus::Ok);
-    EXPECT_EQ(Subkeys(key), (std::vector<std::u16string>{u"#10", u"#2"}));
+    EXPECT_EQ(Subkeys(key), (std::vector<std::u16string>{u"#10", u"#2", u"\u00C4", u"\u00E4"}));
 
     std::array<char16_t, 3> small{};
     uint32_t units = small.size();
-    EXPECT_EQ(EnumerateSettingsSubkey(key, 0, small.data(), units),
-              SettingsStatus::BufferTooSmall);
+    EXPECT_EQ(EnumerateSettingsSubkey(key, 0, small.data(), units), SettingsStatus::BufferTooSmall);
     EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
 }
 
@@ -117,9 +122,9 @@ TEST(SettingsStoreTest, BadNamesAreRefused) {
             << c.name;
     }
     SettingsKey key = 0;
-    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, std::u16string(255, u'x'), SettingsAccessAll,
-                                key),
-              SettingsStatus::Ok);
+    ASSERT_EQ(
+        CreateSettingsKey(SettingsCurrentUser, std::u16string(255, u'x'), SettingsAccessAll, key),
+        SettingsStatus::Ok);
     EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
 }
 
@@ -165,11 +170,11 @@ TEST(SettingsStoreTest, ValuesKeepTypeBytesAndNameCase) {
     std::vector<SettingsKeyCopy> tree;
     ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"K", tree), SettingsStatus::Ok);
     ASSERT_EQ(tree.size(), 1u);
-    ASSERT_EQ(tree[0].Values.size(), 3u);
-    EXPECT_EQ(tree[0].Values[0].Name, "FirstName") << "the first writer's case stays";
-    EXPECT_EQ(tree[0].Values[0].Data, std::string("\x05\0\0\0", 4));
-    EXPECT_EQ(tree[0].Values[1].Name, "Odd");
-    EXPECT_EQ(tree[0].Values[2].Data, "");
+    ASSERT_EQ(tree[0].Values.size(), 3u);  // by name: Empty, FirstName, Odd
+    EXPECT_EQ(tree[0].Values[0].Data, "");
+    EXPECT_EQ(tree[0].Values[1].Name, "FirstName") << "the first writer's case stays";
+    EXPECT_EQ(tree[0].Values[1].Data, std::string("\x05\0\0\0", 4));
+    EXPECT_EQ(tree[0].Values[2].Name, "Odd");
 }
 
 TEST(SettingsStoreTest, DeletingAKeyRemovesEverythingBelowIt) {
