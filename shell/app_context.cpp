@@ -1,5 +1,6 @@
 #include "shell/app_context.h"
 
+#include "data/occurrence_calendar.h"
 #include "platform/graphics.h"
 
 namespace fen {
@@ -29,6 +30,7 @@ AppContext::AppContext() {
     description.Weight = BoldWeight;
     BoldFont = platform::CreateFont(description);
     Store = std::make_unique<EntryStore>();
+    DayLoaded = TodayDateKey();
     Store->LoadAll();
 }
 

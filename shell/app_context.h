@@ -24,6 +24,10 @@ public:
     std::unique_ptr<EntryStore> Store;
     platform::FontHandle NormalFont = platform::FontHandle::None;
     platform::FontHandle BoldFont = platform::FontHandle::None;
+    // The DateKey of the day the store's entries were computed for, taken before loading: when
+    // the date changes between loading and the main window's creation, the window's first
+    // refresh then sees the change instead of showing the old day's counts until the next one.
+    int32_t DayLoaded = 0;
 };
 
 // The one AppContext of the process.

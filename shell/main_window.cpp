@@ -68,7 +68,8 @@ intptr_t MainWindow::OnCreate(WindowHandle window) {
 
     ListWindow = List.Create(window, App().Instance, platform::GetClientRect(window));
     platform::SetTimer(window, RefreshTimerId, RefreshPeriodMs);
-    DayShown = TodayDateKey();
+    // The day the entries were computed for, which is today unless midnight passed since.
+    DayShown = App().DayLoaded;
 
     EntryStore& store = *App().Store;
     List.ClearRows();

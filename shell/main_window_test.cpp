@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/entry_store.h"
+#include "data/occurrence_calendar.h"
 #include "list/list_messages.h"
 #include "platform/clock_guards.h"
 #include "platform/dialog.h"
@@ -73,6 +74,7 @@ protected:
         AddBirthday(writer, u"Bob", u"Adams", 5, 3, 0);
 
         App().Store = std::make_unique<EntryStore>();
+        App().DayLoaded = TodayDateKey();
         App().Store->LoadAll();
         RegisterProgramResources();
         ASSERT_TRUE(StartUp(App(), platform::CurrentInstance(), WideString(), platform::ShowShow));
@@ -253,6 +255,20 @@ TEST_F(MainWindowTest, TheTimerRecomputesOnlyWhenTheDateChanged) {
     EXPECT_EQ(Rows(), "#3 #2 #4 #1 ");
     EXPECT_EQ(Row("#4")->DaysToGo, 359);
     EXPECT_EQ(Row("#1")->DaysToGo, 364);
+}
+
+TEST_F(MainWindowTest, MidnightBetweenLoadingAndTheWindowIsCaughtByTheFirstTick) {
+    platform::DestroyWindow(Window);
+    platform::PumpMessages();
+    App().DayLoaded = TodayDateKey();  // loaded on 10 March ...
+    Today.Set({2026, 3, 11});          // ... and the window made after midnight
+    ASSERT_TRUE(StartUp(App(), platform::CurrentInstance(), WideString(), platform::ShowShow));
+    Window = platform::FindWindow(MainWindowClassName, MainWindowTitle);
+    Main = MainWindowMap().Lookup(Window);
+    ASSERT_NE(Main, nullptr);
+    EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
+    platform::SendMessage(Window, platform::MsgTimer, 1971, 0);
+    EXPECT_EQ(Rows(), "#3 #2 #4 #1 ");
 }
 
 TEST_F(MainWindowTest, AcceleratorAndBarButtonCommandsDoNothing) {

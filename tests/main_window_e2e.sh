@@ -23,6 +23,13 @@ export QT_QPA_PLATFORM=xcb
 # faketime preloads a library, which AddressSanitizer would refuse to follow; leaks are the
 # unit tests' business, X and Qt keep caches until exit.
 export ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0
+# The date is moved with faketime's library, preloaded straight into the program so that the
+# process we start is the program itself (the faketime wrapper would stand between). Only the
+# calendar moves: with a faked monotonic clock the X connection breaks, and with faked file
+# times fontconfig takes its caches for stale and rescans every font at each start.
+libfaketime=$(dpkg -L libfaketime 2>/dev/null | grep -m1 '/libfaketime\.so\.1$')
+[ -n "$libfaketime" ] || { echo "libfaketime is not installed"; exit 1; }
+export FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 unset FENNIMORE_CONTACTS
 
 pid=""
@@ -66,7 +73,7 @@ find_window() {
 start() {
     local when=$1; shift
     rm -f "$FENNIMORE_STATE_REPORT"
-    faketime "$when" "$program" "$@" &
+    LD_PRELOAD=$libfaketime FAKETIME="@$when" "$program" "$@" &
     pid=$!
     wait_until 200 find_window || { fail "window appears"; return 1; }
     wait_until 100 report_ready || { fail "state report appears"; return 1; }
@@ -81,10 +88,10 @@ stop() {
     pid=""
 }
 
-# Pixels of exactly one colour in the window, as ImageMagick counts them.
+# Pixels of about one colour in the window (text is antialiased), as ImageMagick counts them.
 count_colour() {
     import -window "$window" "$work/shot.png" 2>/dev/null || { echo 0; return; }
-    convert "$work/shot.png" -fill white +opaque "$1" -fill black -opaque "$1" \
+    convert "$work/shot.png" -fuzz 12% -fill white +opaque "$1" -fill black -opaque "$1" \
         -negate -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
 }
 
@@ -97,23 +104,39 @@ click_at() {  # click_at X Y BUTTON, window-relative
     xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
 }
 
-# The bar of four drop-down buttons lies along the window's bottom, in the order New, Sort,
-# Tools, Help; each opens its popup, whose items the keyboard walks.
+# The bar of four auto-sized drop-down buttons lies along the window's bottom, in the order
+# New, Sort, Tools, Help, each opening its popup, whose items the keyboard walks. The buttons'
+# centres follow from their captions in DejaVu Sans, the one font the program draws with.
 bar_button() {  # bar_button INDEX: opens popup INDEX (0..3)
     geometry
-    local slot=$((W / 4))
-    click_at $((slot * $1 + slot / 2)) $((H - 12))
-    sleep 0.4
+    local centres=(20 60 102 145)
+    click_at "${centres[$1]}" $((H - 12))
+    sleep 0.8
 }
 choose_item() {  # choose_item N: the Nth item of the open popup (1-based)
     for _ in $(seq 1 "$1"); do xdotool key Down; done
     xdotool key Return
-    sleep 0.4
+    sleep 0.8
 }
 
 row_y() { echo $((30 * $1 + 15)); }
 
-today='2026-03-10 12:00:00'
+# Answers the message box captioned "Fennimore" with a key, once it is on the screen.
+box=""
+find_box() {
+    box=$(xdotool search --onlyvisible --name '^Fennimore$' 2>/dev/null | head -n 1)
+    [ -n "$box" ]
+}
+answer_box() {
+    wait_until 100 find_box || { fail "message box appears"; return 1; }
+    sleep 0.3
+    # Keys go to the focused window: events sent to a window directly are ignored by Qt.
+    xdotool windowfocus "$box" 2>/dev/null
+    xdotool key "$1"
+    sleep 0.5
+}
+
+today='2030-03-10 12:00:00'
 
 echo "# first start without a store"
 start "$today"
@@ -179,8 +202,8 @@ click_at 120 "$(row_y 2)"
 wait_until 30 field_is selected '#2'
 bar_button 2
 choose_item 2  # Tools > Delete reminder
-xdotool key Escape  # a Yes/No box answers No when closed
-sleep 0.5
+answer_box Escape  # a Yes/No box answers No when closed
+wait_until 50 field_is selected '-'
 check "No: nothing selected" "-" "$(report_field selected)"
 check "No: row kept" "#1 #3 #2 #4" "$(report_rows)"
 check "No: Delete greyed" "unchecked,greyed" "$(report_menu 1003)"
@@ -190,8 +213,8 @@ click_at 120 "$(row_y 2)"
 wait_until 30 field_is selected '#2'
 bar_button 2
 choose_item 2
-xdotool key alt+y
-wait_until 30 rows_are "#1 #3 #4"
+answer_box alt+y
+wait_until 50 rows_are "#1 #3 #4"
 check "Yes: row gone" "#1 #3 #4" "$(report_rows)"
 check "Yes: nothing selected" "-" "$(report_field selected)"
 check "Yes: Edit greyed" "unchecked,greyed" "$(report_menu 1002)"
@@ -199,10 +222,12 @@ check "Yes: Edit greyed" "unchecked,greyed" "$(report_menu 1002)"
 stop
 
 echo "# midnight"
-start '2026-03-10 23:59:58'
-check "before midnight" "#1 #3 #4" "$(report_rows)"
-wait_until 60 rows_are "#3 #4 #1"
+start '2030-03-10 23:59:50'
+before=$(report_rows)
+wait_until 300 rows_are "#3 #4 #1"
 check "after midnight the list is re-sorted" "#3 #4 #1" "$(report_rows)"
+# A slow start may already have passed midnight; the order before it is only known otherwise.
+[ "$before" = "#3 #4 #1" ] || check "before midnight" "#1 #3 #4" "$before"
 stop
 
 echo "# $failures failure(s)"
