@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/entry_store.h"
@@ -53,24 +54,23 @@ public:
     explicit KeySequence(const EntryStore& store) : Store(store) {}
 
     WideString Next() {
-        if (Following) {
-            WideString key = WideString(u"#") + WideString::FromNumber(*Following);
+        if (Following > 0) {
+            WideString key = WideString(u"#") + WideString::FromNumber(Following);
             if (!IsStoredKey(key)) return key;
         }
         WideString key = Store.AllocateEntryKey();
-        Following = KeyNumber(key);
+        Following = KeyNumber(key).value_or(0);
         return key;
     }
 
     void Saved(const WideString& key) {
-        Following.reset();
-        const std::optional<int64_t> number = KeyNumber(key);
-        if (number && *number < std::numeric_limits<int32_t>::max()) Following = *number + 1;
+        const int64_t number = KeyNumber(key).value_or(0);
+        Following = number > 0 && number < std::numeric_limits<int32_t>::max() ? number + 1 : 0;
     }
 
 private:
     const EntryStore& Store;
-    std::optional<int64_t> Following;
+    int64_t Following = 0;  // 0: ask the store
 };
 
 // Birthdays by display name. CheckEntry compares a new birthday with every other entry; with
@@ -124,47 +124,107 @@ std::optional<ContactFields> ReadContact(const platform::ContactItem* item) {
     return ContactFields{WideString(*firstName), WideString(*lastName), *date};
 }
 
-// The existing birthdays named like the contact take its date. One whose save fails gets its
-// old date back, so that the list never shows a date the settings store does not hold.
-void RefreshDuplicates(EntryStore& store, const BirthdayIndex& index,
-                       const ReminderEntry& contact) {
-    for (ReminderEntry* existing : index.Named(contact)) {
-        if (existing == &contact) continue;
-        const ReminderEntry before = *existing;
-        existing->DOBDay = contact.DOBDay;
-        existing->DOBMonth = contact.DOBMonth;
-        existing->DOBYear = contact.DOBYear;
-        UpdateNextOccurrence(*existing);
-        if (!store.SaveEntry(existing)) *existing = before;
-    }
-}
+// One pass over the contacts. Batched, the pass is one settings-store transaction: saving
+// entry by entry would commit (and wait for the disk) once per contact. The application key is
+// then held open for writing from the first save to the end, which also keeps other writers
+// from taking a key in between. When that commit fails nothing was stored, so the entries in
+// memory are put back as they were and Finish reports it; the caller then saves one by one.
+class ImportRun {
+public:
+    ImportRun(EntryStore& store, bool batched)
+        : Store(store), Keys(store), Index(store), Batched(batched) {}
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
 
-// Returns whether a new entry was saved.
-bool ImportOne(EntryStore& store, KeySequence& keys, BirthdayIndex& index,
-               const platform::ContactItem* item) {
-    const std::optional<ContactFields> contact = ReadContact(item);
-    if (!contact) return false;
-    const platform::CalendarDate& date = contact->Birthday;
-    if (date.Year < FirstImportedYear || date.Year > LastImportedYear) return false;
+    void Contact(const platform::ContactItem* item) {
+        const std::optional<ContactFields> contact = ReadContact(item);
+        if (!contact) return;
+        const platform::CalendarDate& date = contact->Birthday;
+        if (date.Year < FirstImportedYear || date.Year > LastImportedYear) return;
 
-    ReminderEntry* entry = store.CreateBirthday(keys.Next());
-    entry->SetBirthday(contact->FirstName, contact->LastName, date.Day, date.Month, date.Year,
-                       false, false);
-    const ValidationResult result = index.Check(*entry);
-    if (result == ValidationResult::Ok) {
-        // An entry the settings store did not take is not kept: its key would be handed out
-        // again, and two entries would then share one subkey.
-        if (!store.SaveEntry(entry)) {
-            store.RemoveEntry(entry);
-            return false;
+        ReminderEntry* entry = Store.CreateBirthday(Keys.Next());
+        entry->SetBirthday(contact->FirstName, contact->LastName, date.Day, date.Month, date.Year,
+                           false, false);
+        const ValidationResult result = Index.Check(*entry);
+        if (result == ValidationResult::Ok) {
+            Hold();
+            // An entry the settings store did not take is not kept: its key would be handed
+            // out again, and two entries would then share one subkey.
+            if (!Store.SaveEntry(entry)) {
+                Store.RemoveEntry(entry);
+                return;
+            }
+            Keys.Saved(entry->EntryKey);
+            Index.Add(entry);
+            Created.push_back(entry);
+            return;
         }
-        keys.Saved(entry->EntryKey);
-        index.Add(entry);
-        return true;
+        if (result == ValidationResult::Duplicate) RefreshDuplicates(*entry);
+        Store.RemoveEntry(entry);
     }
-    if (result == ValidationResult::Duplicate) RefreshDuplicates(store, index, *entry);
-    store.RemoveEntry(entry);
-    return false;
+
+    // The number of new entries that are stored.
+    int32_t Finish() {
+        if (!Held) return static_cast<int32_t>(Created.size());
+        Held = false;
+        if (platform::CloseSettingsKey(Holder) == platform::SettingsStatus::Ok) {
+            return static_cast<int32_t>(Created.size());
+        }
+        for (ReminderEntry* entry : Created)
+            Store.RemoveEntry(entry);
+        for (auto it = Refreshed.rbegin(); it != Refreshed.rend(); ++it)
+            *it->first = it->second;
+        Created.clear();
+        Refreshed.clear();
+        return 0;
+    }
+
+private:
+    void Hold() {
+        if (!Batched || Held) return;
+        Held = platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
+                                           platform::SettingsAccessAll,
+                                           Holder) == platform::SettingsStatus::Ok;
+    }
+
+    // The existing birthdays named like the contact take its date. One whose save fails gets
+    // its old date back, so that the list never shows a date the settings store does not hold.
+    void RefreshDuplicates(const ReminderEntry& contact) {
+        for (ReminderEntry* existing : Index.Named(contact)) {
+            if (existing == &contact) continue;
+            Hold();
+            const ReminderEntry before = *existing;
+            existing->DOBDay = contact.DOBDay;
+            existing->DOBMonth = contact.DOBMonth;
+            existing->DOBYear = contact.DOBYear;
+            UpdateNextOccurrence(*existing);
+            if (!Store.SaveEntry(existing)) {
+                *existing = before;
+                continue;
+            }
+            Refreshed.emplace_back(existing, before);
+        }
+    }
+
+    EntryStore& Store;
+    KeySequence Keys;
+    BirthdayIndex Index;
+    bool Batched = false;
+    platform::SettingsKey Holder = 0;
+    bool Held = false;
+    std::vector<ReminderEntry*> Created;
+    std::vector<std::pair<ReminderEntry*, ReminderEntry>> Refreshed;
+};
+
+std::optional<int32_t> ImportPass(EntryStore& store, const platform::ContactItems* items,
+                                  int32_t total, bool batched) {
+    ImportRun run(store, batched);
+    for (int32_t i = 1; i <= total; ++i) {
+        platform::ContactItem* item = platform::GetContactItem(items, i);
+        if (item) run.Contact(item);
+        platform::ReleaseContactItem(item);
+    }
+    return run.Finish();
 }
 
 }  // namespace
@@ -178,13 +238,9 @@ int32_t ImportContacts(EntryStore& store) {
 
     int32_t count = 0;
     if (total) {
-        KeySequence keys(store);
-        BirthdayIndex index(store);
-        for (int32_t i = 1; i <= *total; ++i) {
-            platform::ContactItem* item = platform::GetContactItem(items, i);
-            if (item && ImportOne(store, keys, index, item)) ++count;
-            platform::ReleaseContactItem(item);
-        }
+        std::optional<int32_t> saved = ImportPass(store, items, *total, true);
+        if (!saved) saved = ImportPass(store, items, *total, false);
+        count = saved.value_or(0);
     }
 
     platform::ReleaseContactItems(items);

@@ -1,7 +1,9 @@
 #include "data/contacts_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,10 +64,11 @@ protected:
     std::string WriteCards(const std::vector<std::string>& names) {
         const std::string path = Settings.FolderPath() + "/cards.vcf";
         std::ofstream file(path, std::ios::binary);
-        int day = 1;
+        int day = 0;
         for (const std::string& name : names) {
-            file << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" << name << ";;;\r\nBDAY:1980-01-0" << day++
-                 << "\r\nEND:VCARD\r\n";
+            const int dayOfMonth = day++ % 28 + 1;
+            file << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" << name << ";;;\r\nBDAY:1980-01-"
+                 << (dayOfMonth < 10 ? "0" : "") << dayOfMonth << "\r\nEND:VCARD\r\n";
         }
         return path;
     }
@@ -243,6 +246,64 @@ TEST_F(ContactsImportTest, NothingCountsWhenTheSettingsStoreRefusesTheWrite) {
     EXPECT_EQ(store.Count(), 0);
     std::ifstream file(Settings.Path(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), foreign);
+}
+
+// Caps the size of every file the process writes, as a full disk would (tests only).
+class FileSizeLimitGuard {
+public:
+    explicit FileSizeLimitGuard(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimitGuard() {
+        setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+    FileSizeLimitGuard(const FileSizeLimitGuard&) = delete;
+    FileSizeLimitGuard& operator=(const FileSizeLimitGuard&) = delete;
+
+private:
+    rlimit Old{};
+    void (*OldHandler)(int) = nullptr;
+};
+
+// The disk fills up in the middle of an import: whatever the count says was saved is in the
+// settings store, and the entries in memory are exactly the stored ones.
+TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("Family" + std::to_string(i) + ";Given");
+    UseSource(WriteCards(names));
+    {
+        EntryStore store;
+        ReminderEntry* ann = store.CreateBirthday();
+        ann->SetBirthday(u"Given", u"Family7", 1, 3, 1970, false, false);
+        ASSERT_TRUE(store.SaveEntry(ann));
+    }
+    EntryStore store;
+    store.LoadAll();
+    int32_t count = 0;
+    {
+        const auto size = std::filesystem::file_size(Settings.Path());
+        FileSizeLimitGuard limit(size + 24 * 1024);
+        count = ImportContacts(store);
+    }
+    EXPECT_LT(count, 299);
+    const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
+    EXPECT_EQ(static_cast<int32_t>(stored.size()), count + 1);
+    ASSERT_EQ(store.Count(), static_cast<int32_t>(stored.size()));
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        const ReminderEntry* entry = store.At(i);
+        const auto found = stored.find(entry->DisplayName().ToUtf8());
+        ASSERT_NE(found, stored.end()) << entry->DisplayName().ToUtf8();
+        EXPECT_EQ(found->second.Key, entry->EntryKey.ToUtf8());
+        EXPECT_EQ(found->second.Day, entry->DOBDay);
+        EXPECT_EQ(found->second.Month, entry->DOBMonth);
+        EXPECT_EQ(found->second.Year, entry->DOBYear);
+    }
 }
 
 TEST(ImportedContactsMessageTest, CountsInWords) {
