@@ -57,8 +57,9 @@ public:
 
 struct WindowState {
     std::map<uintptr_t, std::unique_ptr<WindowRecord>> Windows;
-    // Records of destroyed windows stay until no procedure runs, so that a procedure that
-    // destroys its own window never leaves a caller holding freed memory.
+    // Records of destroyed windows stay until the loop is idle with no procedure running, so
+    // that a procedure (or a layer call) that destroys a window never leaves a caller below it
+    // holding freed memory.
     std::vector<std::unique_ptr<WindowRecord>> Graveyard;
     int DeliveryDepth = 0;
     uintptr_t NextHandle = FirstHandle;
@@ -183,6 +184,21 @@ void StopTimers(WindowRecord& record) {
     record.Timers.clear();
 }
 
+// Frees destroyed windows' records once control is back in an event loop and no procedure
+// is running.
+void ScheduleBurial() {
+    WindowState& state = State();
+    if (state.Graveyard.empty() || !state.Queue) return;
+    QMetaObject::invokeMethod(
+        state.Queue,
+        [] {
+            // A procedure still running asks again when the last one returns.
+            WindowState& current = State();
+            if (current.DeliveryDepth == 0) current.Graveyard.clear();
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void ResyncClient(WindowRecord& record, bool created) {
@@ -257,7 +273,7 @@ intptr_t Deliver(WindowRecord& record, uint32_t message, uintptr_t wParam, intpt
     if (state.Spy) state.Spy(SpiedMessage{handle, message, wParam, lParam});
     ++state.DeliveryDepth;
     const intptr_t result = proc(handle, message, wParam, lParam);
-    if (--state.DeliveryDepth == 0) state.Graveyard.clear();
+    if (--state.DeliveryDepth == 0) ScheduleBurial();
     return result;
 }
 
@@ -403,10 +419,8 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* /*event*/) {
-    if (WindowRecord* record = Find(Handle)) {
-        if (record->Bar) UpdateScrollBar(*record, true);
-        ResyncClient(*record, true);
-    }
+    if (WindowRecord* record = Find(Handle); record && record->Bar) UpdateScrollBar(*record, true);
+    if (WindowRecord* record = Find(Handle)) ResyncClient(*record, true);
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
@@ -617,7 +631,7 @@ bool DestroyWindow(WindowHandle window) {
         State().Graveyard.push_back(std::move(it->second));
         windows.erase(it);
     }
-    if (State().DeliveryDepth == 0) State().Graveyard.clear();
+    ScheduleBurial();
     return true;
 }
 
@@ -771,8 +785,9 @@ bool MoveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_
     if (record->Host) position = record->Host->mapFromGlobal(position);
     record->Widget->setGeometry(position.x(), position.y(), std::max(width, 0),
                                 std::max(height, 0));
-    if (record->Bar) UpdateScrollBar(*record, true);
-    ResyncClient(*record, true);
+    // Each step may reach the procedure (MsgSize), which may destroy the window.
+    if ((record = Find(window)) && record->Bar) UpdateScrollBar(*record, true);
+    if ((record = Find(window))) ResyncClient(*record, true);
     if (repaint && (record = Find(window))) Invalidate(*record, ClientRectOf(*record), true);
     return true;
 }

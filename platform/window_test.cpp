@@ -24,6 +24,7 @@ constexpr uint32_t MsgNested = MsgUser + 2;
 struct ProbeState {
     std::vector<SpiedMessage> Seen;
     bool RefuseCreate = false;
+    bool DestroyOnSize = false;
     // Paint: which colour fills the painted area, and the areas painted.
     Color PaintColor = 0xFFFFFF;
     std::vector<Rect> Painted;
@@ -41,6 +42,9 @@ intptr_t ProbeProc(WindowHandle window, uint32_t message, uintptr_t wParam, intp
             return Probe().RefuseCreate ? -1 : 0;
         case MsgProbe:
             return static_cast<intptr_t>(wParam) * 2;
+        case MsgSize:
+            if (Probe().DestroyOnSize) DestroyWindow(window);
+            return 0;
         case MsgNested:
             // A send from inside a handler runs at once, too.
             return SendMessage(window, MsgProbe, wParam, 0) + 1;
@@ -117,6 +121,18 @@ TEST_F(WindowTest, CreateSendsCreateThenSizeAndMinusOneRefuses) {
 
     Probe().RefuseCreate = true;
     EXPECT_EQ(Make(), WindowHandle::None);
+}
+
+TEST_F(WindowTest, WindowDestroyedByItsOwnHandlerLeavesTheCallerSafe) {
+    // Run under the address sanitizer: the layer must not touch the freed window afterwards.
+    const WindowHandle window = Make(StyleVisible | StyleVScroll);
+    Probe().DestroyOnSize = true;
+    EXPECT_TRUE(MoveWindow(window, 0, 0, 120, 80, true));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(
+        SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 10, 5, 0, 0}, true),
+        0);
+    PumpMessages();
 }
 
 TEST_F(WindowTest, ChildrenAreDestroyedAfterTheirParent) {
