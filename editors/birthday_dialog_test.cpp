@@ -225,6 +225,28 @@ TEST_F(BirthdayDialogTest, EachNameFieldKeepsItsOwnFlag) {
     EXPECT_EQ(entry.DisplayName().ToUtf8(), "Ann M Lee");
 }
 
+TEST_F(BirthdayDialogTest, HookingAFieldAgainKeepsOneHook) {
+    ReminderEntry& entry = *Store.CreateBirthday(u"#1");
+    Open(entry, true, [](WindowHandle dialog) {
+        const WindowHandle field = Control(dialog, FirstNameFieldId);
+        FirstNameEdit().Hook(field);
+        Type(dialog, FirstNameFieldId, u"ann");
+        EXPECT_EQ(TextOf(dialog, FirstNameFieldId), "Ann");
+        platform::PressOkForTesting(dialog);
+    });
+}
+
+// Closing the window is the caption's OK: the values are taken as if OK had been pressed.
+TEST_F(BirthdayDialogTest, ClosingTheWindowIsOk) {
+    ReminderEntry& entry = *Store.CreateBirthday(u"#1");
+    const intptr_t result = Open(entry, true, [](WindowHandle dialog) {
+        Type(dialog, FirstNameFieldId, u"ann");
+        platform::SendMessage(dialog, platform::MsgClose, 0, 0);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(entry.FirstName.ToUtf8(), "Ann");
+}
+
 TEST_F(BirthdayDialogTest, OkStoresTrimmedNamesAndReminderChoices) {
     struct Case {
         const char* name;

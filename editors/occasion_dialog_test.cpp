@@ -144,6 +144,25 @@ TEST_F(OccasionDialogTest, CheckedTaskNeedsATaskText) {
     }
 }
 
+// Closing the window is the caption's OK, with the task rule: a checked task without text keeps
+// the window open.
+TEST_F(OccasionDialogTest, ClosingTheWindowIsOk) {
+    ReminderEntry& entry = *Store.CreateOccasion(u"#1");
+    const intptr_t result = Open(entry, true, [this](WindowHandle dialog) {
+        Type(dialog, DescriptionFieldId, u"party");
+        platform::ClickForTesting(Control(dialog, TaskCheckBoxId));
+        platform::SendMessage(dialog, platform::MsgClose, 0, 0);
+        EXPECT_EQ(Boxes.Shown.size(), 1u);
+        EXPECT_TRUE(platform::IsWindowVisible(dialog));
+        Type(dialog, TaskTextFieldId, u"cake");
+        platform::SendMessage(dialog, platform::MsgClose, 0, 0);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(entry.Description.ToUtf8(), "party");
+    EXPECT_EQ(entry.TaskText.ToUtf8(), "cake");
+    EXPECT_EQ(entry.ScheduleFlags, ScheduleTask);
+}
+
 TEST_F(OccasionDialogTest, AddTaskListMapsToThePeriod) {
     struct Case {
         const char* name;
