@@ -10,9 +10,10 @@ target_compile_options(fen_warnings INTERFACE
   -Wold-style-cast      # casts we mean are named casts
   -Wcast-align          # misaligned reads of stored byte buffers
   -Woverloaded-virtual  # Qt subclasses in the platform layer
-  -Wnull-dereference
   -Wimplicit-fallthrough
   -Werror               # warnings are errors
+  # No -Wnull-dereference: with optimisation GCC 12 reports paths inside Qt's own inline
+  # headers (QWidget, QLocalSocket) that no caller can reach.
 )
 
 add_library(fen_sanitizers INTERFACE)
