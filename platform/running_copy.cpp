@@ -157,14 +157,16 @@ public:
 
     // Handles every complete line; false when the peer is to be dropped.
     bool HandleInput() {
-        while (Socket && Socket->canReadLine()) {
-            QByteArray raw = Socket->readLine(MaxLineLength + 1);
+        // Asked afresh each round: a handler may have run a loop in which the socket went.
+        for (QLocalSocket* socket = Socket.data(); socket; socket = Socket.data()) {
+            if (!socket->canReadLine()) return socket->bytesAvailable() <= MaxLineLength;
+            QByteArray raw = socket->readLine(MaxLineLength + 1);
             if (!raw.endsWith('\n')) return false;
             raw.chop(1);
             if (!HandleLine(std::string_view(raw.constData(), static_cast<size_t>(raw.size()))))
                 return false;
         }
-        return !Socket || Socket->bytesAvailable() <= MaxLineLength;
+        return true;
     }
 
 private:
@@ -191,11 +193,12 @@ private:
     }
 
     bool Answer(std::string_view reply) {
-        if (!Socket) return false;
+        QLocalSocket* socket = Socket.data();
+        if (!socket) return false;
         std::string line(reply);
         line += '\n';
-        Socket->write(line.data(), static_cast<qint64>(line.size()));
-        Socket->flush();
+        socket->write(line.data(), static_cast<qint64>(line.size()));
+        socket->flush();
         return true;
     }
 
