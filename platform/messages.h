@@ -88,7 +88,9 @@ enum CheckState : int32_t {
     CheckChecked = 1,
 };
 
-// Requests carried in the low word of MsgVScroll's wParam.
+// Requests carried in the low word of MsgVScroll's wParam. The high word holds only 16 bits
+// of the thumb position; beyond 65535 the whole value is GetScrollInfo's TrackPosition, valid
+// while the thumb is dragged and after its release until the program sets a position.
 enum ScrollRequest : uint32_t {
     ScrollLineUp = 0,
     ScrollLineDown = 1,

@@ -113,6 +113,7 @@ void ConnectScrollBar(WindowRecord& record) {
         if (!target) return;
         const int value = target->Bar->sliderPosition();
         target->Scroll.Tracking = false;
+        target->Scroll.ReleasePending = true;
         target->Scroll.Info.TrackPosition = value;
         PostScroll(window, ScrollThumbPosition, value);
         PostScroll(window, ScrollEndScroll, 0);
@@ -133,7 +134,10 @@ int32_t SetScrollInfo(WindowHandle window, int32_t bar, const ScrollInfo& info, 
         state.Maximum = info.Maximum;
     }
     if (info.Mask & ScrollMaskPage) state.Page = info.Page;
-    if (info.Mask & ScrollMaskPosition) state.Position = info.Position;
+    if (info.Mask & ScrollMaskPosition) {
+        state.Position = info.Position;
+        record->Scroll.ReleasePending = false;
+    }
     Normalise(record->Scroll);
     const int32_t position = state.Position;
     UpdateScrollBar(*record, redraw);
@@ -151,7 +155,8 @@ bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info) {
     if (info.Mask & ScrollMaskPage) info.Page = state.Page;
     if (info.Mask & ScrollMaskPosition) info.Position = state.Position;
     if (info.Mask & ScrollMaskTrackPosition) {
-        info.TrackPosition = record->Scroll.Tracking ? state.TrackPosition : state.Position;
+        const bool thumbHeld = record->Scroll.Tracking || record->Scroll.ReleasePending;
+        info.TrackPosition = thumbHeld ? state.TrackPosition : state.Position;
     }
     return true;
 }

@@ -56,6 +56,9 @@ struct ScrollState {
     ScrollInfo Info{ScrollMaskAll, 0, 0, 0, 0, 0};
     bool Visible = false;
     bool Tracking = false;
+    // The thumb was let go and the program has not yet set a position: TrackPosition still
+    // holds where it was let go.
+    bool ReleasePending = false;
 };
 
 struct WindowRecord {

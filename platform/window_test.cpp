@@ -377,6 +377,28 @@ TEST_F(WindowTest, ScrollBarAsksTheProgramInsteadOfMovingItself) {
     GetScrollInfo(window, ScrollBarVertical, read);
     EXPECT_EQ(read.Position, 40);
     EXPECT_EQ(internal::Find(window)->Bar->value(), 40);
+
+    // A long list: the thumb's place does not fit the message's 16 bits, TrackPosition has it.
+    SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 99999, 100, 0, 0}, true);
+    spy.Received.clear();
+    QScrollBar* bar = internal::Find(window)->Bar;
+    bar->setSliderDown(true);
+    bar->setSliderPosition(70000);
+    bar->setSliderDown(false);
+    PumpMessages();
+    const auto released = spy.Only(MsgVScroll);
+    ASSERT_GE(released.size(), 2u);
+    EXPECT_EQ(LowWord(released[0].WParam), ScrollThumbTrack);
+    EXPECT_EQ(HighWord(released[0].WParam), 70000u & 0xFFFF);
+    ScrollInfo track{ScrollMaskTrackPosition | ScrollMaskPosition};
+    GetScrollInfo(window, ScrollBarVertical, track);
+    EXPECT_EQ(track.TrackPosition, 70000);
+    EXPECT_EQ(track.Position, 0) << "the program has not moved it yet";
+    SetScrollInfo(window, ScrollBarVertical,
+                  ScrollInfo{ScrollMaskPosition, 0, 0, 0, track.TrackPosition, 0}, true);
+    GetScrollInfo(window, ScrollBarVertical, track);
+    EXPECT_EQ(track.TrackPosition, 70000);
+    EXPECT_EQ(track.Position, 70000);
 }
 
 TEST_F(WindowTest, FindWindowMatchesClassWithoutCaseAndTheExactTitle) {
