@@ -14,6 +14,7 @@ target_compile_options(fen_warnings INTERFACE
   -Werror               # warnings are errors
   # No -Wnull-dereference: with optimisation GCC 12 reports paths inside Qt's own inline
   # headers (QWidget, QLocalSocket) that no caller can reach.
+  -Wno-restrict         # GCC 12 at -O3 misreports std::string's own copies (GCC bug 105329)
 )
 
 add_library(fen_sanitizers INTERFACE)
