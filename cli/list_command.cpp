@@ -117,10 +117,16 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     // The locale's date order is asked once for the whole listing.
     const bool monthFirst = IsMonthFirstLocale();
+    // Written in pieces, so that a long list never sits in memory as one text.
+    constexpr size_t Piece = 64 * 1024;
     std::string text;
-    text.reserve(entries.size() * 64);
-    for (const ReminderEntry* entry : entries)
+    text.reserve(Piece + 1024);
+    for (const ReminderEntry* entry : entries) {
         AppendLine(text, *entry, monthFirst);
+        if (text.size() < Piece) continue;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out) {

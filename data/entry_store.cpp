@@ -283,47 +283,59 @@ ValidationResult EntryStore::CheckEntry(const ReminderEntry* entry) const {
     return ValidationResult::Ok;
 }
 
-WideString EntryStore::AllocateEntryKey() const {
-    constexpr int64_t Largest = std::numeric_limits<int32_t>::max();
-    int64_t next = 1;
-    std::vector<std::u16string> names;
-    bool readFailed = false;
+namespace {
+
+// Calls use(name) for every stored subkey of the application key; false when they could not
+// all be read. A missing application key has no subkeys.
+template <typename Use>
+bool ForEachStoredKey(Use use) {
     SettingsKey key = 0;
     const SettingsStatus opened =
         platform::OpenSettingsKey(platform::SettingsCurrentUser, ApplicationKey, key);
-    if (opened == SettingsStatus::Ok) {
-        std::array<char16_t, SubkeyNameUnits> buffer{};
-        for (uint32_t index = 0;; ++index) {
-            uint32_t units = SubkeyNameUnits;
-            const SettingsStatus status =
-                platform::EnumerateSettingsSubkey(key, index, buffer.data(), units);
-            if (status == SettingsStatus::NoMoreItems) break;
-            if (status != SettingsStatus::Ok) {
-                readFailed = true;
-                break;
-            }
-            const std::u16string_view name(buffer.data(), units);
-            names.emplace_back(name);
-            const int64_t number = KeyNumber(name);
-            if (number >= next) next = number + 1;
+    if (opened == SettingsStatus::NotFound) return true;
+    if (opened != SettingsStatus::Ok) return false;
+    std::array<char16_t, SubkeyNameUnits> buffer{};
+    bool complete = true;
+    for (uint32_t index = 0;; ++index) {
+        uint32_t units = SubkeyNameUnits;
+        const SettingsStatus status =
+            platform::EnumerateSettingsSubkey(key, index, buffer.data(), units);
+        if (status == SettingsStatus::NoMoreItems) break;
+        if (status != SettingsStatus::Ok) {
+            complete = false;
+            break;
         }
-        platform::CloseSettingsKey(key);
-    } else if (opened != SettingsStatus::NotFound) {
-        readFailed = true;
+        use(std::u16string_view(buffer.data(), units));
     }
+    platform::CloseSettingsKey(key);
+    return complete;
+}
+
+}  // namespace
+
+WideString EntryStore::AllocateEntryKey() const {
+    constexpr int64_t Largest = std::numeric_limits<int32_t>::max();
+    int64_t next = 1;
+    auto count = [&next](std::u16string_view name) {
+        const int64_t number = KeyNumber(name);
+        if (number >= next) next = number + 1;
+    };
+    const bool complete = ForEachStoredKey(count);
     // When the stored keys could not all be read, the keys in memory stand in for them, so
     // that a new entry does not take the key of one that may be stored.
-    if (readFailed) {
-        for (const auto& entry : Entries) {
-            names.emplace_back(entry->EntryKey.View());
-            const int64_t number = KeyNumber(entry->EntryKey.View());
-            if (number >= next) next = number + 1;
-        }
+    if (!complete) {
+        for (const auto& entry : Entries)
+            count(entry->EntryKey.View());
     }
     if (next <= Largest) return KeyName(next);
     // A number at the top of the range leaves no "one more": take the lowest free one instead,
     // so that the new entry never lands on an existing key.
-    std::unordered_set<std::u16string> taken(names.begin(), names.end());
+    std::unordered_set<std::u16string> taken;
+    ForEachStoredKey([&taken](std::u16string_view name) { taken.emplace(name); });
+    if (!complete) {
+        for (const auto& entry : Entries)
+            taken.emplace(entry->EntryKey.View());
+    }
     for (int64_t candidate = 1; candidate <= Largest; ++candidate) {
         const WideString name = KeyName(candidate);
         if (taken.count(std::u16string(name.View())) == 0) return name;

@@ -808,7 +808,13 @@ struct TreeKey {
 SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisitor& visit) {
     std::string names;
     std::vector<TreeKey> keys;
+    int64_t keyCount = 0;
     int code = SQLITE_DONE;
+    // Sized once: growing these by doubling would touch twice the memory.
+    if (QueryInt(session.Db, "SELECT count(*) FROM keys", keyCount, code)) {
+        keys.reserve(static_cast<size_t>(keyCount));
+        names.reserve(static_cast<size_t>(keyCount) * 8);
+    }
     if (sqlite3_stmt* statement = Statement(session, AllKeysSql)) {
         StatementScope scope(statement);
         while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
