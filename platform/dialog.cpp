@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <algorithm>
@@ -97,6 +98,21 @@ protected:
             return;
         }
         QLineEdit::keyPressEvent(event);
+    }
+    // Text composed by an input method (dead keys, ibus) is typed text too: it takes the same
+    // path, while the composition itself is still shown by the field.
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const QString commit = event->commitString();
+        if (commit.isEmpty()) {
+            QLineEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent composing(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&composing);
+        for (QChar unit : commit) {
+            if (unit.unicode() >= 32 && unit.unicode() != 127)
+                SendMessage(Handle, MsgChar, unit.unicode(), 1);
+        }
     }
 };
 

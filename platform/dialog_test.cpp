@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <string>
 #include <vector>
@@ -243,7 +244,12 @@ TEST_F(DialogTest, ReplacedEditProcedureSeesAndChangesTypedCharacters) {
         // A real key press on the field takes the same path as the seam's typing.
         QKeyEvent key(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
         QCoreApplication::sendEvent(internal::Find(edit)->Widget, &key);
-        TypeTextForTesting(edit, u"ary annx\b");
+        TypeTextForTesting(edit, u"ary a");
+        // Text an input method commits goes through the procedure as well.
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("n"));
+        QCoreApplication::sendEvent(internal::Find(edit)->Widget, &composed);
+        TypeTextForTesting(edit, u"nx\b");
         typed = GetWindowText(edit);
 
         SetWindowText(edit, u"");
