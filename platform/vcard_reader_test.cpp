@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,43 @@ TEST(VCardReaderTest, ReadsEveryLineAndEncodingForm) {
     };
     for (const Case& c : cases)
         ExpectContacts(ReadVCards(c.Input), c.Want, c.Name);
+}
+
+bool IsRealDay(const CalendarDate& date) {
+    static constexpr int32_t Lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (date.Month < 1 || date.Month > 12 || date.Day < 1) return false;
+    if (date.Day > Lengths[date.Month - 1]) return false;
+    const bool leap = (date.Year % 4 == 0 && date.Year % 100 != 0) || date.Year % 400 == 0;
+    return !(date.Month == 2 && date.Day == 29 && date.Year != 0 && !leap);
+}
+
+// The fixture cards, whole and cut off after every byte, and the fuzz corpus: each gives a list
+// of cards without harm, and every birthday handed out is a real day.
+TEST(VCardReaderTest, FixturesTheirTruncationsAndTheFuzzCorpusReadSafely) {
+    struct Folder {
+        const char* Path;
+        bool EveryTruncation;
+    };
+    size_t files = 0;
+    for (const Folder folder :
+         {Folder{FEN_VCARD_FIXTURES, true}, Folder{FEN_VCARD_CORPUS, false}}) {
+        for (const auto& item : std::filesystem::recursive_directory_iterator(folder.Path)) {
+            if (!item.is_regular_file()) continue;
+            std::ifstream file(item.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+            ++files;
+            size_t length = folder.EveryTruncation ? 0 : bytes.size();
+            for (; length <= bytes.size(); ++length) {
+                const std::string_view cut = std::string_view(bytes).substr(0, length);
+                for (const VCardContact& contact : ReadVCards(cut)) {
+                    if (!contact.Birthday) continue;
+                    ASSERT_TRUE(IsRealDay(*contact.Birthday))
+                        << item.path() << " cut at " << length;
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 10u);
 }
 
 TEST(VCardReaderTest, BirthdayForms) {
