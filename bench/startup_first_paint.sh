@@ -18,7 +18,7 @@ build=${1:-$root/build-rel}
 entries=${2:-100000}
 runs=${3:-5}
 program=$build/shell/fennimore
-cli=$build/cli/fennimore-cli
+cli=${FENNIMORE_CLI:-$build/cli/fennimore-cli}  # any build of it will do for filling the store
 [ -x "$program" ] && [ -x "$cli" ] || { echo "build $build first (fennimore, fennimore-cli)" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/fen-bench-XXXXXX)
@@ -72,7 +72,11 @@ for run in $(seq 1 "$runs"); do
         sleep 0.01
     done
     end=$(date +%s%N)
-    echo "run $run: $(((end - start) / 1000000)) ms to the first painted list"
+    # The CPU time the program used up to then: on a busy machine the wall time also counts
+    # the time other processes had the CPU.
+    read -r -a stat < "/proc/$apid/stat"
+    cpu_ms=$(((stat[13] + stat[14]) * 1000 / $(getconf CLK_TCK)))
+    echo "run $run: $(((end - start) / 1000000)) ms to the first painted list ($cpu_ms ms of CPU)"
     kill "$apid"
     wait "$apid" 2>/dev/null || true
     apid=""
