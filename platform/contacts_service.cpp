@@ -119,9 +119,13 @@ bool SourceExists(const QString& path) {
 }
 
 std::optional<QString> ReadRememberedSource() {
-    QFile file(QString::fromStdString(RememberedContactsSourceFile()));
+    const std::string path = RememberedContactsSourceFile();
+    if (path.empty()) return std::nullopt;
+    QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray line = file.readLine(64 * 1024).trimmed();
+    // Only the line end goes: a path may end in a space.
+    QByteArray line = file.readLine(64 * 1024);
+    if (line.endsWith('\n')) line.chop(1);
     if (line.isEmpty()) return std::nullopt;
     return QString::fromUtf8(line);
 }
@@ -129,6 +133,7 @@ std::optional<QString> ReadRememberedSource() {
 // A failed write only means that the user is asked again next time.
 void RememberSource(const QString& path) {
     const QString file = QString::fromStdString(RememberedContactsSourceFile());
+    if (file.isEmpty()) return;
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) return;
     QSaveFile save(file);
     if (!save.open(QIODevice::WriteOnly)) return;
@@ -290,14 +295,11 @@ void SetContactsSourceForProcess(std::optional<std::string> path) {
 
 std::string RememberedContactsSourceFile() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config && *config == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home ? home : "") + "/.config";
-    }
-    return base + "/fennimore/contacts-source";
+    if (config && *config == '/') return std::string(config) + "/fennimore/contacts-source";
+    const char* home = std::getenv("HOME");
+    // Without a home there is nowhere of the user's own to keep the choice.
+    if (!home || *home != '/') return {};
+    return std::string(home) + "/.config/fennimore/contacts-source";
 }
 
 void SetContactsFailureForTesting(std::optional<ContactsStep> step, int32_t onlyIndex) {

@@ -65,7 +65,8 @@ void SetContactsSourceAsker(ContactsSourceAsker asker);
 // $FENNIMORE_CONTACTS. nullopt forgets it.
 void SetContactsSourceForProcess(std::optional<std::string> path);
 
-// The file that keeps the user's choice.
+// The file that keeps the user's choice; empty when neither XDG_CONFIG_HOME nor HOME is an
+// absolute path, and then nothing is remembered.
 std::string RememberedContactsSourceFile();
 
 // Test seam: the given step fails, for every item or for the item with that index only.

@@ -109,6 +109,23 @@ TEST_F(ContactsServiceTest, LogOnFindsTheSourceInOrderAndRemembersTheChoice) {
     EXPECT_EQ(asked, 4);
 }
 
+// Without a home of the user's there is nowhere to keep the choice: the log-on still works,
+// and the user is asked each time.
+TEST_F(ContactsServiceTest, WithoutAHomeTheChoiceIsNotKept) {
+    WriteFile(Temp.path() + "/asked.vcf", Card("Asked", "A"));
+    EnvironmentGuard config("XDG_CONFIG_HOME", "relative/config");
+    EnvironmentGuard home("HOME", std::nullopt);
+    EXPECT_EQ(RememberedContactsSourceFile(), "");
+    int asked = 0;
+    SetContactsSourceAsker([&] {
+        ++asked;
+        return PathOf("asked.vcf");
+    });
+    EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{u"Asked"}));
+    EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{u"Asked"}));
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(ContactsServiceTest, FolderIsSearchedRecursivelyForVCardFilesInPathOrder) {
     const QString root = Temp.path() + "/book";
     WriteFile(root + "/b.vcf", Card("B1", "x") + Card("B2", "x"));
