@@ -191,6 +191,8 @@ std::string DecodeQuotedPrintable(std::string_view value) {
     return bytes;
 }
 
+// Without a CHARSET the text is UTF-8; bytes that are not UTF-8 come from an older 8-bit export,
+// read as Windows-1252 rather than turned into replacement characters.
 std::u16string DecodeBytes(std::string_view bytes, std::optional<std::string_view> charset) {
     const QByteArray data =
         QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -199,8 +201,12 @@ std::u16string DecodeBytes(std::string_view bytes, std::optional<std::string_vie
         QStringDecoder decoder(name.c_str());
         if (decoder.isValid()) return QString(decoder(data)).toStdU16String();
     }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    return QString(utf8(data)).toStdU16String();
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(data);
+    if (!utf8.hasError()) return text.toStdU16String();
+    QStringDecoder legacy("windows-1252");
+    if (!legacy.isValid()) return text.toStdU16String();
+    return QString(legacy(data)).toStdU16String();
 }
 
 // The value of a text property as characters: quoted-printable and CHARSET undone. Values of
