@@ -1,4 +1,4 @@
-# The contacts service: vCard files stand in for the handheld's contacts.
+# The contacts service: the user's contacts are vCard files, one file or a folder of them.
 if(FEN_PHASE STREQUAL "sources")
   list(APPEND FEN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/vcard_reader.cpp
