@@ -247,7 +247,10 @@ TEST_F(ContactsServiceTest, WindowAsksWithTheFileDialog) {
     // With a window and no asker, log-on shows the dialog.
     EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{u"Folder"}));
     EXPECT_EQ(Remembered(), PathOf("book"));
+
+    // Without a screen and without an answer the dialog is not shown: nobody could close it.
     SetContactsDialogAnswerForTesting({});
+    EXPECT_EQ(AskForContactsSourceWithDialog(), std::nullopt);
 }
 
 }  // namespace

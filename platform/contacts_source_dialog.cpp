@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
 
 namespace fen::platform {
@@ -45,6 +46,11 @@ public:
 
 std::optional<std::string> AskForContactsSourceWithDialog() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
+    // On a platform without a screen nobody could answer, and the dialog would wait forever.
+    const QString platform = QGuiApplication::platformName();
+    const bool unseen =
+        platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    if (unseen && !TestAnswer()) return std::nullopt;
     FileOrFolderDialog dialog;
     if (TestAnswer()) {
         QTimer::singleShot(0, &dialog, [&dialog] {
