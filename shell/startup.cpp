@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include <optional>
+#include <utility>
+
 #include "list/list_messages.h"
 #include "list/reminder_list_view.h"
 #include "platform/running_copy.h"

@@ -221,6 +221,14 @@ check "Yes: Edit greyed" "unchecked,greyed" "$(report_menu 1002)"
 "$cli" list | cut -f1 | grep -qx '#2' && fail "Yes: store no longer holds #2" || ok "Yes: store no longer holds #2"
 stop
 
+echo "# a socket left behind by a crash does not stop the next start"
+start "$today"
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+stale=$(find "$XDG_RUNTIME_DIR" -type s -name 'fennimore-*' | head -n 1)
+[ -n "$stale" ] && ok "killed copy left its socket" || fail "killed copy left its socket"
+
 echo "# midnight"
 start '2030-03-10 23:59:50'
 before=$(report_rows)
