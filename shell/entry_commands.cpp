@@ -1,16 +1,121 @@
 #include "shell/entry_commands.h"
 
+#include <string_view>
+
+#include "base/wide_string.h"
+#include "data/contacts_import.h"
+#include "data/entry_store.h"
+#include "data/occurrence_calendar.h"
+#include "data/reminder_entry.h"
+#include "editors/birthday_dialog.h"
+#include "editors/occasion_dialog.h"
+#include "platform/message_box.h"
+#include "shell/app_context.h"
+#include "shell/main_window.h"
+
 namespace fen {
 
-// The editors and the contacts import are joined to the window in the next step; until then
-// the commands are accepted and do nothing.
+namespace {
 
-void NewBirthday(MainWindow& /*window*/) {}
+constexpr char16_t MessageCaption[] = u"Fennimore";
+constexpr uint32_t InformationFlags = platform::MessageBoxOk | platform::MessageBoxIconInformation;
+constexpr uint32_t WarningFlags = platform::MessageBoxOk | platform::MessageBoxIconExclamation;
 
-void NewOccasion(MainWindow& /*window*/) {}
+// What the user is told when the settings store did not take a change. Each says what the list
+// now shows, which is always what the store holds.
+constexpr char16_t NewEntryNotSaved[] =
+    u"The new reminder could not be saved because the settings store could not be changed. "
+    u"It has not been added.";
+constexpr char16_t EditNotSaved[] =
+    u"The changes could not be saved because the settings store could not be changed. "
+    u"The reminder keeps its previous details.";
+constexpr char16_t ContactsNotSaved[] =
+    u"Some contacts could not be saved because the settings store could not be changed. "
+    u"They have not been imported.";
 
-void EditEntry(MainWindow& /*window*/, ReminderEntry* /*entry*/) {}
+void RunEditor(MainWindow& window, ReminderEntry& entry, bool isNew) {
+    EntryStore& store = *App().Store;
+    if (entry.Type == EntryType::Birthday) {
+        BirthdayDialog(store, App().BoldFont).Run(window.Window, entry, isNew);
+        return;
+    }
+    OccasionDialog(store, App().BoldFont).Run(window.Window, entry, isNew);
+}
 
-void ImportFromContacts(MainWindow& /*window*/) {}
+void Tell(const MainWindow& window, std::u16string_view text, uint32_t flags) {
+    platform::MessageBox(window.Window, text, MessageCaption, flags);
+}
+
+void NewEntry(MainWindow& window, EntryType type) {
+    EntryStore& store = *App().Store;
+    ReminderEntry* entry =
+        type == EntryType::Birthday ? store.CreateBirthday() : store.CreateOccasion();
+    RunEditor(window, *entry, true);
+    if (store.CheckEntry(entry) != ValidationResult::Ok) {
+        store.RemoveEntry(entry);
+        return;
+    }
+    window.List.AddRow(entry);
+    // A new occasion leaves a selected entry selected at its new row.
+    if (type == EntryType::Birthday) window.List.Select(-1);
+    window.List.CentreOn(entry);
+    window.RepaintList();
+    if (store.SaveEntry(entry)) return;
+
+    // Kept, the entry would show what the store does not hold, and its key would be handed out
+    // again to the next new entry; so it goes as a rejected one would.
+    window.List.RemoveRow(entry);
+    store.RemoveEntry(entry);
+    Tell(window, NewEntryNotSaved, WarningFlags);
+}
+
+void RebuildList(MainWindow& window) {
+    const EntryStore& store = *App().Store;
+    window.List.ClearRows();
+    for (int32_t i = 0; i < store.Count(); ++i)
+        window.List.AddRow(store.At(i));
+    window.RepaintList();
+}
+
+}  // namespace
+
+void NewBirthday(MainWindow& window) {
+    NewEntry(window, EntryType::Birthday);
+}
+
+void NewOccasion(MainWindow& window) {
+    NewEntry(window, EntryType::Occasion);
+}
+
+void EditEntry(MainWindow& window, ReminderEntry* entry) {
+    if (!entry) return;
+    EntryStore& store = *App().Store;
+    const ReminderEntry before = *entry;
+    RunEditor(window, *entry, false);
+
+    const bool accepted = store.CheckEntry(entry) == ValidationResult::Ok;
+    const bool saved = accepted && store.SaveEntry(entry);
+    if (saved) {
+        window.List.Resort();
+        window.List.Select(-1);
+    } else {
+        *entry = before;
+        // The copy's day counts are those of the day the editor opened on; a midnight while it
+        // was open has already re-sorted the list for the new day.
+        UpdateNextOccurrence(*entry);
+    }
+    // The editor covered the list, but our windows keep their pixels under a dialog: the rows
+    // that moved or changed are only drawn again when asked.
+    window.RepaintList();
+    if (accepted && !saved) Tell(window, EditNotSaved, WarningFlags);
+}
+
+void ImportFromContacts(MainWindow& window) {
+    int32_t unsaved = 0;
+    const int32_t count = ImportContacts(*App().Store, &unsaved);
+    Tell(window, ImportedContactsMessage(count).View(), InformationFlags);
+    if (count > 0) RebuildList(window);
+    if (unsaved > 0) Tell(window, ContactsNotSaved, WarningFlags);
+}
 
 }  // namespace fen
