@@ -152,6 +152,7 @@ public:
             // out again, and two entries would then share one subkey.
             if (!Store.SaveEntry(entry)) {
                 Store.RemoveEntry(entry);
+                ++Unsaved;
                 return;
             }
             Keys.Saved(entry->EntryKey);
@@ -163,8 +164,8 @@ public:
         Store.RemoveEntry(entry);
     }
 
-    // The number of new entries that are stored.
-    int32_t Finish() {
+    // The number of new entries that are stored; none when the batch's commit failed.
+    std::optional<int32_t> Finish() {
         if (!Held) return static_cast<int32_t>(Created.size());
         Held = false;
         if (platform::CloseSettingsKey(Holder) == platform::SettingsStatus::Ok) {
@@ -176,8 +177,11 @@ public:
             *it->first = it->second;
         Created.clear();
         Refreshed.clear();
-        return 0;
+        return std::nullopt;
     }
+
+    // Changes the settings store refused one by one; a failed commit is reported by Finish.
+    int32_t NotSaved() const { return Unsaved; }
 
 private:
     void Hold() {
@@ -200,6 +204,7 @@ private:
             UpdateNextOccurrence(*existing);
             if (!Store.SaveEntry(existing)) {
                 *existing = before;
+                ++Unsaved;
                 continue;
             }
             Refreshed.emplace_back(existing, before);
@@ -214,22 +219,25 @@ private:
     bool Held = false;
     std::vector<ReminderEntry*> Created;
     std::vector<std::pair<ReminderEntry*, ReminderEntry>> Refreshed;
+    int32_t Unsaved = 0;
 };
 
 std::optional<int32_t> ImportPass(EntryStore& store, const platform::ContactItems* items,
-                                  int32_t total, bool batched) {
+                                  int32_t total, bool batched, int32_t& unsaved) {
     ImportRun run(store, batched);
     for (int32_t i = 1; i <= total; ++i) {
         platform::ContactItem* item = platform::GetContactItem(items, i);
         if (item) run.Contact(item);
         platform::ReleaseContactItem(item);
     }
+    unsaved = run.NotSaved();
     return run.Finish();
 }
 
 }  // namespace
 
-int32_t ImportContacts(EntryStore& store) {
+int32_t ImportContacts(EntryStore& store, int32_t* unsaved) {
+    if (unsaved) *unsaved = 0;
     platform::ContactsSession* session = platform::ContactsLogOn();
     if (!session) return 0;
     platform::ContactsFolder* folder = platform::GetContactsFolder(session);
@@ -237,11 +245,13 @@ int32_t ImportContacts(EntryStore& store) {
     const std::optional<int32_t> total = platform::GetContactCount(items);
 
     int32_t count = 0;
+    int32_t refused = 0;
     if (total) {
-        std::optional<int32_t> saved = ImportPass(store, items, *total, true);
-        if (!saved) saved = ImportPass(store, items, *total, false);
+        std::optional<int32_t> saved = ImportPass(store, items, *total, true, refused);
+        if (!saved) saved = ImportPass(store, items, *total, false, refused);
         count = saved.value_or(0);
     }
+    if (unsaved) *unsaved = refused;
 
     platform::ReleaseContactItems(items);
     platform::ReleaseContactsFolder(folder);

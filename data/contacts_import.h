@@ -11,7 +11,9 @@ class EntryStore;
 // Copies the birthdays of the user's contacts into the store as birthday entries and returns
 // how many new entries were saved. A contact named like an existing birthday gives that entry
 // its date instead; the store is not re-sorted. Returns 0 when the contacts cannot be opened.
-int32_t ImportContacts(EntryStore& store);
+// A change the settings store did not take is not kept in memory either; unsaved, when given,
+// receives how many there were (new entries and refreshed dates), so the caller can say so.
+int32_t ImportContacts(EntryStore& store, int32_t* unsaved = nullptr);
 
 // What the user is told after an import of count new entries: "No contacts have been
 // imported", "1 contact has been imported", "12 contacts have been imported".

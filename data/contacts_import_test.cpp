@@ -286,12 +286,14 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
     EntryStore store;
     store.LoadAll();
     int32_t count = 0;
+    int32_t unsaved = 0;
     {
         const auto size = std::filesystem::file_size(Settings.Path());
         FileSizeLimitGuard limit(size + 24 * 1024);
-        count = ImportContacts(store);
+        count = ImportContacts(store, &unsaved);
     }
     EXPECT_LT(count, 299);
+    EXPECT_GT(unsaved, 0) << "the caller is told that contacts were left out";
     const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
     EXPECT_EQ(static_cast<int32_t>(stored.size()), count + 1);
     ASSERT_EQ(store.Count(), static_cast<int32_t>(stored.size()));
