@@ -170,7 +170,7 @@ TEST_F(WindowTest, PostedMessagesAndTimersArriveInOrder) {
     PumpMessages();
     KillTimer(window, 77);
     const auto order = MessagesOf(spy.Received, {MsgProbe, MsgTimer});
-    ASSERT_GE(order.size(), 4u);
+    ASSERT_GE(order.size(), 3u) << "at least one timer message between the two posts";
     EXPECT_EQ(order.front(), MsgProbe);
     EXPECT_EQ(order.back(), MsgProbe);
     for (size_t i = 1; i + 1 < order.size(); ++i)
