@@ -241,6 +241,7 @@ ReminderEntry* EntryStore::At(int32_t index) const {
 }
 
 void EntryStore::Clear() {
+    Unsaved.clear();
     Entries.clear();
 }
 
@@ -250,6 +251,7 @@ ReminderEntry* EntryStore::Append(EntryType type, const WideString& key) {
     entry->DOBMonth = 1;
     entry->DOBYear = 0;
     if (type == EntryType::Occasion) entry->SchedulePeriod = 7;
+    if (key.IsEmpty()) Unsaved.insert(entry.get());
     Entries.push_back(std::move(entry));
     return Entries.back().get();
 }
@@ -266,6 +268,7 @@ void EntryStore::RemoveEntry(ReminderEntry* entry) {
     const auto found = std::find_if(Entries.begin(), Entries.end(),
                                     [entry](const auto& held) { return held.get() == entry; });
     assert(found != Entries.end() && "RemoveEntry of an entry the store does not hold");
+    Unsaved.erase(entry);
     if (found != Entries.end()) Entries.erase(found);
 }
 
@@ -421,6 +424,20 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
                                     application) != SettingsStatus::Ok) {
         return false;
     }
+    // Another program (fennimore-cli, a second store) may have taken a new entry's key since
+    // it was allocated; writing there would mix two entries' values. Inside the transaction
+    // the stored keys cannot change, so a key allocated now is free.
+    const bool firstSave = Unsaved.count(entry) != 0;
+    if (firstSave) {
+        SettingsKey taken = 0;
+        if (platform::OpenSettingsKey(application, entry->EntryKey.View(), taken) ==
+            SettingsStatus::Ok) {
+            platform::CloseSettingsKey(taken);
+            for (const auto& held : Entries) {
+                if (held.get() == entry) held->EntryKey = AllocateEntryKey();
+            }
+        }
+    }
     bool written = false;
     SettingsKey key = 0;
     if (platform::CreateSettingsKey(application, entry->EntryKey.View(),
@@ -430,6 +447,7 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
     }
     written = written && MarkModified();
     const bool committed = platform::CloseSettingsKey(application) == SettingsStatus::Ok;
+    if (written && committed) Unsaved.erase(entry);
     return written && committed;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/wide_string.h"
@@ -63,6 +64,9 @@ private:
     void SortByPriority();
 
     std::vector<std::unique_ptr<ReminderEntry>> Entries;
+    // Entries whose key was allocated here and that were never saved: another program may
+    // have stored an entry under the same key since, which their first save must not overwrite.
+    std::unordered_set<const ReminderEntry*> Unsaved;
 };
 
 }  // namespace fen
