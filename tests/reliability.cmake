@@ -3,7 +3,8 @@
 # tests/reliability/run-long with the same programs.
 set(FEN_RELIABILITY_DIR ${CMAKE_CURRENT_LIST_DIR}/reliability)
 
-add_library(fen_reliability_support STATIC ${FEN_RELIABILITY_DIR}/entry_generation.cpp)
+add_library(fen_reliability_support STATIC ${FEN_RELIABILITY_DIR}/entry_generation.cpp
+  ${FEN_RELIABILITY_DIR}/change_log.cpp)
 target_link_libraries(fen_reliability_support PUBLIC fen_data PRIVATE fen_options)
 
 add_executable(reliability_crash_driver ${FEN_RELIABILITY_DIR}/crash_driver.cpp)
@@ -28,3 +29,18 @@ add_test(NAME reliability_socket
   COMMAND reliability_socket --copy $<TARGET_FILE:reliability_running_copy> --rounds 1)
 set_tests_properties(reliability_socket PROPERTIES
   ENVIRONMENT "${FEN_TEST_ENVIRONMENT}" TIMEOUT 120 LABELS reliability)
+
+add_executable(reliability_contention ${FEN_RELIABILITY_DIR}/contention_harness.cpp)
+target_link_libraries(reliability_contention PRIVATE fen_reliability_support SQLite::SQLite3
+  fen_options)
+if(TARGET fennimore-cli)
+  set(FEN_RELIABILITY_CLI --cli $<TARGET_FILE:fennimore-cli>)
+endif()
+add_test(NAME reliability_contention
+  COMMAND reliability_contention --driver $<TARGET_FILE:reliability_crash_driver>
+          --copy $<TARGET_FILE:reliability_running_copy> ${FEN_RELIABILITY_CLI} --seconds 5)
+set_tests_properties(reliability_contention PROPERTIES
+  ENVIRONMENT "${FEN_TEST_ENVIRONMENT}" TIMEOUT 120 LABELS reliability)
+
+fen_add_test(NAME reliability_key_collision_test
+  SOURCES ${FEN_RELIABILITY_DIR}/key_collision_test.cpp LIBS fen_reliability_support)

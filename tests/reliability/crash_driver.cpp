@@ -1,15 +1,19 @@
 // Saves, edits and deletes entries through EntryStore as fast as it can, and reports on
 // standard output each change before it starts and once the store took it:
-//   TRY SAVE <key> <B|O> <generation>   then   OK or FAIL
+//   TRY SAVE <key> <B|O> <generation>   then   OK <key it went to> or FAIL
 //   TRY DEL <key>                       then   OK or FAIL
 // The crash harness kills it at a random moment and compares the store with what was
 // acknowledged. Each line leaves in one write(2) to a pipe, so it arrives whole or not at all.
-//   reliability_crash_driver <first generation> <seed>
+//   reliability_crash_driver <first generation> <seed> [--own]
+// With --own it edits and deletes only the entries it created, as one of several programs
+// sharing the store would.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/entry_store.h"
 #include "tests/reliability/entry_generation.h"
@@ -34,8 +38,9 @@ constexpr int32_t ManyEntries = 40;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        Say("usage: reliability_crash_driver <first generation> <seed>");
+    const bool ownOnly = argc == 4 && std::string(argv[3]) == "--own";
+    if (argc != 3 && !ownOnly) {
+        Say("usage: reliability_crash_driver <first generation> <seed> [--own]");
         return 2;
     }
     int64_t generation = std::strtoll(argv[1], nullptr, 10);
@@ -44,16 +49,31 @@ int main(int argc, char** argv) {
 
     fen::EntryStore store;
     store.LoadAll();
+    std::vector<fen::ReminderEntry*> own;
+    // The entries this run may edit or delete.
+    const auto pickable = [&store, &own, ownOnly] {
+        return ownOnly ? static_cast<int32_t>(own.size()) : store.Count();
+    };
+    const auto pick = [&store, &own, ownOnly, &random](int32_t count) {
+        std::uniform_int_distribution<int32_t> index(0, count - 1);
+        const int32_t chosen = index(random);
+        return ownOnly ? own[static_cast<size_t>(chosen)] : store.At(chosen);
+    };
+    const auto forget = [&own](fen::ReminderEntry* entry) {
+        own.erase(std::remove(own.begin(), own.end(), entry), own.end());
+    };
     for (;;) {
         const int roll = percent(random);
-        const int32_t count = store.Count();
+        const int32_t count = pickable();
         if (count > FewEntries && (roll < 20 || (count > ManyEntries && roll < 60))) {
-            std::uniform_int_distribution<int32_t> pick(0, count - 1);
-            fen::ReminderEntry* entry = store.At(pick(random));
+            fen::ReminderEntry* entry = pick(count);
             Say("TRY DEL " + entry->EntryKey.ToUtf8());
             const bool deleted = store.DeleteEntry(entry);
             Say(deleted ? "OK" : "FAIL");
-            if (deleted) store.RemoveEntry(entry);
+            if (deleted) {
+                forget(entry);
+                store.RemoveEntry(entry);
+            }
             continue;
         }
         fen::ReminderEntry* entry = nullptr;
@@ -62,17 +82,18 @@ int main(int argc, char** argv) {
             entry = roll % 2 == 0 ? store.CreateBirthday() : store.CreateOccasion();
             created = true;
         } else {
-            std::uniform_int_distribution<int32_t> pick(0, count - 1);
-            entry = store.At(pick(random));
+            entry = pick(count);
         }
         fen::reliability::ApplyGeneration(*entry, generation);
         const char* type = entry->Type == fen::EntryType::Birthday ? "B" : "O";
         Say("TRY SAVE " + entry->EntryKey.ToUtf8() + " " + type + " " + std::to_string(generation));
         ++generation;
         const bool saved = store.SaveEntry(entry);
-        Say(saved ? "OK" : "FAIL");
+        // The store may have moved a new entry to a free key; the answer names where it went.
+        Say(saved ? "OK " + entry->EntryKey.ToUtf8() : "FAIL");
         // An edit whose save failed is not what the store holds; forget it as the window
         // would after reporting the failure, by reading the entry back.
+        if (saved && created) own.push_back(entry);
         if (!saved && created) store.RemoveEntry(entry);
         if (!saved && !created) store.LoadEntry(entry);
     }

@@ -21,13 +21,14 @@
 #include <vector>
 
 #include "data/entry_store.h"
-#include "tests/reliability/entry_generation.h"
+#include "tests/reliability/change_log.h"
 
 namespace {
 
+using fen::reliability::Change;
 using fen::reliability::StoredEntry;
 using State = std::optional<StoredEntry>;  // nullopt: the key holds no entry
-using Model = std::map<std::string, StoredEntry>;
+using Model = fen::reliability::EntryModel;
 
 constexpr std::chrono::seconds StartLimit{20};
 
@@ -43,9 +44,7 @@ struct Figures {
     int Kills = 0;
     int KillsInsideAChange = 0;
     int InFlightLanded = 0;
-    long AcknowledgedSaves = 0;
-    long AcknowledgedDeletes = 0;
-    long ReportedFailures = 0;
+    fen::reliability::ChangeCounts Changes;
     int Faults = 0;
 };
 
@@ -118,56 +117,6 @@ std::string RunAndKill(const Options& options, int64_t generation, uint64_t seed
                      output.c_str());
     }
     return output;
-}
-
-struct Change {
-    std::string Key;
-    State After;
-};
-
-// Applies the acknowledged changes to the model and returns the one left in flight, if any.
-std::optional<Change> ReplayOutput(const std::string& output, Model& model, Figures& figures,
-                                   int64_t& nextGeneration) {
-    std::istringstream lines(output);
-    std::string line;
-    std::optional<Change> pending;
-    bool pendingIsDelete = false;
-    while (std::getline(lines, line)) {
-        if (lines.eof()) break;  // a line without its end was cut by the kill
-        std::istringstream words(line);
-        std::string verb;
-        words >> verb;
-        if (verb == "TRY") {
-            std::string what;
-            Change change;
-            words >> what >> change.Key;
-            pendingIsDelete = what == "DEL";
-            if (!pendingIsDelete) {
-                std::string type;
-                StoredEntry entry;
-                words >> type >> entry.Generation;
-                entry.Type = type == "B" ? fen::EntryType::Birthday : fen::EntryType::Occasion;
-                nextGeneration = std::max(nextGeneration, entry.Generation + 1);
-                change.After = entry;
-            }
-            pending = change;
-            continue;
-        }
-        if (!pending) continue;
-        if (verb == "OK") {
-            if (pending->After) {
-                model[pending->Key] = *pending->After;
-                ++figures.AcknowledgedSaves;
-            } else {
-                model.erase(pending->Key);
-                ++figures.AcknowledgedDeletes;
-            }
-        } else if (verb == "FAIL") {
-            ++figures.ReportedFailures;
-        }
-        pending.reset();
-    }
-    return pending;
 }
 
 State StateOf(const Model& model, const std::string& key) {
@@ -254,7 +203,8 @@ int main(int argc, char** argv) {
     for (int kill = 1; kill <= options.Kills; ++kill) {
         const std::string output = RunAndKill(options, nextGeneration, random(),
                                               std::chrono::milliseconds(delays(random)));
-        std::optional<Change> inFlight = ReplayOutput(output, model, figures, nextGeneration);
+        std::optional<Change> inFlight =
+            fen::reliability::ReplayChanges(output, model, figures.Changes, nextGeneration);
         ++figures.Kills;
         if (inFlight) ++figures.KillsInsideAChange;
         if (!CheckStore(model, inFlight, figures, kill)) ++figures.Faults;
@@ -267,8 +217,9 @@ int main(int argc, char** argv) {
         "acknowledged saves: %ld\nacknowledged deletes: %ld\nreported failures: %ld\n"
         "entries at the end: %zu\nkills with a lost or torn change: %d\nseconds: %lld\n",
         figures.Kills, figures.KillsInsideAChange, figures.InFlightLanded,
-        figures.AcknowledgedSaves, figures.AcknowledgedDeletes, figures.ReportedFailures,
-        model.size(), figures.Faults, static_cast<long long>(seconds));
+        figures.Changes.AcknowledgedSaves, figures.Changes.AcknowledgedDeletes,
+        figures.Changes.ReportedFailures, model.size(), figures.Faults,
+        static_cast<long long>(seconds));
     if (!folder.empty()) std::filesystem::remove_all(folder);
     return figures.Faults == 0 ? 0 : 1;
 }

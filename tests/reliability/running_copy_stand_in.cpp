@@ -2,7 +2,8 @@
 // the socket and contention runs where the whole window is not needed. Every message that
 // reaches it is printed ("DELIVERED <number>", "FOREGROUND"), so a harness can count them.
 // With --save-every MS it also saves an entry on its event loop at that interval, as the
-// window does for the user's changes, printing "SAVED <key> <generation> <0|1>".
+// window does for the user's changes, reporting each save as the crash driver does
+// ("TRY SAVE <key> B <generation>", then "OK" or "FAIL").
 //   reliability_running_copy [--save-every MS]
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "data/entry_store.h"
 #include "platform/running_copy.h"
@@ -42,22 +44,27 @@ int main(int argc, char** argv) {
     fen::EntryStore store;
     store.LoadAll();
     int64_t generation = 1'000'000'000;
+    std::vector<fen::ReminderEntry*> own;
     QTimer saver;
     if (saveEvery > 0) {
-        QObject::connect(&saver, &QTimer::timeout, [&store, &generation] {
-            // A handful of the stand-in's own entries, edited over and over.
+        QObject::connect(&saver, &QTimer::timeout, [&store, &generation, &own] {
+            // A handful of its own entries, edited over and over; other programs' entries
+            // are theirs.
             fen::ReminderEntry* entry = nullptr;
-            if (store.Count() < 5) {
+            const bool create = own.size() < 5;
+            if (create) {
                 entry = store.CreateBirthday();
             } else {
-                entry = store.At(static_cast<int32_t>(generation % store.Count()));
+                entry = own[static_cast<size_t>(generation) % own.size()];
             }
             fen::reliability::ApplyGeneration(*entry, generation);
+            Say("TRY SAVE " + entry->EntryKey.ToUtf8() + " B " + std::to_string(generation));
             const bool saved = store.SaveEntry(entry);
-            Say("SAVED " + entry->EntryKey.ToUtf8() + " " + std::to_string(generation) +
-                (saved ? " 1" : " 0"));
+            Say(saved ? "OK " + entry->EntryKey.ToUtf8() : "FAIL");
             ++generation;
-            if (!saved) store.LoadEntry(entry);
+            if (saved && create) own.push_back(entry);
+            if (!saved && create) store.RemoveEntry(entry);
+            if (!saved && !create) store.LoadEntry(entry);
         });
         saver.start(saveEvery);
     }
