@@ -44,3 +44,24 @@ set_tests_properties(reliability_contention PROPERTIES
 
 fen_add_test(NAME reliability_key_collision_test
   SOURCES ${FEN_RELIABILITY_DIR}/key_collision_test.cpp LIBS fen_reliability_support)
+
+# Short fuzz runs of each target, built with clang in a build of their own; skipped without
+# clang. The first run builds the targets, so they share one lock.
+find_program(FEN_CLANGXX clang++)
+if(FEN_CLANGXX)
+  foreach(target vcard_reader_fuzz registry_text_fuzz store_loader_fuzz)
+    add_test(NAME reliability_fuzz_${target}
+      COMMAND ${CMAKE_CURRENT_LIST_DIR}/fuzz/run-target ${target} --seconds 5)
+    set_tests_properties(reliability_fuzz_${target} PROPERTIES
+      ENVIRONMENT "FEN_FUZZ_BUILD=${CMAKE_BINARY_DIR}/fuzz"
+      RESOURCE_LOCK fen_fuzz_build TIMEOUT 600 LABELS "reliability;fuzz")
+  endforeach()
+endif()
+
+if(TARGET fennimore-cli)
+  fen_add_test(NAME reliability_hostile_text_test
+    SOURCES ${FEN_RELIABILITY_DIR}/hostile_text_test.cpp LIBS fen_reliability_support)
+  target_compile_definitions(reliability_hostile_text_test PRIVATE
+    FEN_CLI_PATH="$<TARGET_FILE:fennimore-cli>")
+  add_dependencies(reliability_hostile_text_test fennimore-cli)
+endif()

@@ -1,0 +1,130 @@
+// Texts that another program left in the store, with control characters, direction marks,
+// unpaired surrogates and names of 127 units: fennimore-cli list must run, and every entry must
+// stay one line of six fields.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/entry_store.h"
+#include "platform/settings_guard.h"
+#include "platform/settings_store.h"
+
+namespace fen::reliability {
+namespace {
+
+struct HostileText {
+    const char* Name;
+    std::u16string Units;
+};
+
+std::u16string Repeat(char16_t unit, size_t count) {
+    return std::u16string(count, unit);
+}
+
+const HostileText HostileTexts[] = {
+    {"LineBreaks", u"Ann\nLee\rNext\r\nLine"},
+    {"TabsAndEscape", u"a\tb\x1B[31mred\x1B[0m\\t"},
+    {"NulInside", std::u16string(u"before\0after", 12)},
+    {"OtherControls", u"\x01\x07\x08\x0B\x0C\x7F\x85\x2028\x2029"},
+    {"RightToLeftMarks", u"\x202E\x200F\x05D0\x05D1\x202C\x2066x\x2069"},
+    {"LoneHighSurrogate", u"end\xD83D"},
+    {"LoneLowSurrogate", u"\xDE00start"},
+    {"SurrogatePairCutAt30", Repeat(u'x', 29) + u"\xD83D\xDE00"},
+    {"LongestReadable", Repeat(u'W', 127)},
+    {"OneTooLong", Repeat(u'W', 128)},
+    {"AmpersandsAndSpaces", u"  &&&Tom & Jerry&  "},
+};
+
+bool WriteText(platform::SettingsKey key, std::u16string_view name, const std::u16string& text) {
+    std::u16string units = text;
+    units.push_back(u'\0');
+    return platform::WriteSettingsValue(key, name, platform::SettingsTypeText, units.data(),
+                                        static_cast<uint32_t>(units.size() * 2)) ==
+           platform::SettingsStatus::Ok;
+}
+
+bool WriteNumber(platform::SettingsKey key, std::u16string_view name, int32_t value) {
+    return platform::WriteSettingsValue(key, name, platform::SettingsTypeNumber, &value, 4) ==
+           platform::SettingsStatus::Ok;
+}
+
+// One birthday and one occasion per hostile text.
+void StoreHostileEntries() {
+    int number = 1;
+    for (const HostileText& text : HostileTexts) {
+        for (const bool birthday : {true, false}) {
+            const std::u16string path = std::u16string(ApplicationKey) + u"\\#" +
+                                        std::u16string(WideString::FromNumber(number++).View());
+            platform::SettingsKey key = 0;
+            ASSERT_EQ(platform::CreateSettingsKey(platform::SettingsCurrentUser, path,
+                                                  platform::SettingsAccessAll, key),
+                      platform::SettingsStatus::Ok);
+            if (birthday) {
+                EXPECT_TRUE(WriteText(key, u"Type", u"Birthday"));
+                EXPECT_TRUE(WriteText(key, u"FirstName", text.Units));
+                EXPECT_TRUE(WriteText(key, u"LastName", text.Units));
+            } else {
+                EXPECT_TRUE(WriteText(key, u"Type", u"Occasion"));
+                EXPECT_TRUE(WriteText(key, u"Description", text.Units));
+                EXPECT_TRUE(WriteText(key, u"TaskText", text.Units));
+            }
+            EXPECT_TRUE(WriteNumber(key, u"DOBDay", number % 28 + 1));
+            EXPECT_TRUE(WriteNumber(key, u"DOBMonth", number % 12 + 1));
+            EXPECT_TRUE(WriteNumber(key, u"Schedule", 7));
+            platform::CloseSettingsKey(key);
+        }
+    }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST(HostileTextTest, ListKeepsOneLinePerEntry) {
+    platform::SettingsGuard settings;
+    StoreHostileEntries();
+    for (const char* order : {"", " --by-name"}) {
+        const std::string command = std::string(FEN_CLI_PATH) + " list" + order;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 4096> buffer{};
+        for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+            output.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        ASSERT_EQ(status, 0) << command;
+        const std::vector<std::string> lines = Lines(output);
+        ASSERT_EQ(lines.size(), std::size(HostileTexts) * 2) << output;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
+            EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+        }
+    }
+}
+
+// The program's own loader gives every entry the same way.
+TEST(HostileTextTest, LoaderKeepsEveryEntryWithinItsLimits) {
+    platform::SettingsGuard settings;
+    StoreHostileEntries();
+    EntryStore store;
+    store.LoadAll();
+    ASSERT_EQ(store.Count(), static_cast<int32_t>(std::size(HostileTexts) * 2));
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        const ReminderEntry* entry = store.At(i);
+        EXPECT_LE(entry->FirstName.Length(), MaxTextLength);
+        EXPECT_LE(entry->Description.Length(), MaxTextLength);
+        EXPECT_LE(entry->TaskText.Length(), MaxTextLength);
+    }
+}
+
+}  // namespace
+}  // namespace fen::reliability
