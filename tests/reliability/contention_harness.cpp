@@ -70,13 +70,15 @@ void Stop(Child& child) {
     close(child.Output);
 }
 
-// Runs a command to its end; its exit code, -1 when it did not exit normally.
-int RunCommand(const std::vector<std::string>& args) {
+// Runs a command to its end; its exit code, -1 when it did not exit normally. What it says on
+// standard error is added to errors, so that a reported failure can be shown.
+int RunCommand(const std::vector<std::string>& args, const std::string& errors) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
+        const int log = open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
+        dup2(log, STDERR_FILENO);
         std::vector<char*> argv;
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -205,6 +207,7 @@ int main(int argc, char** argv) {
     long rawCommitted = 0;
     std::thread raw([&] { rawCommitted = RawWriter(store, stop, rawBusy); });
     long cliImports = 0, cliImportFailures = 0, cliLists = 0, cliListFailures = 0;
+    const std::string cliErrors = folder + "/cli-errors.txt";
     std::thread cliThread([&] {
         if (cli.empty()) return;
         const std::string file = folder + "/counter.reg";
@@ -219,12 +222,12 @@ int main(int argc, char** argv) {
                        "\"Counter\"=dword:"
                     << number << "\n";
             }
-            if (RunCommand({cli, "import", file}) == 0) {
+            if (RunCommand({cli, "import", file}, cliErrors) == 0) {
                 ++cliImports;
             } else {
                 ++cliImportFailures;
             }
-            (RunCommand({cli, "list"}) == 0 ? cliLists : cliListFailures)++;
+            (RunCommand({cli, "list"}, cliErrors) == 0 ? cliLists : cliListFailures)++;
         }
     });
     int launches = 0, launchesAnswered = 0;
@@ -323,6 +326,12 @@ int main(int argc, char** argv) {
         seconds, counts.AcknowledgedSaves, counts.AcknowledgedDeletes, counts.ReportedFailures,
         rawCommitted, rawBusy, cliImports, cliImportFailures, cliLists, cliListFailures,
         launchesAnswered, launches, slowestMs, lost, faults);
+    if (cliImportFailures + cliListFailures > 0) {
+        std::ifstream errors(cliErrors);
+        std::string line;
+        for (int shown = 0; shown < 5 && std::getline(errors, line); ++shown)
+            std::printf("fennimore-cli said: %s\n", line.c_str());
+    }
     std::filesystem::remove_all(folder);
     return faults == 0 ? 0 : 1;
 }
