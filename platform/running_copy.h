@@ -26,8 +26,11 @@ struct RunningCopyHandlers {
 };
 
 // How long a later launch waits for each answer of the running copy. A copy that does not answer
-// in time counts as gone, so that a hung or crashed copy never blocks a new start.
-constexpr std::chrono::milliseconds RunningCopyAnswerWait{3000};
+// in time counts as gone, so that a hung or crashed copy never blocks a new start. The running
+// copy may be inside a save that waits up to the settings store's busy timeout (5 s) for
+// another program's lock; the wait covers that with room to spare, so that a busy copy is not
+// taken for a hung one and a second window started beside it.
+constexpr std::chrono::milliseconds RunningCopyAnswerWait{8000};
 
 // A connection from a later launch to the running copy.
 class RunningCopyLink {
