@@ -89,7 +89,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-TEST(HostileTextTest, ListKeepsOneLinePerEntry) {
+TEST(ReliabilityHostileTextTest, ListKeepsOneLinePerEntry) {
     platform::SettingsGuard settings;
     StoreHostileEntries();
     for (const char* order : {"", " --by-name"}) {
@@ -112,7 +112,7 @@ TEST(HostileTextTest, ListKeepsOneLinePerEntry) {
 }
 
 // The program's own loader gives every entry the same way.
-TEST(HostileTextTest, LoaderKeepsEveryEntryWithinItsLimits) {
+TEST(ReliabilityHostileTextTest, LoaderKeepsEveryEntryWithinItsLimits) {
     platform::SettingsGuard settings;
     StoreHostileEntries();
     EntryStore store;

@@ -10,7 +10,7 @@
 namespace fen::reliability {
 namespace {
 
-TEST(KeyCollisionTest, SecondFirstSaveMovesToAFreeKey) {
+TEST(ReliabilityKeyCollisionTest, SecondFirstSaveMovesToAFreeKey) {
     platform::SettingsGuard settings;
     EntryStore window;
     EntryStore importer;

@@ -249,9 +249,9 @@ std::string IntegrityCheck(const std::string& path) {
     return result;
 }
 
-class StorageFaultTest : public testing::TestWithParam<FaultCase> {};
+class ReliabilityStorageTest : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(StorageFaultTest, FailedWritesAreReportedAndNothingStoredIsLost) {
+TEST_P(ReliabilityStorageTest, FailedWritesAreReportedAndNothingStoredIsLost) {
     const FaultCase& fault = GetParam();
     platform::SettingsGuard settings;
     const std::string folder = settings.FolderPath();
@@ -306,7 +306,7 @@ TEST_P(StorageFaultTest, FailedWritesAreReportedAndNothingStoredIsLost) {
     EXPECT_EQ(platform::CheckSettingsStore(detail), platform::SettingsStatus::Ok) << detail;
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, StorageFaultTest, testing::ValuesIn(FaultCases),
+INSTANTIATE_TEST_SUITE_P(Faults, ReliabilityStorageTest, testing::ValuesIn(FaultCases),
                          [](const auto& row) { return std::string(row.param.Name); });
 
 }  // namespace
