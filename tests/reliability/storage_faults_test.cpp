@@ -104,6 +104,11 @@ struct FaultCase {
     bool OnTmpfs;
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.Name;
+}
+
 bool IsRoot() {
     return geteuid() == 0;
 }
