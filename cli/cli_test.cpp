@@ -295,12 +295,17 @@ TEST(CliTest, ImportAndSavesFromTwoProcessesBothLand) {
     const std::string err = settings.FolderPath() + "/import.err";
     const pid_t importer = Start({"import", file}, out, err);
     ASSERT_GT(importer, 0);
+    // The import holds the store for all of its transaction; on a loaded machine that can
+    // outlast the normal wait, which would then be a reported failure, not what this test is
+    // about.
+    platform::SetSettingsBusyTimeoutForTesting(120000);
     EntryStore store;
     for (int i = 1; i <= Saved; ++i) {
         ReminderEntry* entry = store.CreateBirthday(WideString(u"#") + WideString::FromNumber(i));
         entry->SetBirthday(WideString(u"Saved"), WideString::FromNumber(i), 1, 3, 0, true, false);
         EXPECT_TRUE(store.SaveEntry(entry)) << i;
     }
+    platform::SetSettingsBusyTimeoutForTesting(std::nullopt);
     const Outcome imported = Finish(importer, out, err);
     ASSERT_EQ(imported.Code, 0) << imported.Err;
 

@@ -459,8 +459,12 @@ bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
                                     application) != SettingsStatus::Ok) {
         return false;
     }
-    // A subkey that is already gone is what the caller asked for.
-    const SettingsStatus deleted = platform::DeleteSettingsKey(application, entry->EntryKey.View());
+    // A subkey that is already gone is what the caller asked for. An entry never saved owns no
+    // subkey: one under its key belongs to another program and stays.
+    const SettingsStatus deleted =
+        Unsaved.count(entry) != 0
+            ? SettingsStatus::NotFound
+            : platform::DeleteSettingsKey(application, entry->EntryKey.View());
     bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
     done = done && MarkModified();
     const bool committed = platform::CloseSettingsKey(application) == SettingsStatus::Ok;

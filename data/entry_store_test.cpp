@@ -189,6 +189,21 @@ TEST(EntryStoreTest, AFreedNumberReturnsOnlyWhenItWasTheHighest) {
     EXPECT_EQ(store.AllocateEntryKey(), WideString(u"#3"));
 }
 
+TEST(EntryStoreTest, AnEntryNeverSavedDeletesNothingStored) {
+    platform::SettingsGuard settings;
+    EntryStore window;
+    EntryStore importer;
+    ReminderEntry* mine = window.CreateBirthday();
+    ReminderEntry* theirs = importer.CreateBirthday();
+    ASSERT_EQ(mine->EntryKey, theirs->EntryKey);
+    theirs->SetBirthday(WideString(u"Theirs"), {}, 1, 1, 0, false, false);
+    ASSERT_TRUE(importer.SaveEntry(theirs));
+    EXPECT_TRUE(window.DeleteEntry(mine));
+    EXPECT_EQ(StoredSubkeys(),
+              std::vector<std::u16string>{std::u16string(theirs->EntryKey.View())});
+    EXPECT_EQ(ModifiedFlag(), 1);
+}
+
 TEST(EntryStoreTest, LoadingAppliesTheFieldRules) {
     platform::SettingsGuard settings;
     platform::TodayGuard today(2005, 3, 1);
