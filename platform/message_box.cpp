@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/test_seams.h"
 #include "platform/window_internal.h"
@@ -67,6 +69,17 @@ std::vector<ButtonAnswer> ButtonsOf(uint32_t flags) {
             return {{QMessageBox::Ok, AnswerOk}};
     }
 }
+// A seam for the end-to-end tests, which cannot read a box's text from the screen: when
+// FENNIMORE_MESSAGE_LOG names a file, every box shown adds one line to it: caption, flags and
+// text separated by TABs, a line feed in the text written as "\n".
+void LogShownBox(std::u16string_view text, std::u16string_view caption, uint32_t flags) {
+    const char* path = std::getenv("FENNIMORE_MESSAGE_LOG");
+    if (!path || !*path) return;
+    std::ofstream log(path, std::ios::app);
+    const QString oneLine = ToQString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    log << ToQString(caption).toStdString() << '\t' << flags << '\t' << oneLine.toStdString()
+        << '\n';
+}
 
 }  // namespace
 
@@ -90,6 +103,7 @@ int32_t MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_
         if (button.Answer == CloseAnswer(flags)) escape = added;
     }
     box.setEscapeButton(escape);
+    LogShownBox(text, caption, flags);
     const ModalScope modal;
     box.exec();
     for (const auto& [button, answer] : answers) {
