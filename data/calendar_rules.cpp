@@ -1,5 +1,7 @@
 #include "data/calendar_rules.h"
 
+#include <chrono>
+
 namespace fen {
 
 namespace {
@@ -34,14 +36,10 @@ bool IsValidDate(int32_t day, int32_t month, int32_t year) {
 }
 
 int64_t DayNumber(int32_t year, int32_t month, int32_t day) {
-    // Counts from 1 March so that the leap day is the last day of the counted year.
-    const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yearOfEra = y - era * 400;
-    const int64_t shiftedMonth = month > 2 ? month - 3 : month + 9;
-    const int64_t dayOfYear = (153 * shiftedMonth + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+    using namespace std::chrono;
+    const sys_days date =
+        std::chrono::year(year) / static_cast<unsigned>(month) / static_cast<unsigned>(day);
+    return date.time_since_epoch().count();
 }
 
 }  // namespace fen
