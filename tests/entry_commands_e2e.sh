@@ -188,9 +188,9 @@ check "refreshed month stored" "dword:00000003" "$(stored '#8' DOBMonth)"
 check "still nineteen" "19" "$("$cli" list | wc -l | tr -d ' ')"
 
 echo "# the store becomes unwritable"
-# Root writes through file modes, so the store and its folder are made immutable; where the
-# file system or the container does not allow that, a read-only tmpfs would be the next choice,
-# and without either the check is skipped.
+# Root writes through file modes, so the store's folder and files are made immutable, which
+# holds for root too (ext4 and tmpfs, with CAP_LINUX_IMMUTABLE as root has it here and in CI).
+# Where that is refused, or a probe file can still be made, the check is skipped, not passed.
 store_dir=$(dirname "$FENNIMORE_SETTINGS")
 unlock_store() { chattr -R -i "$store_dir" 2>/dev/null; }
 e2e_before_cleanup=unlock_store
