@@ -10,131 +10,11 @@
 # by FENNIMORE_STATE_REPORT (rows in list order, selection, sort mode, menu states); the store
 # is checked with fennimore-cli; dates are fixed with faketime.
 set -u
-program=${1:?fennimore}
-cli=${2:?fennimore-cli}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e_lib.sh
+. "$here/e2e_lib.sh"
+e2e_setup "${1:?fennimore}" "${2:?fennimore-cli}"
 fixture=${3:?fixture store}
-
-work=$(mktemp -d /tmp/fen-e2e-XXXXXX)
-export FENNIMORE_SETTINGS=$work/settings.sqlite3
-export FENNIMORE_STATE_REPORT=$work/state.txt
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
-# faketime preloads a library, which AddressSanitizer would refuse to follow; leaks are the
-# unit tests' business, X and Qt keep caches until exit.
-export ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0
-# The date is moved with faketime's library, preloaded straight into the program so that the
-# process we start is the program itself (the faketime wrapper would stand between). Only the
-# calendar moves: with a faked monotonic clock the X connection breaks, and with faked file
-# times fontconfig takes its caches for stale and rescans every font at each start.
-libfaketime=$(dpkg -L libfaketime 2>/dev/null | grep -m1 '/libfaketime\.so\.1$')
-[ -n "$libfaketime" ] || { echo "libfaketime is not installed"; exit 1; }
-export FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
-unset FENNIMORE_CONTACTS
-
-pid=""
-failures=0
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-ok() { echo "ok - $1"; }
-fail() { echo "not ok - $1"; failures=$((failures + 1)); }
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then ok "$1"; else fail "$1: expected '$2', got '$3'"; fi
-}
-
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
-wait_until() {
-    local tenths=$1; shift
-    for _ in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-report_field() { awk -F'\t' -v k="$1" '$1 == k { print $2 }' "$FENNIMORE_STATE_REPORT" 2>/dev/null; }
-report_rows() { awk -F'\t' '$1 == "row" { printf "%s%s", sep, $2; sep = " " }' "$FENNIMORE_STATE_REPORT" 2>/dev/null; }
-report_menu() { awk -F'\t' -v c="$1" '$1 == "menu" && $2 == c { print $3 "," $4 }' "$FENNIMORE_STATE_REPORT" 2>/dev/null; }
-rows_are() { [ "$(report_rows)" = "$1" ]; }
-field_is() { [ "$(report_field "$1")" = "$2" ]; }
-report_ready() { grep -q '^end$' "$FENNIMORE_STATE_REPORT" 2>/dev/null; }
-
-window=""
-find_window() {
-    window=$(xdotool search --onlyvisible --name '^Reminders$' 2>/dev/null | head -n 1)
-    [ -n "$window" ]
-}
-
-# start FAKETIME [ARGS...]: the program at that local time, its window shown and reported.
-start() {
-    local when=$1; shift
-    rm -f "$FENNIMORE_STATE_REPORT"
-    LD_PRELOAD=$libfaketime FAKETIME="@$when" "$program" "$@" &
-    pid=$!
-    wait_until 200 find_window || { fail "window appears"; return 1; }
-    wait_until 100 report_ready || { fail "state report appears"; return 1; }
-    # The start-up sort is the last thing before the window shows; let the first paint happen.
-    sleep 0.5
-}
-
-stop() {
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=""
-}
-
-# Pixels of about one colour in the window (text is antialiased), as ImageMagick counts them.
-count_colour() {
-    import -window "$window" "$work/shot.png" 2>/dev/null || { echo 0; return; }
-    convert "$work/shot.png" -fuzz 12% -fill white +opaque "$1" -fill black -opaque "$1" \
-        -negate -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
-}
-
-geometry() {  # sets X Y W H of the window on the screen
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT
-}
-
-click_at() {  # click_at X Y BUTTON, window-relative
-    xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
-}
-
-# The bar of four auto-sized drop-down buttons lies along the window's bottom, in the order
-# New, Sort, Tools, Help, each opening its popup, whose items the keyboard walks. The buttons'
-# centres follow from their captions in DejaVu Sans, the one font the program draws with.
-bar_button() {  # bar_button INDEX: opens popup INDEX (0..3)
-    geometry
-    local centres=(20 60 102 145)
-    click_at "${centres[$1]}" $((H - 12))
-    sleep 0.8
-}
-choose_item() {  # choose_item N: the Nth item of the open popup (1-based)
-    for _ in $(seq 1 "$1"); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.8
-}
-
-row_y() { echo $((30 * $1 + 15)); }
-
-# Answers the message box captioned "Fennimore" with a key, once it is on the screen.
-box=""
-find_box() {
-    box=$(xdotool search --onlyvisible --name '^Fennimore$' 2>/dev/null | head -n 1)
-    [ -n "$box" ]
-}
-answer_box() {
-    wait_until 100 find_box || { fail "message box appears"; return 1; }
-    sleep 0.3
-    # Keys go to the focused window: events sent to a window directly are ignored by Qt.
-    xdotool windowfocus "$box" 2>/dev/null
-    xdotool key "$1"
-    sleep 0.5
-}
 
 today='2030-03-10 12:00:00'
 
@@ -238,5 +118,4 @@ check "after midnight the list is re-sorted" "#3 #4 #1" "$(report_rows)"
 [ "$before" = "#3 #4 #1" ] || check "before midnight" "#1 #3 #4" "$before"
 stop
 
-echo "# $failures failure(s)"
-[ "$failures" -eq 0 ]
+e2e_finish
