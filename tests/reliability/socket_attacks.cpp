@@ -323,6 +323,8 @@ int main(int argc, char** argv) {
             ++figures.Attacks;
             const bool refused = attack.Run(address, figures);
             if (refused) ++figures.Refused;
+            // The copy's report of each message must not fill the pipe and stop it.
+            copy.Drain();
             const bool alive = copy.Alive();
             const bool served = alive && RealLaunch(figures);
             if (!refused || !alive || !served) {
