@@ -181,10 +181,16 @@ answer_box() {
 
 # box_text TITLE: the text of the open message box with that caption, from the log of shown
 # boxes that the platform keeps for tests (FENNIMORE_MESSAGE_LOG; caption, flags, text).
+# With a second argument, the boxes logged before it are passed over (see boxes_seen), so that a
+# box still closing is not taken for the next one.
 box_text() {
+    local after=${2:-0}
+    wait_until 100 more_boxes_than "$after" || { echo "(no box)"; return; }
     wait_titled "$1" || { echo "(no box)"; return; }
     awk -F'\t' -v c="$1" '$1 == c { text = $3 } END { print text }' "$FENNIMORE_MESSAGE_LOG"
 }
+boxes_seen() { if [ -e "$FENNIMORE_MESSAGE_LOG" ]; then wc -l < "$FENNIMORE_MESSAGE_LOG"; else echo 0; fi; }
+more_boxes_than() { [ "$(boxes_seen)" -gt "$1" ]; }
 # box_flags TITLE: the flags of the last box with that caption.
 box_flags() {
     awk -F'\t' -v c="$1" '$1 == c { flags = $2 } END { print flags }' "$FENNIMORE_MESSAGE_LOG"

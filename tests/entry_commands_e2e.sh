@@ -35,9 +35,11 @@ replace_field() { xdotool key ctrl+a; xdotool type --delay 40 "$1"; }
 # card FAMILY GIVEN DATE
 card() { printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:%s;%s;;;\r\nBDAY:%s\r\nEND:VCARD\r\n' "$1" "$2" "$3"; }
 import_contacts() {  # Tools > Import from contacts, the popup's last item; prints the box text
+    local seen
+    seen=$(boxes_seen)
     bar_button 2
     choose_last_item
-    box_text Fennimore
+    box_text Fennimore "$seen"
 }
 
 today='2030-03-10 12:00:00'
@@ -215,10 +217,10 @@ if chattr -R +i "$store_dir" 2>/dev/null && ! touch "$store_dir/probe" 2>/dev/nu
     selected=$(report_field selected)
     bar_button 2
     choose_item 2
+    seen=$(boxes_seen)
     answer_box alt+y
-    wait_until 50 find_box
     check "refused delete told" "The reminder could not be deleted because the settings store could not be changed. It is still in the list." \
-        "$(box_text Fennimore)"
+        "$(box_text Fennimore "$seen")"
     xdotool key Return
     sleep 0.8
     row_shown "$selected" && ok "refused delete keeps the row" || fail "refused delete keeps the row ($selected)"
