@@ -224,6 +224,20 @@ if chattr -R +i "$store_dir" 2>/dev/null && ! touch "$store_dir/probe" 2>/dev/nu
     xdotool key Return
     sleep 0.8
     row_shown "$selected" && ok "refused delete keeps the row" || fail "refused delete keeps the row ($selected)"
+    name=$(report_row_name "$selected")
+    click_at 120 "$(row_y 0)"
+    wait_until 30 field_is selected "$selected"
+    bar_button 2
+    choose_item 1
+    editor
+    replace_field "zed"
+    seen=$(boxes_seen)
+    ok_editor
+    check "refused edit told" "The changes could not be saved because the settings store could not be changed. The reminder keeps its previous details." \
+        "$(box_text Fennimore "$seen")"
+    xdotool key Return
+    sleep 0.8
+    check "refused edit keeps the old name" "$name" "$(report_row_name "$selected")"
     unlock_store
     check "nothing lost" "$before" "$("$cli" export)"
     kill -0 "$pid" 2>/dev/null && ok "program still runs" || fail "program still runs"
