@@ -14,7 +14,7 @@ namespace {
 // Every case runs on 10 March 2026; an entry is given by its days to go from then.
 constexpr platform::CalendarDate Today{2026, 3, 10};
 
-struct Spec {
+struct EntrySketch {
     const char16_t* name;
     EntryType type;
     int32_t daysAhead;
@@ -22,21 +22,21 @@ struct Spec {
     int32_t taskPeriod;
 };
 
-ReminderEntry Make(const Spec& spec) {
-    ReminderEntry entry(spec.type, WideString(u"#1"));
+ReminderEntry Make(const EntrySketch& sketch) {
+    ReminderEntry entry(sketch.type, WideString(u"#1"));
     // 10 March + daysAhead, inside 2026, which is enough for these cases.
-    int32_t day = 10 + spec.daysAhead, month = 3;
+    int32_t day = 10 + sketch.daysAhead, month = 3;
     const int32_t lengths[] = {31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int32_t i = 0; day > lengths[i]; ++i)
         day -= lengths[i], ++month;
-    if (spec.type == EntryType::Birthday) {
-        entry.SetBirthday(WideString(spec.name), {}, day, month, 1990, false, false);
+    if (sketch.type == EntryType::Birthday) {
+        entry.SetBirthday(WideString(sketch.name), {}, day, month, 1990, false, false);
     } else {
-        entry.SetOccasion(WideString(spec.name), day, month, 0, false, spec.taskPeriod,
+        entry.SetOccasion(WideString(sketch.name), day, month, 0, false, sketch.taskPeriod,
                           WideString(u"do it"));
     }
-    entry.ScheduleFlags = spec.flags;
-    EXPECT_EQ(entry.DaysToGo, spec.daysAhead);
+    entry.ScheduleFlags = sketch.flags;
+    EXPECT_EQ(entry.DaysToGo, sketch.daysAhead);
     return entry;
 }
 
@@ -53,7 +53,7 @@ TEST(UpcomingTest, DisplayPeriodAndReminderLeadTimes) {
     struct Case {
         const char* name;
         UpcomingSettings settings;
-        std::vector<Spec> entries;
+        std::vector<EntrySketch> entries;
         std::vector<std::string> want;
     };
     const UpcomingSettings defaults;
@@ -118,8 +118,8 @@ TEST(UpcomingTest, DisplayPeriodAndReminderLeadTimes) {
     platform::TodayGuard today(Today);
     for (const Case& c : cases) {
         std::vector<ReminderEntry> entries;
-        for (const Spec& spec : c.entries)
-            entries.push_back(Make(spec));
+        for (const EntrySketch& sketch : c.entries)
+            entries.push_back(Make(sketch));
         std::vector<const ReminderEntry*> pointers;
         for (const ReminderEntry& entry : entries)
             pointers.push_back(&entry);
