@@ -1,8 +1,5 @@
 #include "editors/birthday_dialog.h"
 
-#include <cassert>
-
-#include "base/handle_map.h"
 #include "base/wide_string.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
@@ -13,7 +10,6 @@
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
-#include "platform/shell_services.h"
 #include "platform/window.h"
 #include "resources/editor_dialog_ids.h"
 
@@ -26,11 +22,6 @@ constexpr EditorTitleStrip TitleStrip{u"New Birthday", u"Edit Birthday"};
 constexpr int32_t CaretAtEnd = 50;
 // Room for any text the field gives back; the field itself holds at most MaxTextLength.
 constexpr int32_t TextBufferUnits = 256;
-
-HandleMap<platform::WindowHandle, BirthdayDialog>& Dialogs() {
-    static HandleMap<platform::WindowHandle, BirthdayDialog> map;
-    return map;
-}
 
 WideString FieldText(platform::WindowHandle dialog, int32_t id) {
     return WideString(
@@ -46,29 +37,11 @@ bool IsChecked(platform::WindowHandle dialog, int32_t id) {
 intptr_t BirthdayDialog::Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew) {
     Entry = &entry;
     IsNew = isNew;
-    Window = platform::WindowHandle::None;
     const int32_t templateId =
         IsMonthFirstLocale() ? BirthdayMonthFirstTemplate : BirthdayDayFirstTemplate;
-    const intptr_t result =
-        platform::DialogBox(templateId, owner, &DialogProc, reinterpret_cast<intptr_t>(this));
-    assert(result != -1 && "editor dialog templates are not registered");
-    // The handle may be reused by a later window; its entry must not lead back here.
-    if (Window != platform::WindowHandle::None) Dialogs().Set(Window, nullptr);
+    const intptr_t result = Host.Run(templateId, owner);
     Entry = nullptr;
     return result;
-}
-
-intptr_t BirthdayDialog::DialogProc(platform::WindowHandle dialog, uint32_t message,
-                                    uintptr_t wParam, intptr_t lParam) {
-    platform::DialogMessageService(dialog, message, wParam, lParam);
-    if (message == platform::MsgInitDialog) {
-        auto* self = reinterpret_cast<BirthdayDialog*>(lParam);
-        self->Window = dialog;
-        Dialogs().Set(dialog, self);
-    }
-    BirthdayDialog* self = Dialogs().Lookup(dialog);
-    if (self == nullptr) return 0;
-    return self->HandleMessage(dialog, message, wParam);
 }
 
 intptr_t BirthdayDialog::HandleMessage(platform::WindowHandle dialog, uint32_t message,

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/reminder_entry.h"
+#include "editors/editor_dialog_host.h"
 #include "editors/year_list.h"
 #include "platform/handles.h"
 
@@ -17,7 +18,7 @@ class BirthdayDialog {
 public:
     // The store answers the duplicate check; the bold font draws the title strip.
     BirthdayDialog(EntryStore& store, platform::FontHandle boldFont)
-        : Store(store), BoldFont(boldFont) {}
+        : Store(store), BoldFont(boldFont), Host(*this) {}
 
     // Opens the dialog over owner for an entry of the store and returns when it has closed,
     // always with 1. isNew only picks the title ("New Birthday" or "Edit Birthday"). The layout
@@ -25,8 +26,8 @@ public:
     intptr_t Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew);
 
 private:
-    static intptr_t DialogProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wParam,
-                               intptr_t lParam);
+    friend class EditorDialogHost<BirthdayDialog>;
+
     intptr_t HandleMessage(platform::WindowHandle dialog, uint32_t message, uintptr_t wParam);
     void Initialise(platform::WindowHandle dialog);
     intptr_t PressOk(platform::WindowHandle dialog);
@@ -35,7 +36,7 @@ private:
     platform::FontHandle BoldFont;
     ReminderEntry* Entry = nullptr;
     bool IsNew = false;
-    platform::WindowHandle Window = platform::WindowHandle::None;
+    EditorDialogHost<BirthdayDialog> Host;
     // Built at initialisation; OK maps the year list through the same one.
     YearList Years{0, 0};
 };

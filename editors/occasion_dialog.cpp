@@ -1,8 +1,5 @@
 #include "editors/occasion_dialog.h"
 
-#include <cassert>
-
-#include "base/handle_map.h"
 #include "base/wide_string.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
@@ -13,7 +10,6 @@
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
-#include "platform/shell_services.h"
 #include "platform/window.h"
 #include "resources/editor_dialog_ids.h"
 
@@ -27,11 +23,6 @@ constexpr int32_t CaretAtEnd = 50;
 // Room for any text the field gives back; the field itself holds at most MaxTextLength.
 constexpr int32_t TextBufferUnits = 256;
 constexpr uint32_t WarningFlags = platform::MessageBoxOk | platform::MessageBoxIconExclamation;
-
-HandleMap<platform::WindowHandle, OccasionDialog>& Dialogs() {
-    static HandleMap<platform::WindowHandle, OccasionDialog> map;
-    return map;
-}
 
 platform::WindowHandle Item(platform::WindowHandle dialog, int32_t id) {
     return platform::GetDialogItem(dialog, id);
@@ -59,29 +50,11 @@ void UpdateTaskControls(platform::WindowHandle dialog) {
 intptr_t OccasionDialog::Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew) {
     Entry = &entry;
     IsNew = isNew;
-    Window = platform::WindowHandle::None;
     const int32_t templateId =
         IsMonthFirstLocale() ? OccasionMonthFirstTemplate : OccasionDayFirstTemplate;
-    const intptr_t result =
-        platform::DialogBox(templateId, owner, &DialogProc, reinterpret_cast<intptr_t>(this));
-    assert(result != -1 && "editor dialog templates are not registered");
-    // The handle may be reused by a later window; its entry must not lead back here.
-    if (Window != platform::WindowHandle::None) Dialogs().Set(Window, nullptr);
+    const intptr_t result = Host.Run(templateId, owner);
     Entry = nullptr;
     return result;
-}
-
-intptr_t OccasionDialog::DialogProc(platform::WindowHandle dialog, uint32_t message,
-                                    uintptr_t wParam, intptr_t lParam) {
-    platform::DialogMessageService(dialog, message, wParam, lParam);
-    if (message == platform::MsgInitDialog) {
-        auto* self = reinterpret_cast<OccasionDialog*>(lParam);
-        self->Window = dialog;
-        Dialogs().Set(dialog, self);
-    }
-    OccasionDialog* self = Dialogs().Lookup(dialog);
-    if (self == nullptr) return 0;
-    return self->HandleMessage(dialog, message, wParam);
 }
 
 intptr_t OccasionDialog::HandleMessage(platform::WindowHandle dialog, uint32_t message,

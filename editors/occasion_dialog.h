@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/reminder_entry.h"
+#include "editors/editor_dialog_host.h"
 #include "editors/year_list.h"
 #include "platform/handles.h"
 
@@ -19,15 +20,15 @@ class OccasionDialog {
 public:
     // The store answers the duplicate check; the bold font draws the title strip.
     OccasionDialog(EntryStore& store, platform::FontHandle boldFont)
-        : Store(store), BoldFont(boldFont) {}
+        : Store(store), BoldFont(boldFont), Host(*this) {}
 
     // Opens the dialog over owner for an entry of the store and returns when it has closed,
     // with 1. isNew only picks the title ("New Occasion" or "Edit Occasion").
     intptr_t Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew);
 
 private:
-    static intptr_t DialogProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wParam,
-                               intptr_t lParam);
+    friend class EditorDialogHost<OccasionDialog>;
+
     intptr_t HandleMessage(platform::WindowHandle dialog, uint32_t message, uintptr_t wParam);
     void Initialise(platform::WindowHandle dialog);
     intptr_t PressOk(platform::WindowHandle dialog);
@@ -36,7 +37,7 @@ private:
     platform::FontHandle BoldFont;
     ReminderEntry* Entry = nullptr;
     bool IsNew = false;
-    platform::WindowHandle Window = platform::WindowHandle::None;
+    EditorDialogHost<OccasionDialog> Host;
     // Built at initialisation; OK maps the year list through the same one.
     YearList Years{0, 0};
 };
