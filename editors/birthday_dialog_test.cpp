@@ -13,23 +13,7 @@ namespace {
 using namespace fen::testing;
 using platform::WindowHandle;
 
-class BirthdayDialogTest : public EditorDialogTest {
-protected:
-    // Opens the dialog for the entry, lets drive act as the user, and returns the dialog's
-    // result (-2 when drive left it open).
-    intptr_t Open(ReminderEntry& entry, bool isNew,
-                  const std::function<void(WindowHandle)>& drive) {
-        bool driven = false;
-        platform::DialogDriverGuard driver([&](WindowHandle dialog) {
-            driven = true;
-            drive(dialog);
-        });
-        BirthdayDialog dialog(Store, BoldFont);
-        const intptr_t result = dialog.Run(WindowHandle::None, entry, isNew);
-        EXPECT_TRUE(driven) << "the dialog never opened";
-        return result;
-    }
-};
+class BirthdayDialogTest : public EditorTest<BirthdayDialog> {};
 
 TEST_F(BirthdayDialogTest, NewBirthdayOpensEmpty) {
     ReminderEntry& entry = *Store.CreateBirthday(u"#1");

@@ -80,4 +80,24 @@ protected:
     platform::FontHandle BoldFont = platform::CreateFont({u"System", 13, 700});
 };
 
+// The fixture of one editor: Open runs an Editor over the entry as the user would see it.
+template <typename Editor>
+class EditorTest : public EditorDialogTest {
+protected:
+    // Opens the dialog for the entry, lets drive act as the user, and returns the dialog's
+    // result (-2 when drive left it open).
+    intptr_t Open(ReminderEntry& entry, bool isNew,
+                  const std::function<void(WindowHandle)>& drive) {
+        bool driven = false;
+        platform::DialogDriverGuard driver([&](WindowHandle dialog) {
+            driven = true;
+            drive(dialog);
+        });
+        Editor dialog(Store, BoldFont);
+        const intptr_t result = dialog.Run(WindowHandle::None, entry, isNew);
+        EXPECT_TRUE(driven) << "the dialog never opened";
+        return result;
+    }
+};
+
 }  // namespace fen::testing

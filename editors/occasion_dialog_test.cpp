@@ -15,23 +15,8 @@ using platform::WindowHandle;
 constexpr int32_t TaskControls[] = {AddTaskListId, TaskTextFieldId, TaskTextLabelId,
                                     AddTaskLabelId};
 
-class OccasionDialogTest : public EditorDialogTest {
+class OccasionDialogTest : public EditorTest<OccasionDialog> {
 protected:
-    // Opens the dialog for the entry, lets drive act as the user, and returns the dialog's
-    // result (-2 when drive left it open).
-    intptr_t Open(ReminderEntry& entry, bool isNew,
-                  const std::function<void(WindowHandle)>& drive) {
-        bool driven = false;
-        platform::DialogDriverGuard driver([&](WindowHandle dialog) {
-            driven = true;
-            drive(dialog);
-        });
-        OccasionDialog dialog(Store, BoldFont);
-        const intptr_t result = dialog.Run(WindowHandle::None, entry, isNew);
-        EXPECT_TRUE(driven) << "the dialog never opened";
-        return result;
-    }
-
     static std::vector<bool> TaskControlsEnabled(WindowHandle dialog) {
         std::vector<bool> enabled;
         for (const int32_t id : TaskControls) {
