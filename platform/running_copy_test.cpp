@@ -16,37 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime_folder_guard.h"
+
 namespace fen::platform {
 namespace {
 
 constexpr std::u16string_view ClassName = u"PLXMAIN01T";
 constexpr std::u16string_view Title = u"Reminders";
 constexpr uint32_t ResetView = 1174;
-
-// Points XDG_RUNTIME_DIR at a fresh private folder, so that no real running copy answers.
-class RuntimeFolderGuard {
-public:
-    RuntimeFolderGuard() {
-        if (const char* old = getenv("XDG_RUNTIME_DIR")) Saved = old;
-        char pattern[] = "/tmp/fen-running-copy-XXXXXX";
-        Folder = mkdtemp(pattern);
-        setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
-    }
-    ~RuntimeFolderGuard() {
-        StopPublishingRunningCopy();
-        if (Saved)
-            setenv("XDG_RUNTIME_DIR", Saved->c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        std::filesystem::remove_all(Folder);
-    }
-    RuntimeFolderGuard(const RuntimeFolderGuard&) = delete;
-    RuntimeFolderGuard& operator=(const RuntimeFolderGuard&) = delete;
-
-private:
-    std::string Folder;
-    std::optional<std::string> Saved;
-};
 
 QCoreApplication& App() {
     static int argc = 1;
@@ -115,12 +92,12 @@ struct Recorder {
 };
 
 TEST(RunningCopyTest, NothingAnswersWhenNoCopyRuns) {
-    RuntimeFolderGuard folder;
+    RuntimeFolderGuard folder{"running-copy"};
     EXPECT_FALSE(RunningCopyLink::Find(ClassName, Title));
 }
 
 TEST(RunningCopyTest, AddressIsPrivateAndNamedFromUserAndPair) {
-    RuntimeFolderGuard folder;
+    RuntimeFolderGuard folder{"running-copy"};
     std::string address = RunningCopyAddress(ClassName, Title);
     EXPECT_NE(address.find("fennimore-" + std::to_string(getuid()) + "-PLXMAIN01T-Reminders"),
               std::string::npos);
@@ -128,7 +105,7 @@ TEST(RunningCopyTest, AddressIsPrivateAndNamedFromUserAndPair) {
 }
 
 TEST(RunningCopyTest, SocketLeftByACrashIsNotACopyAndIsReplaced) {
-    RuntimeFolderGuard folder;
+    RuntimeFolderGuard folder{"running-copy"};
     std::string address = RunningCopyAddress(ClassName, Title);
     // A bound socket closed without unlinking is what a killed copy leaves behind.
     sockaddr_un target{};
@@ -153,7 +130,7 @@ TEST(RunningCopyTest, SocketLeftByACrashIsNotACopyAndIsReplaced) {
 }
 
 TEST(RunningCopyTest, SilentListenerCountsAsGone) {
-    RuntimeFolderGuard folder;
+    RuntimeFolderGuard folder{"running-copy"};
     std::string address = RunningCopyAddress(ClassName, Title);
     sockaddr_un target{};
     target.sun_family = AF_UNIX;
@@ -166,7 +143,7 @@ TEST(RunningCopyTest, SilentListenerCountsAsGone) {
 }
 
 TEST(RunningCopyTest, HandOverRunsTheMessageBeforeTheForegroundRequest) {
-    RuntimeFolderGuard folder;
+    RuntimeFolderGuard folder{"running-copy"};
     Recorder recorder;
     App();
     ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));
@@ -187,7 +164,7 @@ TEST(RunningCopyTest, HandOverRunsTheMessageBeforeTheForegroundRequest) {
 }
 
 TEST(RunningCopyTest, MessagesOutsideTheAllowedSetAreRefused) {
-    RuntimeFolderGuard folder;
+    RuntimeFolderGuard folder{"running-copy"};
     Recorder recorder;
     App();
     ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));
@@ -216,7 +193,7 @@ TEST(RunningCopyTest, HostilePeersAreDroppedAndTheCopyKeepsServing) {
                                     "74\n",
                                     29)},
     };
-    RuntimeFolderGuard folder;
+    RuntimeFolderGuard folder{"running-copy"};
     Recorder recorder;
     App();
     ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));

@@ -22,6 +22,7 @@
 #include "platform/contacts_service.h"
 #include "platform/message_box.h"
 #include "platform/running_copy.h"
+#include "platform/runtime_folder_guard.h"
 #include "platform/scroll_bar.h"
 #include "platform/settings_guard.h"
 #include "platform/settings_store.h"
@@ -38,32 +39,6 @@ namespace {
 
 using platform::WindowHandle;
 using testing::Choose;
-
-// Points XDG_RUNTIME_DIR at a fresh private folder so that start-up neither finds nor
-// announces itself to a copy outside the test.
-class RuntimeFolderGuard {
-public:
-    RuntimeFolderGuard() {
-        if (const char* old = getenv("XDG_RUNTIME_DIR")) Saved = old;
-        char pattern[] = "/tmp/fen-entry-commands-XXXXXX";
-        Folder = mkdtemp(pattern);
-        setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
-    }
-    ~RuntimeFolderGuard() {
-        platform::StopPublishingRunningCopy();
-        if (Saved)
-            setenv("XDG_RUNTIME_DIR", Saved->c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        std::filesystem::remove_all(Folder);
-    }
-    RuntimeFolderGuard(const RuntimeFolderGuard&) = delete;
-    RuntimeFolderGuard& operator=(const RuntimeFolderGuard&) = delete;
-
-private:
-    std::string Folder;
-    std::optional<std::string> Saved;
-};
 
 // Another process holds the settings store's write lock, and our writes give up quickly: every
 // save and delete fails while the guard lives, as they do on a store that cannot be written.
@@ -217,7 +192,7 @@ protected:
     platform::EnvironmentGuard Config{"XDG_CONFIG_HOME", Settings.FolderPath()};
     platform::EnvironmentGuard Contacts{"FENNIMORE_CONTACTS", std::nullopt};
     platform::ContactsServiceGuard ContactsService;
-    RuntimeFolderGuard Runtime;
+    platform::RuntimeFolderGuard Runtime{"entry-commands"};
     WindowHandle Window = WindowHandle::None;
     MainWindow* Main = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/running_copy.h"
+#include "platform/runtime_folder_guard.h"
 #include "platform/settings_guard.h"
 #include "platform/test_seams.h"
 #include "platform/window.h"
@@ -29,32 +30,6 @@ namespace fen {
 namespace {
 
 using platform::WindowHandle;
-
-// Points XDG_RUNTIME_DIR at a fresh private folder so that start-up neither finds nor
-// announces itself to a copy outside the test.
-class RuntimeFolderGuard {
-public:
-    RuntimeFolderGuard() {
-        if (const char* old = getenv("XDG_RUNTIME_DIR")) Saved = old;
-        char pattern[] = "/tmp/fen-main-window-XXXXXX";
-        Folder = mkdtemp(pattern);
-        setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
-    }
-    ~RuntimeFolderGuard() {
-        platform::StopPublishingRunningCopy();
-        if (Saved)
-            setenv("XDG_RUNTIME_DIR", Saved->c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        std::filesystem::remove_all(Folder);
-    }
-    RuntimeFolderGuard(const RuntimeFolderGuard&) = delete;
-    RuntimeFolderGuard& operator=(const RuntimeFolderGuard&) = delete;
-
-private:
-    std::string Folder;
-    std::optional<std::string> Saved;
-};
 
 std::string Key(const ReminderEntry* entry) {
     return entry ? entry->EntryKey.ToUtf8() : "-";
@@ -128,7 +103,7 @@ protected:
 
     platform::SettingsGuard Settings;
     platform::TodayGuard Today{2026, 3, 10};
-    RuntimeFolderGuard Runtime;
+    platform::RuntimeFolderGuard Runtime{"main-window"};
     WindowHandle Window = WindowHandle::None;
     MainWindow* Main = nullptr;
 };
