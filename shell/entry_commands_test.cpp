@@ -32,6 +32,7 @@
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+#include "shell/shell_test_support.h"
 #include "shell/startup.h"
 
 namespace fen {
@@ -39,6 +40,7 @@ namespace {
 
 using platform::WindowHandle;
 using testing::Choose;
+using testing::Key;
 
 // Another process holds the settings store's write lock, and our writes give up quickly: every
 // save and delete fails while the guard lives, as they do on a store that cannot be written.
@@ -61,10 +63,6 @@ public:
 private:
     sqlite3* Other = nullptr;
 };
-
-std::string Key(const ReminderEntry* entry) {
-    return entry ? entry->EntryKey.ToUtf8() : "-";
-}
 
 std::string Name(const ReminderEntry& entry) {
     return (entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description).ToUtf8();
@@ -107,52 +105,8 @@ EditorInput OccasionInput(std::u16string description, std::u16string day = u"15"
 
 // On 10 March 2026: #1 today, #3 in 2 days, #2 in 10 days, #4 in 360 days.
 // By name: Ann Lee, Bob Adams, Party & Co, Zoe Brown.
-class EntryCommandsTest : public ::testing::Test {
+class EntryCommandsTest : public testing::MainWindowFixture {
 protected:
-    void SetUp() override {
-        EntryStore writer;
-        AddBirthday(writer, u"Ann", u"Lee", 10, 3, 1980);
-        AddBirthday(writer, u"Zoe", u"Brown", 20, 3, 1990);
-        ReminderEntry* party = writer.CreateOccasion();
-        party->SetOccasion(WideString(u"Party & Co"), 12, 3, 2010, true, 7, WideString(u"Cake"));
-        ASSERT_TRUE(writer.SaveEntry(party));
-        AddBirthday(writer, u"Bob", u"Adams", 5, 3, 0);
-
-        App().Store = std::make_unique<EntryStore>();
-        App().DayLoaded = TodayDateKey();
-        App().Store->LoadAll();
-        RegisterProgramResources();
-        ASSERT_TRUE(StartUp(App(), platform::CurrentInstance(), WideString(), platform::ShowShow));
-        Window = platform::FindWindow(MainWindowClassName, MainWindowTitle);
-        Main = MainWindowMap().Lookup(Window);
-        ASSERT_NE(Main, nullptr);
-    }
-
-    void TearDown() override {
-        platform::DestroyWindow(Window);
-        platform::PumpMessages();
-    }
-
-    static void AddBirthday(EntryStore& store, const char16_t* first, const char16_t* last,
-                            int32_t day, int32_t month, int32_t year) {
-        ReminderEntry* entry = store.CreateBirthday();
-        entry->SetBirthday(WideString(first), WideString(last), day, month, year, false, false);
-        ASSERT_TRUE(store.SaveEntry(entry));
-    }
-
-    std::string Rows() const {
-        std::string keys;
-        for (const ReminderEntry* entry : Main->List.Rows())
-            keys += Key(entry) + " ";
-        return keys;
-    }
-
-    ReminderEntry* Row(const std::string& key) const {
-        for (ReminderEntry* entry : Main->List.Rows())
-            if (Key(entry) == key) return entry;
-        return nullptr;
-    }
-
     void SelectRow(const std::string& key) {
         const auto& rows = Main->List.Rows();
         const auto found = std::find(rows.begin(), rows.end(), Row(key));
@@ -193,8 +147,6 @@ protected:
     platform::EnvironmentGuard Contacts{"FENNIMORE_CONTACTS", std::nullopt};
     platform::ContactsServiceGuard ContactsService;
     platform::RuntimeFolderGuard Runtime{"entry-commands"};
-    WindowHandle Window = WindowHandle::None;
-    MainWindow* Main = nullptr;
 };
 
 TEST_F(EntryCommandsTest, NewEntriesAreAddedThenSavedUnderTheKeyTheyWereCreatedWith) {

@@ -24,65 +24,19 @@
 #include "resources/program_resources.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
+#include "shell/shell_test_support.h"
 #include "shell/startup.h"
 
 namespace fen {
 namespace {
 
 using platform::WindowHandle;
-
-std::string Key(const ReminderEntry* entry) {
-    return entry ? entry->EntryKey.ToUtf8() : "-";
-}
+using testing::Key;
 
 // On 10 March 2026: #1 today, #3 in 2 days, #2 in 10 days, #4 in 360 days.
 // By name: Ann Lee, Bob Adams, Party & Co, Zoe Brown.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::MainWindowFixture {
 protected:
-    void SetUp() override {
-        EntryStore writer;
-        AddBirthday(writer, u"Ann", u"Lee", 10, 3, 1980);
-        AddBirthday(writer, u"Zoe", u"Brown", 20, 3, 1990);
-        ReminderEntry* party = writer.CreateOccasion();
-        party->SetOccasion(WideString(u"Party & Co"), 12, 3, 2010, true, 7, WideString(u"Cake"));
-        ASSERT_TRUE(writer.SaveEntry(party));
-        AddBirthday(writer, u"Bob", u"Adams", 5, 3, 0);
-
-        App().Store = std::make_unique<EntryStore>();
-        App().DayLoaded = TodayDateKey();
-        App().Store->LoadAll();
-        RegisterProgramResources();
-        ASSERT_TRUE(StartUp(App(), platform::CurrentInstance(), WideString(), platform::ShowShow));
-        Window = platform::FindWindow(MainWindowClassName, MainWindowTitle);
-        Main = MainWindowMap().Lookup(Window);
-        ASSERT_NE(Main, nullptr);
-    }
-
-    void TearDown() override {
-        platform::DestroyWindow(Window);
-        platform::PumpMessages();
-    }
-
-    static void AddBirthday(EntryStore& store, const char16_t* first, const char16_t* last,
-                            int32_t day, int32_t month, int32_t year) {
-        ReminderEntry* entry = store.CreateBirthday();
-        entry->SetBirthday(WideString(first), WideString(last), day, month, year, false, false);
-        ASSERT_TRUE(store.SaveEntry(entry));
-    }
-
-    std::string Rows() const {
-        std::string keys;
-        for (const ReminderEntry* entry : Main->List.Rows())
-            keys += Key(entry) + " ";
-        return keys;
-    }
-
-    ReminderEntry* Row(const std::string& key) const {
-        for (ReminderEntry* entry : Main->List.Rows())
-            if (Key(entry) == key) return entry;
-        return nullptr;
-    }
-
     int32_t MenuState(uint16_t command) const {
         return platform::GetMenuItemState(Main->BarMenu(), command);
     }
@@ -104,8 +58,6 @@ protected:
     platform::SettingsGuard Settings;
     platform::TodayGuard Today{2026, 3, 10};
     platform::RuntimeFolderGuard Runtime{"main-window"};
-    WindowHandle Window = WindowHandle::None;
-    MainWindow* Main = nullptr;
 };
 
 TEST_F(MainWindowTest, StartsByPriorityWithNothingSelectedAndEditAndDeleteEnabled) {
