@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/contacts_import_fixture.h"
 #include "platform/clock_guards.h"
 #include "platform/contacts_guards.h"
 #include "platform/settings_guard.h"
@@ -27,14 +28,8 @@ CommandRun ImportContactsCommand(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-class ImportContactsCommandTest : public ::testing::Test {
+class ImportContactsCommandTest : public testing::ContactsImportFixture {
 protected:
-    platform::SettingsGuard Settings;
-    platform::TodayGuard Today{2026, 2, 1};
-    platform::EnvironmentGuard Config{"XDG_CONFIG_HOME", Settings.FolderPath()};
-    platform::EnvironmentGuard Contacts{"FENNIMORE_CONTACTS", std::nullopt};
-    platform::ContactsServiceGuard Service;
-
     std::string WriteFile(const char* name, const std::string& text) {
         const std::string path = Settings.FolderPath() + "/" + name;
         std::ofstream(path, std::ios::binary) << text;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/contacts_import_fixture.h"
 #include "data/entry_store.h"
 #include "platform/clock_guards.h"
 #include "platform/contacts_guards.h"
@@ -50,14 +51,8 @@ ReminderEntry* FindByName(EntryStore& store, const std::string& name) {
 }
 
 // A fresh settings store, a fixed today and a contacts service that asks nobody.
-class ContactsImportTest : public ::testing::Test {
+class ContactsImportTest : public testing::ContactsImportFixture {
 protected:
-    platform::SettingsGuard Settings;
-    platform::TodayGuard Today{2026, 2, 1};
-    platform::EnvironmentGuard Config{"XDG_CONFIG_HOME", Settings.FolderPath()};
-    platform::EnvironmentGuard Contacts{"FENNIMORE_CONTACTS", std::nullopt};
-    platform::ContactsServiceGuard Service;
-
     void UseSource(const std::string& path) { platform::SetContactsSourceForProcess(path); }
 
     // A source of small cards "Family;Given" with a birthday each, in a file of the test.
