@@ -314,6 +314,22 @@ bool ForEachStoredKey(Use use) {
     return complete;
 }
 
+// Opens the application key for writing, which starts the one transaction a save or a delete
+// runs in.
+bool BeginApplicationWrite(SettingsKey& application) {
+    return platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
+                                       platform::SettingsAccessAll,
+                                       application) == SettingsStatus::Ok;
+}
+
+// Marks the store modified when changed and ends the transaction; true only when the change,
+// the mark and the commit all succeeded.
+bool EndApplicationWrite(EntryStore& store, SettingsKey application, bool changed) {
+    changed = changed && store.MarkModified();
+    const bool committed = platform::CloseSettingsKey(application) == SettingsStatus::Ok;
+    return changed && committed;
+}
+
 }  // namespace
 
 WideString EntryStore::AllocateEntryKey() const {
@@ -419,11 +435,7 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
     // Holding the application key open for writing makes the entry's values and "Modified"
     // one transaction: all of it is stored, or nothing.
     SettingsKey application = 0;
-    if (platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
-                                    platform::SettingsAccessAll,
-                                    application) != SettingsStatus::Ok) {
-        return false;
-    }
+    if (!BeginApplicationWrite(application)) return false;
     // Another program (fennimore-cli, a second store) may have taken a new entry's key since
     // it was allocated; writing there would mix two entries' values. Inside the transaction
     // the stored keys cannot change, so a key allocated now is free.
@@ -445,30 +457,23 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
         written = WriteEntryValues(key, *entry);
         platform::CloseSettingsKey(key);
     }
-    written = written && MarkModified();
-    const bool committed = platform::CloseSettingsKey(application) == SettingsStatus::Ok;
-    if (written && committed) Unsaved.erase(entry);
-    return written && committed;
+    const bool saved = EndApplicationWrite(*this, application, written);
+    if (saved) Unsaved.erase(entry);
+    return saved;
 }
 
 bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
     if (!entry) return false;
     SettingsKey application = 0;
-    if (platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
-                                    platform::SettingsAccessAll,
-                                    application) != SettingsStatus::Ok) {
-        return false;
-    }
+    if (!BeginApplicationWrite(application)) return false;
     // A subkey that is already gone is what the caller asked for. An entry never saved owns no
     // subkey: one under its key belongs to another program and stays.
     const SettingsStatus deleted =
         Unsaved.count(entry) != 0
             ? SettingsStatus::NotFound
             : platform::DeleteSettingsKey(application, entry->EntryKey.View());
-    bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
-    done = done && MarkModified();
-    const bool committed = platform::CloseSettingsKey(application) == SettingsStatus::Ok;
-    return done && committed;
+    const bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
+    return EndApplicationWrite(*this, application, done);
 }
 
 bool EntryStore::MarkModified() {
