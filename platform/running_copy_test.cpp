@@ -46,10 +46,16 @@ void RunLaterLaunch(const std::function<void()>& launch) {
     thread.join();
 }
 
-int RawConnect(const std::string& address) {
+// The socket address of a running copy's path.
+sockaddr_un SocketAddress(const std::string& address) {
     sockaddr_un target{};
     target.sun_family = AF_UNIX;
     std::strncpy(target.sun_path, address.c_str(), sizeof(target.sun_path) - 1);
+    return target;
+}
+
+int RawConnect(const std::string& address) {
+    sockaddr_un target = SocketAddress(address);
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     if (connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof(target)) != 0) {
         close(fd);
@@ -108,9 +114,7 @@ TEST(RunningCopyTest, SocketLeftByACrashIsNotACopyAndIsReplaced) {
     RuntimeFolderGuard folder{"running-copy"};
     std::string address = RunningCopyAddress(ClassName, Title);
     // A bound socket closed without unlinking is what a killed copy leaves behind.
-    sockaddr_un target{};
-    target.sun_family = AF_UNIX;
-    std::strncpy(target.sun_path, address.c_str(), sizeof(target.sun_path) - 1);
+    sockaddr_un target = SocketAddress(address);
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&target), sizeof(target)), 0);
     listen(fd, 1);
@@ -132,9 +136,7 @@ TEST(RunningCopyTest, SocketLeftByACrashIsNotACopyAndIsReplaced) {
 TEST(RunningCopyTest, SilentListenerCountsAsGone) {
     RuntimeFolderGuard folder{"running-copy"};
     std::string address = RunningCopyAddress(ClassName, Title);
-    sockaddr_un target{};
-    target.sun_family = AF_UNIX;
-    std::strncpy(target.sun_path, address.c_str(), sizeof(target.sun_path) - 1);
+    sockaddr_un target = SocketAddress(address);
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&target), sizeof(target)), 0);
     listen(fd, 1);  // accepts connections in the kernel but never answers: a hung copy
