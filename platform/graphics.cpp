@@ -424,17 +424,21 @@ Color GetSystemColor(int32_t index) {
     }
 }
 
-FontHandle CreateFont(const FontSpec& spec) {
+FontHandle CreateFont(const FontDescription& description) {
     GraphicsState& state = Graphics();
     const uintptr_t value = state.NextFont++;
-    state.Fonts[value] = FontRecord{
-        std::u16string(spec.Face), spec.Height, spec.Weight, spec.Italic, spec.Underline, {}};
+    state.Fonts[value] = FontRecord{std::u16string(description.Face),
+                                    description.Height,
+                                    description.Weight,
+                                    description.Italic,
+                                    description.Underline,
+                                    {}};
     return static_cast<FontHandle>(value);
 }
 
 FontHandle CreatePointFont(std::u16string_view face, int32_t points, int32_t weight) {
     const auto pixels = static_cast<int32_t>(std::lround(points * LogicalDpi / 72.0));
-    return CreateFont(FontSpec{face, -pixels, weight, false, false});
+    return CreateFont(FontDescription{face, -pixels, weight, false, false});
 }
 
 void DeleteFont(FontHandle font) {

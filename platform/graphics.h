@@ -90,14 +90,14 @@ Color GetSystemColor(int32_t index);
 // Fonts. Every face is drawn with DejaVu Sans, so that every desktop shows the same pixels.
 // A positive height is the character cell height in pixels (ascent + descent); a negative one
 // is the em height in pixels. CreatePointFont takes points, as dialog templates give them.
-struct FontSpec {
+struct FontDescription {
     std::u16string_view Face;
     int32_t Height = 0;
     int32_t Weight = 400;  // 400 normal, 700 bold
     bool Italic = false;
     bool Underline = false;
 };
-FontHandle CreateFont(const FontSpec& spec);
+FontHandle CreateFont(const FontDescription& description);
 FontHandle CreatePointFont(std::u16string_view face, int32_t points, int32_t weight = 400);
 void DeleteFont(FontHandle font);
 

@@ -87,7 +87,7 @@ TEST(GraphicsTest, MaskedSpriteAndSourceCopyGiveExactPixels) {
 }
 
 TEST(GraphicsTest, DoubledAmpersandDrawsOneAmpersand) {
-    const FontHandle font = CreateFont(FontSpec{u"System", 13, 400});
+    const FontHandle font = CreateFont(FontDescription{u"System", 13, 400});
     struct Case {
         const char* Name;
         std::u16string Prefixed;  // drawn with flags 0
@@ -117,7 +117,7 @@ TEST(GraphicsTest, DoubledAmpersandDrawsOneAmpersand) {
 }
 
 TEST(GraphicsTest, TextIsClippedToItsRectangleAndCentredWithFlags37) {
-    const FontHandle font = CreateFont(FontSpec{u"System", 13, 700});
+    const FontHandle font = CreateFont(FontDescription{u"System", 13, 700});
     Canvas canvas(200, 30, White);
     SelectFont(canvas.Context, font);
     SetBackgroundMode(canvas.Context, BackgroundMode::Transparent);
@@ -147,14 +147,14 @@ TEST(GraphicsTest, TextIsClippedToItsRectangleAndCentredWithFlags37) {
 }
 
 TEST(GraphicsTest, FontsHaveTheCellAndPointSizesAsked) {
-    const FontHandle system = CreateFont(FontSpec{u"System", 13, 400});
-    const FontHandle bold = CreateFont(FontSpec{u"System", 13, 700});
+    const FontHandle system = CreateFont(FontDescription{u"System", 13, 400});
+    const FontHandle bold = CreateFont(FontDescription{u"System", 13, 700});
     const FontHandle dialog = CreatePointFont(u"Tahoma", 8);
     EXPECT_LE(GetFontMetrics(system).Height, 13);
     EXPECT_GE(GetFontMetrics(system).Height, 12);
     EXPECT_EQ(GetFontMetrics(bold).Height, GetFontMetrics(system).Height);
     // 8 points at 96 pixels per inch is an 11-pixel em.
-    const FontHandle em11 = CreateFont(FontSpec{u"Tahoma", -11, 400});
+    const FontHandle em11 = CreateFont(FontDescription{u"Tahoma", -11, 400});
     EXPECT_EQ(GetFontMetrics(dialog).Height, GetFontMetrics(em11).Height);
     for (FontHandle font : {system, bold, dialog, em11})
         DeleteFont(font);
@@ -186,7 +186,7 @@ TEST(GraphicsTest, LinesLeaveOutTheirEndPoint) {
 
 TEST(GraphicsTest, SelectionsReturnWhatTheyReplaced) {
     Canvas canvas(4, 4, White);
-    const FontHandle font = CreateFont(FontSpec{u"System", 13, 700});
+    const FontHandle font = CreateFont(FontDescription{u"System", 13, 700});
     const FontHandle stock = SelectFont(canvas.Context, font);
     EXPECT_NE(stock, FontHandle::None);
     EXPECT_EQ(SelectFont(canvas.Context, stock), font);

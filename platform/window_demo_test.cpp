@@ -191,8 +191,8 @@ TEST(WindowDemoTest, OpensPaintsAndCloses) {
     RegisterMenu(7300, DemoMenu);
     RegisterMenuBar(7300, DemoBar);
     MakeBitmaps(demo);
-    demo.Bold = CreateFont(FontSpec{u"System", 13, 700});
-    demo.Normal = CreateFont(FontSpec{u"System", 13, 400});
+    demo.Bold = CreateFont(FontDescription{u"System", 13, 700});
+    demo.Normal = CreateFont(FontDescription{u"System", 13, 400});
     RegisterWindowClass(WindowClass{u"DemoMain", 3, MainProc, 0xFFFFFF});
     RegisterWindowClass(WindowClass{u"DemoList", 0x4000, ListProc, std::nullopt});
     const WindowHandle main =

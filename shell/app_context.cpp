@@ -25,7 +25,7 @@ void NoteTeardownStep(const char* step) {
 }
 
 AppContext::AppContext() {
-    platform::FontSpec description{u"System", ListFontHeight, NormalWeight};
+    platform::FontDescription description{u"System", ListFontHeight, NormalWeight};
     NormalFont = platform::CreateFont(description);
     description.Weight = BoldWeight;
     BoldFont = platform::CreateFont(description);
