@@ -116,7 +116,9 @@ bool KeepsInvariants(const fen::ReminderEntry& entry) {
          {&entry.FirstName, &entry.LastName, &entry.Description, &entry.TaskText}) {
         if (text->Length() > fen::MaxTextLength) return false;
     }
-    return entry.DaysToGo >= 0 && entry.DaysToGo <= 366 && entry.AgeAtNext >= 0;
+    // An occasion whose start year lies ahead has a negative age; an unknown year has none.
+    if (entry.DOBYear == 0 && entry.AgeAtNext != 0) return false;
+    return entry.DaysToGo >= 0 && entry.DaysToGo <= 365;
 }
 
 }  // namespace
