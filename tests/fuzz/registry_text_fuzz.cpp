@@ -2,9 +2,6 @@
 // accepts must go into the store whole, and the store must export as text that imports into
 // an empty store and exports again to the same text. The store is a file on a memory file
 // system (in $FENNIMORE_FUZZ_STORE_DIR, default /dev/shm, one per process).
-#include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,25 +12,13 @@
 #include "platform/registry_text.h"
 #include "platform/settings_store.h"
 #include "platform/unicode_text.h"
+#include "tests/fuzz/scratch_store.h"
 
 namespace {
 
 using fen::platform::RegistryChange;
 using fen::platform::SettingsCurrentUser;
 using fen::platform::SettingsStatus;
-
-void UseScratchStore() {
-    static const std::string path = [] {
-        const char* folder = getenv("FENNIMORE_FUZZ_STORE_DIR");
-        return std::string(folder && *folder ? folder : "/dev/shm") + "/fennimore-fuzz-" +
-               std::to_string(getpid()) + ".sqlite3";
-    }();
-    setenv("FENNIMORE_SETTINGS", path.c_str(), 1);
-    // A key held open for the whole run keeps one connection, instead of opening and
-    // checkpointing the file for every call; the calls under test behave the same.
-    static fen::platform::SettingsKey held = 0;
-    if (held == 0) fen::platform::OpenSettingsKey(fen::platform::SettingsCurrentUser, u"", held);
-}
 
 // Removes every key and value below the root; the import may write to the root itself.
 void EmptyStore() {
@@ -61,16 +46,6 @@ void EmptyStore() {
 }
 
 }  // namespace
-
-// SQLite gives every page cache, those of a recursive query's temporary tables included, a
-// first block of pages at once, which AddressSanitizer fills and maps afresh each time; taking
-// pages one by one keeps the run fast without changing what the code under test does.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    int header = 0;
-    sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header);
-    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 4096 + header, 0);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UseScratchStore();

@@ -4,9 +4,6 @@
 // The store is a file on a memory file system (in $FENNIMORE_FUZZ_STORE_DIR, default /dev/shm, one
 // per process).
 #include <fuzzer/FuzzedDataProvider.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstddef>
@@ -17,6 +14,7 @@
 #include "data/calendar_rules.h"
 #include "data/entry_store.h"
 #include "platform/settings_store.h"
+#include "tests/fuzz/scratch_store.h"
 
 namespace {
 
@@ -48,19 +46,6 @@ constexpr std::array<std::u16string_view, 8> SubkeyNames = {
     u"#1", u"#2", u"#3", u"#17", u"#0", u"#-4", u"#2147483647", u"#99999999999"};
 
 constexpr std::array<uint32_t, 5> Types = {1, 4, 0, 3, 7};
-
-void UseScratchStore() {
-    static const std::string path = [] {
-        const char* folder = getenv("FENNIMORE_FUZZ_STORE_DIR");
-        return std::string(folder && *folder ? folder : "/dev/shm") + "/fennimore-fuzz-" +
-               std::to_string(getpid()) + ".sqlite3";
-    }();
-    setenv("FENNIMORE_SETTINGS", path.c_str(), 1);
-    // A key held open for the whole run keeps one connection, instead of opening and
-    // checkpointing the file for every call; the calls under test behave the same.
-    static fen::platform::SettingsKey held = 0;
-    if (held == 0) fen::platform::OpenSettingsKey(fen::platform::SettingsCurrentUser, u"", held);
-}
 
 std::u16string Units(FuzzedDataProvider& input, size_t most) {
     const std::string bytes = input.ConsumeRandomLengthString(most * 2);
@@ -122,16 +107,6 @@ bool KeepsInvariants(const fen::ReminderEntry& entry) {
 }
 
 }  // namespace
-
-// SQLite gives every page cache, those of a recursive query's temporary tables included, a
-// first block of pages at once, which AddressSanitizer fills and maps afresh each time; taking
-// pages one by one keeps the run fast without changing what the code under test does.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    int header = 0;
-    sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header);
-    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 4096 + header, 0);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UseScratchStore();
