@@ -199,8 +199,10 @@ void WideString::Trim() {
         Clear();
         return;
     }
+    // In place: most texts have nothing to trim, and a copy would cost an allocation each.
     const size_t last = Units.find_last_not_of(Space);
-    Units = Units.substr(first, last - first + 1);
+    Units.erase(last + 1);
+    Units.erase(0, first);
 }
 
 WideString WideString::DoubleAmpersands() const {

@@ -7,6 +7,7 @@
 
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
+#include "data/entry_order.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -77,22 +78,6 @@ void AppendLine(std::string& out, const ReminderEntry& entry, bool monthFirst) {
     out += '\n';
 }
 
-// Sorts by NameLess with each lower-cased sort name made once; the order is the same.
-std::vector<const ReminderEntry*> ByName(const EntryStore& store) {
-    std::vector<std::pair<WideString, const ReminderEntry*>> keyed;
-    keyed.reserve(static_cast<size_t>(store.Count()));
-    for (int32_t i = 0; i < store.Count(); ++i) {
-        keyed.emplace_back(store.At(i)->SortName().ToLower(), store.At(i));
-    }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const ReminderEntry*> entries;
-    entries.reserve(keyed.size());
-    for (const auto& [name, entry] : keyed)
-        entries.push_back(entry);
-    return entries;
-}
-
 }  // namespace
 
 int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -108,12 +93,16 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!SettingsStoreReadable(err)) return ExitFailed;
     EntryStore store;
     store.LoadAll();
+    // The store keeps its entries by priority already.
     std::vector<const ReminderEntry*> entries;
+    entries.reserve(static_cast<size_t>(store.Count()));
+    for (int32_t i = 0; i < store.Count(); ++i)
+        entries.push_back(store.At(i));
     if (byName) {
-        entries = ByName(store);
-    } else {
-        for (int32_t i = 0; i < store.Count(); ++i)
-            entries.push_back(store.At(i));
+        const std::vector<const ReminderEntry*> byPriority = entries;
+        const std::vector<uint32_t> positions = SortedPositions(byPriority, EntryOrder::ByName);
+        for (size_t i = 0; i < positions.size(); ++i)
+            entries[i] = byPriority[positions[i]];
     }
     // The locale's date order is asked once for the whole listing.
     const bool monthFirst = IsMonthFirstLocale();

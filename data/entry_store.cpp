@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "data/entry_order.h"
 #include "data/occurrence_calendar.h"
 #include "platform/settings_store.h"
 
@@ -395,25 +396,14 @@ void EntryStore::RecomputeAll() {
     SortByPriority();
 }
 
-// Sorts by PriorityLess with each entry's lower-cased sort name made once instead of at
-// every comparison; the order is the same.
 void EntryStore::SortByPriority() {
-    std::vector<WideString> names;
-    names.reserve(Entries.size());
+    std::vector<const ReminderEntry*> entries;
+    entries.reserve(Entries.size());
     for (const auto& entry : Entries)
-        names.push_back(entry->SortName().ToLower());
-    std::vector<uint32_t> order(Entries.size());
-    for (uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [this, &names](uint32_t a, uint32_t b) {
-        const int32_t daysA = Entries[a]->DaysToGo;
-        const int32_t daysB = Entries[b]->DaysToGo;
-        if (daysA != daysB) return daysA < daysB;
-        return names[a] < names[b];
-    });
+        entries.push_back(entry.get());
     std::vector<std::unique_ptr<ReminderEntry>> sorted;
     sorted.reserve(Entries.size());
-    for (const uint32_t index : order)
+    for (const uint32_t index : SortedPositions(entries, EntryOrder::ByPriority))
         sorted.push_back(std::move(Entries[index]));
     Entries = std::move(sorted);
 }

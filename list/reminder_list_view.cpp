@@ -7,6 +7,7 @@
 
 #include "base/handle_map.h"
 #include "base/wide_string.h"
+#include "data/entry_order.h"
 #include "data/reminder_entry.h"
 #include "list/list_messages.h"
 #include "platform/gesture.h"
@@ -51,14 +52,6 @@ int32_t ClientHeight(WindowHandle window) {
 int32_t ContentHeight(size_t rowCount) {
     return static_cast<int32_t>(rowCount) * RowHeight;
 }
-
-// One key per row, computed once per sort: the orderings lower-case names on every comparison,
-// which would dominate sorting a long list.
-struct SortKey {
-    int32_t DaysToGo = 0;
-    WideString Name;
-    ReminderEntry* Entry = nullptr;
-};
 
 }  // namespace
 
@@ -437,19 +430,14 @@ void ReminderListView::SelectRow(int32_t index) {
 }
 
 void ReminderListView::SortRows() const {
-    std::vector<SortKey> keys;
-    keys.reserve(RowList.size());
-    const bool byPriority = Mode == ListSortMode::ByPriority;
-    for (ReminderEntry* entry : RowList) {
-        keys.push_back({byPriority ? entry->DaysToGo : 0, entry->SortName().ToLower(), entry});
-    }
+    const std::vector<ReminderEntry*> rows = RowList;
     // Soonest first, then by name; by name alone in name mode. Equal rows may change places.
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.DaysToGo != b.DaysToGo) return a.DaysToGo < b.DaysToGo;
-        return a.Name < b.Name;
-    });
-    for (size_t i = 0; i < keys.size(); ++i)
-        RowList[i] = keys[i].Entry;
+    const EntryOrder order =
+        Mode == ListSortMode::ByPriority ? EntryOrder::ByPriority : EntryOrder::ByName;
+    const std::vector<uint32_t> positions =
+        SortedPositions(std::vector<const ReminderEntry*>(rows.begin(), rows.end()), order);
+    for (size_t i = 0; i < positions.size(); ++i)
+        RowList[i] = rows[positions[i]];
 }
 
 void ReminderListView::EnsureSorted() const {

@@ -1,6 +1,5 @@
 #include "platform/contacts_service.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/contacts_source_dialog.h"
 #include "platform/vcard_reader.h"
 
 namespace fen::platform {
@@ -144,9 +142,6 @@ void RememberSource(const QString& path) {
 
 std::optional<std::string> AskForSource() {
     if (Asker()) return Asker()();
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return AskForContactsSourceWithDialog();
-    }
     return std::nullopt;
 }
 

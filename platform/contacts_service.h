@@ -56,8 +56,9 @@ std::optional<CalendarDate> ConvertContactDate(ContactDate date);
 ContactDate MakeContactDate(CalendarDate date);
 
 // How the log-on asks for a source when nothing else names one: a path, or nothing when the
-// user cancels. Without an asker the program asks with the file dialog when it runs with a
-// window (contacts_source_dialog.h), and the log-on fails otherwise.
+// user cancels. Without an asker the log-on fails. The window program sets the file dialog
+// (contacts_source_dialog.h) at its start; leaving the dialog out of this file keeps the
+// terminal companion free of the widget libraries.
 using ContactsSourceAsker = std::function<std::optional<std::string>()>;
 void SetContactsSourceAsker(ContactsSourceAsker asker);
 

@@ -244,7 +244,8 @@ TEST_F(ContactsServiceTest, WindowAsksWithTheFileDialog) {
     answer = PathOf("book");
     EXPECT_EQ(AskForContactsSourceWithDialog(), PathOf("book"));
 
-    // With a window and no asker, log-on shows the dialog.
+    // The window program's asker: log-on shows the dialog.
+    SetContactsSourceAsker(AskForContactsSourceWithDialog);
     EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{u"Folder"}));
     EXPECT_EQ(Remembered(), PathOf("book"));
 

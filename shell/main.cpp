@@ -1,3 +1,5 @@
+#include "platform/contacts_service.h"
+#include "platform/contacts_source_dialog.h"
 #include "platform/window.h"
 #include "resources/program_resources.h"
 #include "shell/startup.h"
@@ -21,6 +23,8 @@ fen::WideString CommandLineOf(int argc, char** argv) {
 // runs and torn down after it returns.
 int main(int argc, char** argv) {
     fen::platform::InitialisePlatform(argc, argv);
+    // With no source named anywhere, the contacts import asks the user with a file dialog.
+    fen::platform::SetContactsSourceAsker(fen::platform::AskForContactsSourceWithDialog);
     fen::RegisterProgramResources();
     return fen::MainEntry(fen::platform::CurrentInstance(), CommandLineOf(argc, argv),
                           fen::platform::ShowDefault);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "data/reminder_entry.h"
+
+namespace fen {
+
+enum class EntryOrder {
+    ByPriority,  // EntryStore::PriorityLess: soonest first, then by name
+    ByName,      // EntryStore::NameLess
+};
+
+// The positions of the entries in the given order: result[0] is the index of the first one.
+// The same order as sorting with PriorityLess or NameLess, but each name is lower-cased once
+// into one shared buffer instead of twice per comparison, which matters for long lists.
+// Entries that compare equal may come in any order.
+std::vector<uint32_t> SortedPositions(std::span<const ReminderEntry* const> entries,
+                                      EntryOrder order);
+
+}  // namespace fen
