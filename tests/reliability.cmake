@@ -60,7 +60,8 @@ endif()
 
 if(TARGET fennimore-cli)
   fen_add_test(NAME reliability_hostile_text_test
-    SOURCES ${FEN_RELIABILITY_DIR}/hostile_text_test.cpp LIBS fen_reliability_support)
+    SOURCES ${FEN_RELIABILITY_DIR}/hostile_text_test.cpp
+    LIBS fen_reliability_support fen_list fen_resources)
   target_compile_definitions(reliability_hostile_text_test PRIVATE
     FEN_CLI_PATH="$<TARGET_FILE:fennimore-cli>")
   add_dependencies(reliability_hostile_text_test fennimore-cli)

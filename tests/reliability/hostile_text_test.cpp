@@ -1,6 +1,6 @@
 // Texts that another program left in the store, with control characters, direction marks,
-// unpaired surrogates and names of 127 units: fennimore-cli list must run, and every entry must
-// stay one line of six fields.
+// unpaired surrogates and names of 127 units: fennimore-cli list must run, every entry must
+// stay one line of six fields, and every row of the list must draw inside its own place.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "data/entry_store.h"
+#include "list/row_painter.h"
+#include "platform/graphics.h"
 #include "platform/settings_guard.h"
 #include "platform/settings_store.h"
+#include "resources/bitmap_resources.h"
 
 namespace fen::reliability {
 namespace {
@@ -123,6 +126,92 @@ TEST(ReliabilityHostileTextTest, LoaderKeepsEveryEntryWithinItsLimits) {
         EXPECT_LE(entry->FirstName.Length(), MaxTextLength);
         EXPECT_LE(entry->Description.Length(), MaxTextLength);
         EXPECT_LE(entry->TaskText.Length(), MaxTextLength);
+    }
+}
+
+// Paints rows of the list into a surface three rows high, the row in the middle.
+class RowSurface {
+public:
+    static constexpr int32_t Width = 240;
+    static constexpr int32_t Height = 90;
+    static constexpr int32_t Top = 30;
+
+    RowSurface() {
+        RegisterBitmapResources();
+        Bitmaps = {platform::LoadBitmap(109), platform::LoadBitmap(104), platform::LoadBitmap(106),
+                   platform::LoadBitmap(110), platform::LoadBitmap(105), platform::LoadBitmap(107),
+                   platform::LoadBitmap(108)};
+        Fonts = {platform::CreateFont({u"System", 13, 400}),
+                 platform::CreateFont({u"System", 13, 700})};
+    }
+    ~RowSurface() {
+        for (platform::BitmapHandle bitmap :
+             {Bitmaps.BirthdayPicture, Bitmaps.BirthdayMask, Bitmaps.OccasionPicture,
+              Bitmaps.OccasionMask, Bitmaps.CardMark, Bitmaps.GiftMark, Bitmaps.TaskMark})
+            platform::DeleteBitmap(bitmap);
+        platform::DeleteFont(Fonts.Normal);
+        platform::DeleteFont(Fonts.Bold);
+    }
+    RowSurface(const RowSurface&) = delete;
+    RowSurface& operator=(const RowSurface&) = delete;
+
+    std::vector<platform::Color> Paint(const ReminderEntry& entry, bool selected) const {
+        const platform::BitmapHandle surface = platform::CreateBitmap(Width, Height, 0x123456);
+        const platform::DeviceContext context =
+            platform::CreateCompatibleContext(platform::DeviceContext::None);
+        platform::SelectBitmap(context, surface);
+        RowPainter(Bitmaps, Fonts).Paint(context, 0, Width, Top, entry, selected);
+        platform::DeleteContext(context);
+        std::vector<platform::Color> pixels;
+        pixels.reserve(Width * Height);
+        for (int32_t y = 0; y < Height; ++y) {
+            for (int32_t x = 0; x < Width; ++x)
+                pixels.push_back(platform::GetBitmapPixel(surface, x, y));
+        }
+        platform::DeleteBitmap(surface);
+        return pixels;
+    }
+
+    // The name's own place in the row: what a name may change.
+    static bool InNamePlace(int32_t x, int32_t y) {
+        return y >= Top && y < Top + 13 && x >= 24 && x < Width - 54;
+    }
+
+private:
+    ListBitmaps Bitmaps;
+    ListFonts Fonts;
+};
+
+// A name of line breaks, direction marks or broken surrogates must not push the date, the
+// days phrase, the marks or the next rows aside: everything outside the name's place is drawn
+// exactly as for a plain name.
+TEST(ReliabilityHostileTextTest, RowsDrawWithinTheirOwnPlace) {
+    platform::SettingsGuard settings;
+    StoreHostileEntries();
+    EntryStore store;
+    store.LoadAll();
+    ASSERT_EQ(store.Count(), static_cast<int32_t>(std::size(HostileTexts) * 2));
+    const RowSurface surface;
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        const ReminderEntry& entry = *store.At(i);
+        ReminderEntry plain = entry;
+        plain.FirstName = WideString(u"A");
+        plain.LastName = WideString();
+        plain.Description = WideString(u"A");
+        for (const bool selected : {false, true}) {
+            const std::vector<platform::Color> hostile = surface.Paint(entry, selected);
+            const std::vector<platform::Color> expected = surface.Paint(plain, selected);
+            int32_t strayPixels = 0;
+            for (int32_t y = 0; y < RowSurface::Height; ++y) {
+                for (int32_t x = 0; x < RowSurface::Width; ++x) {
+                    const size_t at = static_cast<size_t>(y * RowSurface::Width + x);
+                    if (!RowSurface::InNamePlace(x, y) && hostile[at] != expected[at])
+                        ++strayPixels;
+                }
+            }
+            EXPECT_EQ(strayPixels, 0)
+                << "entry " << entry.EntryKey.ToUtf8() << (selected ? " selected" : "");
+        }
     }
 }
 
