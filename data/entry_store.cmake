@@ -6,4 +6,6 @@ else()
   fen_add_test(NAME entry_store_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/entry_store_test.cpp
     LIBS fen_data fen_platform SQLite::SQLite3)
+  fen_add_test(NAME entry_order_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/entry_order_test.cpp LIBS fen_data)
 endif()
