@@ -134,6 +134,7 @@ void MainWindow::OnTimer() {
     int32_t today = TodayDateKey();
     if (today == DayShown) return;
     DayShown = today;
+    ++TimerRecomputes;
     App().Store->RecomputeAll();
     List.Resort();
     RepaintList();

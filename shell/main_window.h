@@ -40,6 +40,9 @@ public:
     platform::ShellActivateInfo ShellState;
     ReminderListView List;
     int32_t DayShown = 0;
+    // How many date changes the timer has recomputed the list for; the state report shows it,
+    // so that a long run can tell one recompute per new date from two or none.
+    int32_t TimerRecomputes = 0;
     // Only a reference: the store owns every entry.
     ReminderEntry* Selection = nullptr;
 };

@@ -176,12 +176,22 @@ TEST_F(MainWindowTest, TheTimerRecomputesOnlyWhenTheDateChanged) {
     Row("#4")->DaysToGo = 999;
     platform::SendMessage(Window, platform::MsgTimer, 1971, 0);
     EXPECT_EQ(Row("#4")->DaysToGo, 999);
+    EXPECT_EQ(Main->TimerRecomputes, 0);
 
     Today.Set({2026, 3, 11});
     platform::SendMessage(Window, platform::MsgTimer, 1971, 0);
     EXPECT_EQ(Rows(), "#3 #2 #4 #1 ");
     EXPECT_EQ(Row("#4")->DaysToGo, 359);
     EXPECT_EQ(Row("#1")->DaysToGo, 364);
+    EXPECT_EQ(Main->TimerRecomputes, 1);
+
+    // Later ticks of the same date add nothing; a jump over two dates is one recompute.
+    platform::SendMessage(Window, platform::MsgTimer, 1971, 0);
+    EXPECT_EQ(Main->TimerRecomputes, 1);
+    Today.Set({2026, 3, 13});
+    platform::SendMessage(Window, platform::MsgTimer, 1971, 0);
+    EXPECT_EQ(Main->TimerRecomputes, 2);
+    EXPECT_EQ(Row("#4")->DaysToGo, 357);
 }
 
 TEST_F(MainWindowTest, MidnightBetweenLoadingAndTheWindowIsCaughtByTheFirstTick) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 #include "data/reminder_entry.h"
@@ -32,6 +34,19 @@ std::string RowName(const ReminderEntry& entry) {
     return (entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description).ToUtf8();
 }
 
+// The day the list was computed for, as YYYY-MM-DD. Its key is year * 500 + month * 40 + day;
+// month * 40 + day runs from 41 to 511, so late December's keys pass the next multiple of 500
+// and the year cannot be taken by plain division.
+std::string DayText(int32_t dayKey) {
+    const int32_t year = (dayKey - 41) / 500;
+    const int32_t monthDay = dayKey - year * 500;
+    const int32_t month = (monthDay - 1) / 40;
+    std::ostringstream text;
+    text << std::setfill('0') << std::setw(4) << year << "-" << std::setw(2) << month << "-"
+         << std::setw(2) << monthDay - month * 40;
+    return text.str();
+}
+
 }  // namespace
 
 void WriteStateReport(const MainWindow& window) {
@@ -50,6 +65,8 @@ void WriteStateReport(const MainWindow& window) {
         for (uint16_t command :
              {CommandSortByPriority, CommandSortByName, CommandEditReminder, CommandDeleteReminder})
             out << MenuLine(menu, command) << "\n";
+        out << "day\t" << DayText(window.DayShown) << "\n";
+        out << "recomputed\t" << window.TimerRecomputes << "\n";
         for (const ReminderEntry* entry : list.Rows())
             out << "row\t" << entry->EntryKey.ToUtf8() << "\t" << RowName(*entry) << "\t"
                 << entry->DaysToGo << "\n";

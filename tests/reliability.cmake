@@ -1,6 +1,6 @@
 # The reliability suite (tests/reliability/): crash safety, contention, full and read-only
-# storage, hostile input. Each part registers a short form here; the long forms run from
-# tests/reliability/run-long with the same programs.
+# storage, hostile input, the window through a year of midnights. Each part registers a short
+# form here; the long forms run from tests/reliability/run-long with the same programs.
 set(FEN_RELIABILITY_DIR ${CMAKE_CURRENT_LIST_DIR}/reliability)
 
 add_library(fen_reliability_support STATIC ${FEN_RELIABILITY_DIR}/entry_generation.cpp
@@ -65,4 +65,13 @@ if(TARGET fennimore-cli)
   target_compile_definitions(reliability_hostile_text_test PRIVATE
     FEN_CLI_PATH="$<TARGET_FILE:fennimore-cli>")
   add_dependencies(reliability_hostile_text_test fennimore-cli)
+endif()
+
+# The real window under Xvfb through 20 midnights of a clock 43,200 times as fast (a day in 2 s);
+# the long form goes through a year and more at a day in 4 s.
+if(TARGET fennimore AND TARGET fennimore-cli)
+  add_test(NAME reliability_long_run
+    COMMAND xvfb-run -a -s "-screen 0 1024x768x24" ${FEN_RELIABILITY_DIR}/long_run.sh
+            ${CMAKE_BINARY_DIR} 20 43200)
+  set_tests_properties(reliability_long_run PROPERTIES TIMEOUT 180 LABELS "reliability;e2e")
 endif()
