@@ -12,6 +12,7 @@
 
 #include "data/entry_order.h"
 #include "data/occurrence_calendar.h"
+#include "platform/clock.h"
 #include "platform/settings_store.h"
 
 namespace fen {
@@ -129,7 +130,7 @@ EntryType ReadType(const Reader& reader) {
 }
 
 template <typename Reader>
-void FillEntry(ReminderEntry& entry, const Reader& reader) {
+void FillEntry(ReminderEntry& entry, const Reader& reader, const platform::CalendarDate& today) {
     const EntryType type = ReadType(reader);
     if (type == EntryType::Birthday) {
         entry.Type = EntryType::Birthday;
@@ -153,7 +154,7 @@ void FillEntry(ReminderEntry& entry, const Reader& reader) {
         ReadNumber(reader, LS1Value, entry.LS1);
     }
     entry.Normalise();
-    UpdateNextOccurrence(entry);
+    UpdateNextOccurrence(entry, today);
 }
 
 template <typename Reader>
@@ -369,10 +370,11 @@ void EntryStore::LoadAll() {
     // each subkey in turn; only the order in which they are met differs, and the sort below
     // decides the order anyway.
     bool settingsRead = false;
+    const platform::CalendarDate today = platform::LocalToday();
     const SettingsStatus status = platform::VisitSettingsTree(
         platform::SettingsCurrentUser, ApplicationKey,
-        [this, &settingsRead](std::string_view path,
-                              std::span<const platform::SettingsValueView> values) {
+        [this, &settingsRead, &today](std::string_view path,
+                                      std::span<const platform::SettingsValueView> values) {
             if (!settingsRead) {
                 settingsRead = true;
                 ReadSettings(ViewReader(values), *this);
@@ -381,7 +383,7 @@ void EntryStore::LoadAll() {
             // Only the direct subkeys of the application key are entries.
             if (path.find('\\') != std::string_view::npos) return;
             ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(path));
-            FillEntry(*entry, ViewReader(values));
+            FillEntry(*entry, ViewReader(values), today);
         });
     if (status != SettingsStatus::Ok) {
         Clear();
@@ -391,8 +393,9 @@ void EntryStore::LoadAll() {
 }
 
 void EntryStore::RecomputeAll() {
+    const platform::CalendarDate today = platform::LocalToday();
     for (const auto& entry : Entries)
-        UpdateNextOccurrence(*entry);
+        UpdateNextOccurrence(*entry, today);
     SortByPriority();
 }
 
@@ -412,7 +415,7 @@ void EntryStore::LoadEntry(ReminderEntry* entry) {
     SettingsKey key = 0;
     if (platform::OpenSettingsKey(platform::SettingsCurrentUser, ApplicationSubkey(entry->EntryKey),
                                   key) == SettingsStatus::Ok) {
-        FillEntry(*entry, StoreReader(key));
+        FillEntry(*entry, StoreReader(key), platform::LocalToday());
         platform::CloseSettingsKey(key);
         return;
     }

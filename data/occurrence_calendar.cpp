@@ -9,7 +9,10 @@
 namespace fen {
 
 void UpdateNextOccurrence(ReminderEntry& entry) {
-    const platform::CalendarDate today = platform::LocalToday();
+    UpdateNextOccurrence(entry, platform::LocalToday());
+}
+
+void UpdateNextOccurrence(ReminderEntry& entry, const platform::CalendarDate& today) {
     const bool thisYear = entry.DOBMonth > today.Month ||
                           (entry.DOBMonth == today.Month && entry.DOBDay >= today.Day);
     const int32_t year = thisYear ? today.Year : today.Year + 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/wide_string.h"
+#include "platform/clock.h"
 
 namespace fen {
 
@@ -10,6 +11,9 @@ class ReminderEntry;
 
 // Writes the entry's DaysToGo (0 = today, at most 365) and AgeAtNext from today's local date.
 void UpdateNextOccurrence(ReminderEntry& entry);
+// The same from a given today. Work over many entries reads the date once and passes it, so
+// that a midnight in the middle cannot leave entries computed for two different days.
+void UpdateNextOccurrence(ReminderEntry& entry, const platform::CalendarDate& today);
 
 // year * 500 + month * 40 + day of today; compared to notice that the date changed.
 int32_t TodayDateKey();
