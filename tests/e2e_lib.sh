@@ -1,8 +1,9 @@
 # Shared helpers of the end-to-end scripts, sourced by them; they run under `xvfb-run -a`.
 #
 # The screen cannot be read as text, so the program reports what it shows into the file named
-# by FENNIMORE_STATE_REPORT (rows in list order, selection, sort mode, menu states); the store
-# is checked with fennimore-cli; dates are fixed with faketime; the message boxes shown are
+# by FENNIMORE_STATE_REPORT (rows in list order, selection, sort mode, menu states, the day shown
+# and the recomputes for new dates); the store is checked with fennimore-cli; dates are fixed
+# with faketime; the message boxes shown are
 # logged by the platform into the file named by FENNIMORE_MESSAGE_LOG.
 #
 # e2e_setup PROGRAM CLI makes a private work folder, store path, state report and runtime
