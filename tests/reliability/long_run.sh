@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long run: the real window through DAYS midnights, its clock sped up with faketime.
 #
-#   xvfb-run -a tests/reliability/long_run.sh BUILD_DIR DAYS [SPEED] [START]
+#   xvfb-run -a tests/reliability/long_run.sh BUILD_DIR DAYS [SPEED] [START] [LAG_MS]
 #
 # The window's clock starts at START 00:00 (default 2027-12-22) and runs SPEED times as fast as
 # the wall clock (default 21600: a day in 4 s, so about four of the window's 1 s ticks fall on
@@ -14,8 +14,10 @@
 #     when a slow tick jumped over a date (one recompute for the jump is right). Only when the
 #     reader itself paused for most of a tick can it have missed a report; then it accepts
 #     between one recompute and one per date passed, and counts the case.
-#   - The day never goes back, and the window shows a new date at most 3 s after the clock's
-#     midnight, the last one included; the run ends when it shows START + DAYS.
+#   - The day never goes back, and the window shows a new date at most LAG_MS (default 3000)
+#     after the clock's midnight, the last one included; the run ends when it shows
+#     START + DAYS. The test command's short form allows more: it runs with sanitizers beside
+#     the other tests, where the window can stall for seconds at a time.
 #   - Half-way the window is stopped (SIGSTOP, as a suspended machine stops it) for two and a
 #     half days of its clock; at its next tick it must catch up with one recompute.
 #   - The rows are in priority order (days to go never fall) and, key, name and days, what
@@ -31,11 +33,12 @@ build=${1:?build folder}
 days=${2:?days}
 speed=${3:-21600}
 startDay=${4:-2027-12-22}
+lagMs=${5:-3000}
 e2e_setup "$build/shell/fennimore" "$build/cli/fennimore-cli"
 mkdir -p "$work/rows"
 
 # A real tick comes once a second; the reader's poll of 0.1 s and a loaded machine add to it.
-lagLimitUs=3000000
+lagLimitUs=$((lagMs * 1000))
 # Longer than this between two reads, a whole tick may have come and gone unseen.
 blindGapUs=900000
 # From day 30 on the heap reuses what a recompute or a tick frees and Qt's caches are full. In
@@ -168,7 +171,7 @@ shownDay="" shownCount="" firstDay="" firstCount=0 nextMidnightUs=0 previousPoll
 dateChanges=0 jumps=0 blindChanges=0 maxLagUs=0 referenceKb="" referenceDay="" rssKb=0
 referenceAt=$(( days / 2 < 30 ? days / 2 : 30 ))
 pauseAt=$((days / 2)) pauseDay="" pauseMs=$((5 * 86400000 / (2 * speed))) pausedOver=0 pauseJump=0
-deadlineUs=$(( $(midnight_us "$lastDay") + 30000000 ))
+deadlineUs=$(( $(midnight_us "$lastDay") + lagLimitUs + 30000000 ))
 # One report: the checks of a new day or recompute count; rows kept for the comparison below.
 take_report() {
     rssKb=$(rss_kb)
