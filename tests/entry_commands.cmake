@@ -3,7 +3,7 @@
 # fennimore-cli. Helpers shared with the other end-to-end scripts are in e2e_lib.sh.
 if(TARGET fennimore AND TARGET fennimore-cli)
   add_test(NAME entry_commands_e2e
-    COMMAND xvfb-run -a -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 120 -s "-screen 0 1024x768x24"
             ${CMAKE_CURRENT_LIST_DIR}/entry_commands_e2e.sh
             $<TARGET_FILE:fennimore> $<TARGET_FILE:fennimore-cli>
             ${CMAKE_CURRENT_LIST_DIR}/fixtures/main_window_store.reg)

@@ -72,7 +72,7 @@ endif()
 # the window may stall for seconds, so the short form lets a new date come up to 20 s late.
 if(TARGET fennimore AND TARGET fennimore-cli)
   add_test(NAME reliability_long_run
-    COMMAND xvfb-run -a -s "-screen 0 1024x768x24" ${FEN_RELIABILITY_DIR}/long_run.sh
+    COMMAND xvfb-run -a -n 160 -s "-screen 0 1024x768x24" ${FEN_RELIABILITY_DIR}/long_run.sh
             ${CMAKE_BINARY_DIR} 20 43200 2027-12-22 20000)
   set_tests_properties(reliability_long_run PROPERTIES TIMEOUT 240 LABELS "reliability;e2e")
 endif()
