@@ -98,12 +98,7 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     entries.reserve(static_cast<size_t>(store.Count()));
     for (int32_t i = 0; i < store.Count(); ++i)
         entries.push_back(store.At(i));
-    if (byName) {
-        const std::vector<const ReminderEntry*> byPriority = entries;
-        const std::vector<uint32_t> positions = SortedPositions(byPriority, EntryOrder::ByName);
-        for (size_t i = 0; i < positions.size(); ++i)
-            entries[i] = byPriority[positions[i]];
-    }
+    if (byName) SortEntries(entries, EntryOrder::ByName);
     // The locale's date order is asked once for the whole listing.
     const bool monthFirst = IsMonthFirstLocale();
     // Written in pieces, so that a long list never sits in memory as one text.

@@ -20,4 +20,14 @@ enum class EntryOrder {
 std::vector<uint32_t> SortedPositions(std::span<const ReminderEntry* const> entries,
                                       EntryOrder order);
 
+// Puts a list of entries (ReminderEntry* or const ReminderEntry*) in the given order.
+template <typename Entry>
+void SortEntries(std::vector<Entry*>& entries, EntryOrder order) {
+    const std::vector<Entry*> before = entries;
+    const std::vector<uint32_t> positions =
+        SortedPositions(std::vector<const ReminderEntry*>(before.begin(), before.end()), order);
+    for (size_t i = 0; i < positions.size(); ++i)
+        entries[i] = before[positions[i]];
+}
+
 }  // namespace fen

@@ -430,14 +430,10 @@ void ReminderListView::SelectRow(int32_t index) {
 }
 
 void ReminderListView::SortRows() const {
-    const std::vector<ReminderEntry*> rows = RowList;
     // Soonest first, then by name; by name alone in name mode. Equal rows may change places.
     const EntryOrder order =
         Mode == ListSortMode::ByPriority ? EntryOrder::ByPriority : EntryOrder::ByName;
-    const std::vector<uint32_t> positions =
-        SortedPositions(std::vector<const ReminderEntry*>(rows.begin(), rows.end()), order);
-    for (size_t i = 0; i < positions.size(); ++i)
-        RowList[i] = rows[positions[i]];
+    SortEntries(RowList, order);
 }
 
 void ReminderListView::EnsureSorted() const {

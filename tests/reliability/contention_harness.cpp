@@ -33,6 +33,16 @@ using Clock = std::chrono::steady_clock;
 using fen::reliability::EntryModel;
 using std::chrono::milliseconds;
 
+// In a forked child: becomes the program that args names, or exits with 127.
+[[noreturn]] void Exec(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 struct Child {
     pid_t Pid = -1;
     int Output = -1;
@@ -50,12 +60,7 @@ Child Start(const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(ends[1], STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        Exec(args);
     }
     close(ends[1]);
     fcntl(ends[0], F_SETFL, O_NONBLOCK);
@@ -79,12 +84,7 @@ int RunCommand(const std::vector<std::string>& args, const std::string& errors) 
         const int log = open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         dup2(null, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        Exec(args);
     }
     int status = 0;
     waitpid(pid, &status, 0);
