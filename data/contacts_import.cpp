@@ -1,5 +1,6 @@
 #include "data/contacts_import.h"
 
+#include <cassert>
 #include <limits>
 #include <optional>
 #include <string>
@@ -182,6 +183,8 @@ public:
 
     // Changes the settings store refused one by one; a failed commit is reported by Finish.
     int32_t NotSaved() const { return Unsaved; }
+    // Existing birthdays that took a contact's date and are stored; none after a failed commit.
+    int32_t RefreshedCount() const { return static_cast<int32_t>(Refreshed.size()); }
 
 private:
     void Hold() {
@@ -223,7 +226,8 @@ private:
 };
 
 std::optional<int32_t> ImportPass(EntryStore& store, const platform::ContactItems* items,
-                                  int32_t total, bool batched, int32_t& unsaved) {
+                                  int32_t total, bool batched, int32_t& unsaved,
+                                  int32_t& refreshed) {
     ImportRun run(store, batched);
     for (int32_t i = 1; i <= total; ++i) {
         platform::ContactItem* item = platform::GetContactItem(items, i);
@@ -231,13 +235,16 @@ std::optional<int32_t> ImportPass(EntryStore& store, const platform::ContactItem
         platform::ReleaseContactItem(item);
     }
     unsaved = run.NotSaved();
-    return run.Finish();
+    const std::optional<int32_t> created = run.Finish();
+    refreshed = run.RefreshedCount();
+    return created;
 }
 
 }  // namespace
 
-int32_t ImportContacts(EntryStore& store, int32_t* unsaved) {
+int32_t ImportContacts(EntryStore& store, int32_t* unsaved, int32_t* refreshed) {
     if (unsaved) *unsaved = 0;
+    if (refreshed) *refreshed = 0;
     platform::ContactsSession* session = platform::ContactsLogOn();
     if (!session) return 0;
     platform::ContactsFolder* folder = platform::GetContactsFolder(session);
@@ -246,12 +253,14 @@ int32_t ImportContacts(EntryStore& store, int32_t* unsaved) {
 
     int32_t count = 0;
     int32_t refused = 0;
+    int32_t dated = 0;
     if (total) {
-        std::optional<int32_t> saved = ImportPass(store, items, *total, true, refused);
-        if (!saved) saved = ImportPass(store, items, *total, false, refused);
+        std::optional<int32_t> saved = ImportPass(store, items, *total, true, refused, dated);
+        if (!saved) saved = ImportPass(store, items, *total, false, refused, dated);
         count = saved.value_or(0);
     }
     if (unsaved) *unsaved = refused;
+    if (refreshed) *refreshed = dated;
 
     platform::ReleaseContactItems(items);
     platform::ReleaseContactsFolder(folder);
@@ -263,6 +272,21 @@ WideString ImportedContactsMessage(int32_t count) {
     if (count == 0) return WideString(u"No contacts have been imported");
     if (count == 1) return WideString(u"1 contact has been imported");
     return WideString::FromNumber(count) + WideString(u" contacts have been imported");
+}
+
+WideString UnsavedContactsMessage(int32_t unsaved, int32_t saved) {
+    assert(unsaved > 0 && "only a refused change is worth a warning");
+    const WideString reason(u" because the settings store could not be changed.");
+    if (saved == 0) {
+        return WideString(u"No contact could be saved") + reason +
+               WideString(u" Nothing has been imported.");
+    }
+    if (unsaved == 1) {
+        return WideString(u"1 contact could not be saved") + reason +
+               WideString(u" It has not been imported.");
+    }
+    return WideString::FromNumber(unsaved) + WideString(u" contacts could not be saved") + reason +
+           WideString(u" They have not been imported.");
 }
 
 }  // namespace fen

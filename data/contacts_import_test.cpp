@@ -1,9 +1,7 @@
 #include "data/contacts_import.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -243,28 +241,6 @@ TEST_F(ContactsImportTest, NothingCountsWhenTheSettingsStoreRefusesTheWrite) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), foreign);
 }
 
-// Caps the size of every file the process writes, as a full disk would (tests only).
-class FileSizeLimitGuard {
-public:
-    explicit FileSizeLimitGuard(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Old);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimitGuard() {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    FileSizeLimitGuard(const FileSizeLimitGuard&) = delete;
-    FileSizeLimitGuard& operator=(const FileSizeLimitGuard&) = delete;
-
-private:
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-};
-
 // The disk fills up in the middle of an import: whatever the count says was saved is in the
 // settings store, and the entries in memory are exactly the stored ones.
 TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
@@ -282,13 +258,17 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
     store.LoadAll();
     int32_t count = 0;
     int32_t unsaved = 0;
+    int32_t refreshed = 0;
     {
         const auto size = std::filesystem::file_size(Settings.Path());
-        FileSizeLimitGuard limit(size + 24 * 1024);
-        count = ImportContacts(store, &unsaved);
+        testing::FileSizeLimitGuard limit(size + 24 * 1024);
+        count = ImportContacts(store, &unsaved, &refreshed);
     }
     EXPECT_LT(count, 299);
     EXPECT_GT(unsaved, 0) << "the caller is told that contacts were left out";
+    // Each contact was either stored (new or as a date for Family7) or counted as refused.
+    EXPECT_EQ(count + refreshed + unsaved, 300);
+    EXPECT_EQ(refreshed, StoredBirthdays()["Given Family7"].Day == 8 ? 1 : 0);
     const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
     EXPECT_EQ(static_cast<int32_t>(stored.size()), count + 1);
     ASSERT_EQ(store.Count(), static_cast<int32_t>(stored.size()));
@@ -301,6 +281,28 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
         EXPECT_EQ(found->second.Month, entry->DOBMonth);
         EXPECT_EQ(found->second.Year, entry->DOBYear);
     }
+}
+
+TEST(UnsavedContactsMessageTest, SaysNoneOrHowMany) {
+    const std::string reason = " because the settings store could not be changed.";
+    struct Case {
+        const char* Name;
+        int32_t Unsaved;
+        int32_t Saved;
+        std::string Want;
+    };
+    const Case cases[] = {
+        {"one refused, none saved", 1, 0,
+         "No contact could be saved" + reason + " Nothing has been imported."},
+        {"all refused", 12, 0,
+         "No contact could be saved" + reason + " Nothing has been imported."},
+        {"one refused, some saved", 1, 3,
+         "1 contact could not be saved" + reason + " It has not been imported."},
+        {"two refused, one saved", 2, 1,
+         "2 contacts could not be saved" + reason + " They have not been imported."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnsavedContactsMessage(c.Unsaved, c.Saved).ToUtf8(), c.Want) << c.Name;
 }
 
 TEST(ImportedContactsMessageTest, CountsInWords) {

@@ -29,9 +29,6 @@ constexpr char16_t NewEntryNotSaved[] =
 constexpr char16_t EditNotSaved[] =
     u"The changes could not be saved because the settings store could not be changed. "
     u"The reminder keeps its previous details.";
-constexpr char16_t ContactsNotSaved[] =
-    u"Some contacts could not be saved because the settings store could not be changed. "
-    u"They have not been imported.";
 
 void RunEditor(MainWindow& window, ReminderEntry& entry, bool isNew) {
     EntryStore& store = *App().Store;
@@ -74,7 +71,6 @@ void RebuildList(MainWindow& window) {
     window.List.ClearRows();
     for (int32_t i = 0; i < store.Count(); ++i)
         window.List.AddRow(store.At(i));
-    window.RepaintList();
 }
 
 }  // namespace
@@ -112,10 +108,17 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
 
 void ImportFromContacts(MainWindow& window) {
     int32_t unsaved = 0;
-    const int32_t count = ImportContacts(*App().Store, &unsaved);
+    int32_t refreshed = 0;
+    const int32_t count = ImportContacts(*App().Store, &unsaved, &refreshed);
     Tell(window, ImportedContactsMessage(count).View(), InformationFlags);
     if (count > 0) RebuildList(window);
-    if (unsaved > 0) Tell(window, ContactsNotSaved, WarningFlags);
+    if (unsaved > 0) {
+        Tell(window, UnsavedContactsMessage(unsaved, count + refreshed).View(), WarningFlags);
+    }
+    // Also when nothing was added: an import that only refreshed dates changed rows, and our
+    // windows keep their pixels under a message box, so the old rows would stay until the next
+    // paint.
+    window.RepaintList();
 }
 
 }  // namespace fen
