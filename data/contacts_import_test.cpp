@@ -201,10 +201,12 @@ TEST_F(ContactsImportTest, YearTestAndNamesFollowTheEntryRules) {
         << "BEGIN:VCARD\nN:  Spaced  ;  Ann  \nBDAY:1970-01-01\nEND:VCARD\n"
         << "BEGIN:VCARD\nN:Averyveryverylongfamilynamethatgoesonandon;Ann\nBDAY:1970-01-01\n"
         << "END:VCARD\n"
-        << "BEGIN:VCARD\nN:   ;   \nBDAY:1970-01-01\nEND:VCARD\n";
+        << "BEGIN:VCARD\nN:   ;   \nBDAY:1970-01-01\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:;;;;\nFN:Acme Ltd\nORG:Acme Ltd\nBDAY:1995-06-01T23:30:00-05:00\n"
+        << "END:VCARD\n";
     UseSource(path);
     EntryStore store;
-    EXPECT_EQ(ImportContacts(store), 5);
+    EXPECT_EQ(ImportContacts(store), 6);
     const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
     struct Want {
         const char* Name;
@@ -216,6 +218,7 @@ TEST_F(ContactsImportTest, YearTestAndNamesFollowTheEntryRules) {
         {"Ann Leap", 29, 2, 0},
         {"Ann Spaced", 1, 1, 1970},                          // trimmed like a typed name
         {"Ann Averyveryverylongfamilynametha", 1, 1, 1970},  // cut to 30 units
+        {"Acme Ltd", 1, 6, 1995},  // a company card named by FN; the date as written
     };
     ASSERT_EQ(stored.size(), std::size(expected));
     for (const Want& want : expected) {

@@ -1,5 +1,12 @@
 #pragma once
 
+// The contacts import reads vCard files with this reader, which makes these choices:
+// - N gives the first (given) and last (family) name. A card whose N has no visible text takes
+//   its FN as the first name, so a company card with a BDAY becomes a birthday with an age.
+// - The first BDAY that can be read wins; later ones are ignored.
+// - A date-time keeps the date as written; the time and its zone are ignored.
+// - A birthday without a year has Year 0, which the import stores as an unknown year.
+
 #include <optional>
 #include <string>
 #include <string_view>
