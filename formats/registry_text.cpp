@@ -1,11 +1,11 @@
-#include "platform/registry_text.h"
+#include "formats/registry_text.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/unicode_text.h"
+#include "formats/unicode_text.h"
 
-namespace fen::platform {
+namespace fen::formats {
 
 namespace {
 
@@ -55,13 +55,13 @@ void AppendHex(std::string& line, std::string& out, const std::string& data) {
     }
 }
 
-std::string ValueLine(const SettingsValueCopy& value) {
+std::string ValueLine(const RegistryValue& value) {
     std::string line = value.Name.empty() ? "@=" : Quote(value.Name) + "=";
     std::string text;
-    if (value.Type == SettingsTypeText && AsQuotedText(value.Data, text)) {
+    if (value.Type == RegistryTypeText && AsQuotedText(value.Data, text)) {
         return line + Quote(text) + "\n";
     }
-    if (value.Type == SettingsTypeNumber && value.Data.size() == 4) {
+    if (value.Type == RegistryTypeNumber && value.Data.size() == 4) {
         uint32_t number = 0;
         std::memcpy(&number, value.Data.data(), 4);
         char digits[16];
@@ -268,7 +268,7 @@ private:
                 return false;
             }
             units.push_back(u'\0');
-            change.Type = SettingsTypeText;
+            change.Type = RegistryTypeText;
             change.Data.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
             return true;
         }
@@ -278,7 +278,7 @@ private:
                 problem = "a dword that is not one to eight hex digits";
                 return false;
             }
-            change.Type = SettingsTypeNumber;
+            change.Type = RegistryTypeNumber;
             change.Data.assign(reinterpret_cast<const char*>(&number), 4);
             return true;
         }
@@ -329,40 +329,29 @@ std::string LineError(size_t line, const std::string& problem) {
 
 }  // namespace
 
-SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, std::string& error) {
-    text.clear();
-    error.clear();
-    std::vector<SettingsKeyCopy> tree;
-    const SettingsStatus status = CopySettingsTree(SettingsCurrentUser, path, tree);
+bool FormatRegistryText(std::string_view rootPath, std::span<const RegistryKey> tree,
+                        std::string& text, std::string& error) {
     text = std::string(Header) + "\n\n";
-    if (status == SettingsStatus::NotFound) return SettingsStatus::Ok;
-    if (status != SettingsStatus::Ok) {
-        error = SettingsStatusText(status);
-        return status;
-    }
-    std::string top;
-    if (!Utf16ToUtf8(path, top)) {
-        error = "the key name is not valid text";
-        return SettingsStatus::InvalidArgument;
-    }
-    const std::string root = std::string(RootName) + (top.empty() ? "" : "\\" + top);
-    for (const SettingsKeyCopy& key : tree) {
+    error.clear();
+    const std::string root =
+        std::string(RootName) + (rootPath.empty() ? "" : "\\" + std::string(rootPath));
+    for (const RegistryKey& key : tree) {
         const std::string keyPath = key.Path.empty() ? root : root + "\\" + key.Path;
         if (HasLineBreak(keyPath)) {
             error = "the key " + keyPath + " has a line break in its name";
-            return SettingsStatus::InvalidArgument;
+            return false;
         }
         text += "[" + keyPath + "]\n";
-        for (const SettingsValueCopy& value : key.Values) {
+        for (const RegistryValue& value : key.Values) {
             if (HasLineBreak(value.Name)) {
                 error = "a value of " + keyPath + " has a line break in its name";
-                return SettingsStatus::InvalidArgument;
+                return false;
             }
             text += ValueLine(value);
         }
         text += "\n";
     }
-    return SettingsStatus::Ok;
+    return true;
 }
 
 bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& changes,
@@ -414,76 +403,4 @@ bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& chan
     return true;
 }
 
-SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,
-                                    std::string& error) {
-    error.clear();
-    // The root held open for writing keeps every change in one transaction.
-    SettingsKey root = 0;
-    SettingsStatus status = CreateSettingsKey(SettingsCurrentUser, u"", SettingsAccessAll, root);
-    if (status != SettingsStatus::Ok) {
-        error = SettingsStatusText(status);
-        return status;
-    }
-    SettingsKey current = 0;
-    std::u16string currentPath;
-    bool open = false;
-    auto fail = [&error](const std::u16string& path, SettingsStatus failed) {
-        std::string name;
-        Utf16ToUtf8(path, name);
-        error = std::string("HKEY_CURRENT_USER\\") + name + ": " + SettingsStatusText(failed);
-        return failed;
-    };
-    for (const RegistryChange& change : changes) {
-        if (status != SettingsStatus::Ok) break;
-        // A deletion may remove the open key or one above it, so it never reuses the handle.
-        const bool sameKey =
-            open && change.Path == currentPath && change.What != RegistryChange::Kind::DeleteKey;
-        if (!sameKey && open) {
-            CloseSettingsKey(current);
-            open = false;
-        }
-        switch (change.What) {
-            case RegistryChange::Kind::DeleteKey: {
-                const SettingsStatus deleted = DeleteSettingsKey(root, change.Path);
-                if (deleted != SettingsStatus::Ok && deleted != SettingsStatus::NotFound) {
-                    status = fail(change.Path, deleted);
-                }
-                break;
-            }
-            case RegistryChange::Kind::CreateKey:
-            case RegistryChange::Kind::SetValue:
-            case RegistryChange::Kind::DeleteValue: {
-                if (!open) {
-                    const SettingsStatus created =
-                        CreateSettingsKey(root, change.Path, SettingsAccessAll, current);
-                    if (created != SettingsStatus::Ok) {
-                        status = fail(change.Path, created);
-                        break;
-                    }
-                    open = true;
-                    currentPath = change.Path;
-                }
-                SettingsStatus done = SettingsStatus::Ok;
-                if (change.What == RegistryChange::Kind::SetValue) {
-                    done = WriteSettingsValue(current, change.Name, change.Type, change.Data.data(),
-                                              static_cast<uint32_t>(change.Data.size()));
-                } else if (change.What == RegistryChange::Kind::DeleteValue) {
-                    done = DeleteSettingsValue(current, change.Name);
-                    if (done == SettingsStatus::NotFound) done = SettingsStatus::Ok;
-                }
-                if (done != SettingsStatus::Ok) status = fail(change.Path, done);
-                break;
-            }
-        }
-    }
-    if (open) CloseSettingsKey(current);
-    const SettingsStatus committed = CloseSettingsKey(root);
-    if (status != SettingsStatus::Ok) return status;
-    if (committed != SettingsStatus::Ok) {
-        error = SettingsStatusText(committed);
-        return committed;
-    }
-    return SettingsStatus::Ok;
-}
-
-}  // namespace fen::platform
+}  // namespace fen::formats

@@ -1,6 +1,6 @@
-#include "platform/unicode_text.h"
+#include "formats/unicode_text.h"
 
-namespace fen::platform {
+namespace fen::formats {
 
 bool Utf16ToUtf8(std::u16string_view units, std::string& utf8) {
     utf8.clear();
@@ -99,4 +99,4 @@ std::u16string AsciiLower(std::u16string_view text) {
     return lower;
 }
 
-}  // namespace fen::platform
+}  // namespace fen::formats

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace fen::platform {
+namespace fen::formats {
 
 // Strict conversions between UTF-16 and UTF-8 for names and texts that must come back
 // unchanged: each fails (returns false) instead of replacing what it cannot represent, such
@@ -15,4 +15,4 @@ bool Utf8ToUtf16(std::string_view utf8, std::u16string& units);
 std::string AsciiLower(std::string_view text);
 std::u16string AsciiLower(std::u16string_view text);
 
-}  // namespace fen::platform
+}  // namespace fen::formats

@@ -1,4 +1,4 @@
-#include "platform/vcard_reader.h"
+#include "formats/vcard_reader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace fen::platform {
+namespace fen::formats {
 
 namespace {
 
@@ -497,4 +497,4 @@ std::vector<VCardContact> ReadVCards(std::string_view bytes) {
     return contacts;
 }
 
-}  // namespace fen::platform
+}  // namespace fen::formats

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
+#include "base/calendar_date.h"
 
-namespace fen::platform {
+namespace fen::formats {
 
 // What one card tells the contacts import. Only names and the birthday are read.
 struct VCardContact {
@@ -30,4 +30,4 @@ std::vector<VCardContact> ReadVCards(std::string_view bytes);
 std::optional<CalendarDate> ParseVCardBirthday(std::u16string_view value,
                                                std::optional<int32_t> omitYear);
 
-}  // namespace fen::platform
+}  // namespace fen::formats

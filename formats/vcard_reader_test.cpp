@@ -1,4 +1,4 @@
-#include "platform/vcard_reader.h"
+#include "formats/vcard_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace fen::platform {
+namespace fen::formats {
 namespace {
 
 struct Expected {
@@ -249,4 +249,4 @@ TEST(VCardReaderTest, BirthdayForms) {
 }
 
 }  // namespace
-}  // namespace fen::platform
+}  // namespace fen::formats

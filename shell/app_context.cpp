@@ -1,7 +1,7 @@
 #include "shell/app_context.h"
 
 #include "data/occurrence_calendar.h"
-#include "platform/graphics.h"
+#include "platform/window/graphics.h"
 
 namespace fen {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "data/entry_store.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/contacts_service.h"
+#include "platform/contacts/contacts_service.h"
 
 namespace fen::platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/running_copy.h"
+#include "platform/running_copy/running_copy.h"
 
 namespace fen::platform {
 

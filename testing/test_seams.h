@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/handles.h"
-#include "platform/menu.h"
+#include "platform/window/handles.h"
+#include "platform/window/menu.h"
 
 namespace fen::platform {
 

@@ -4,13 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "base/calendar_date.h"
+
 namespace fen::platform {
 
-struct CalendarDate {
-    int32_t Year = 0;
-    int32_t Month = 0;  // 1 = January
-    int32_t Day = 0;
-};
+using fen::CalendarDate;
 
 // Today's local calendar date; the time of day is dropped.
 CalendarDate LocalToday();

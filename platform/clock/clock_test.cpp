@@ -1,8 +1,8 @@
-#include "platform/clock.h"
+#include "platform/clock/clock.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/clock_guards.h"
+#include "testing/clock_guards.h"
 
 namespace fen::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/contacts_service.h"
+#include "platform/contacts/contacts_service.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/vcard_reader.h"
+#include "formats/vcard_reader.h"
 
 namespace fen::platform {
+
+using formats::ReadVCards;
+using formats::VCardContact;
 
 struct ContactsSession {
     QString Source;

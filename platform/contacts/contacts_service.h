@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/clock/clock.h"
 
 namespace fen::platform {
 

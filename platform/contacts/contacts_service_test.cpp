@@ -1,4 +1,4 @@
-#include "platform/contacts_service.h"
+#include "platform/contacts/contacts_service.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/contacts_guards.h"
-#include "platform/contacts_source_dialog.h"
+#include "testing/contacts_guards.h"
+#include "platform/window/contacts_source_dialog.h"
 
 namespace fen::platform {
 namespace {

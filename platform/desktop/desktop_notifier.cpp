@@ -1,4 +1,4 @@
-#include "cli/desktop_notifier.h"
+#include "platform/desktop/desktop_notifier.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace fen {
+namespace fen::platform {
 namespace {
 
 const char* const Service = "org.freedesktop.Notifications";
@@ -38,9 +38,13 @@ QString EscapeMarkup(const QString& text) {
 
 }  // namespace
 
+struct DesktopNotifier::OwnApplication {
+    QCoreApplication Application{ArgumentCount, Arguments};
+};
+
 DesktopNotifier::DesktopNotifier() {
     if (!QCoreApplication::instance())
-        Application = std::make_unique<QCoreApplication>(ArgumentCount, Arguments);
+        Application = std::make_unique<OwnApplication>();
 }
 
 DesktopNotifier::~DesktopNotifier() = default;
@@ -88,4 +92,4 @@ bool DesktopNotifier::Notify(const std::string& summary, const std::string& body
     return false;
 }
 
-}  // namespace fen
+}  // namespace fen::platform

@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-class QCoreApplication;
-
-namespace fen {
+namespace fen::platform {
 
 // Desktop notifications through the freedesktop notification service on the session bus.
 class DesktopNotifier {
@@ -29,10 +27,11 @@ public:
 private:
     // QtDBus needs an application object for its connection thread; made here when the
     // process has none.
-    std::unique_ptr<QCoreApplication> Application;
+    struct OwnApplication;
+    std::unique_ptr<OwnApplication> Application;
     bool Opened = false;
     // The service reads the body as markup, so "&" and "<" in names must be escaped.
     bool BodyMarkup = false;
 };
 
-}  // namespace fen
+}  // namespace fen::platform

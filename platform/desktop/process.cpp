@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/desktop/process.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,14 +8,11 @@
 #include <QUrl>
 #include <cstdlib>
 
-#include "platform/test_seams.h"
-#include "platform/window_internal.h"
+#include "testing/test_seams.h"
 
 namespace fen::platform {
 
 namespace {
-
-using namespace internal;
 
 ProgramStarter& Starter() {
     static ProgramStarter starter;
@@ -40,7 +37,6 @@ QStringList HelpFolders() {
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
     if (const ProgramStarter starter = Starter()) return starter(program, arguments);
     if (program.empty()) return false;
-    EnsureApplication();
     QStringList list;
     for (const std::string& argument : arguments)
         list << QString::fromStdString(argument);
@@ -48,14 +44,13 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 }
 
 bool OpenHelpPage(std::u16string_view target) {
-    QString page = ToQString(target);
+    QString page = QString::fromUtf16(target.data(), static_cast<qsizetype>(target.size()));
     if (page.startsWith(QStringLiteral("file:"))) page = page.mid(5);
     const qsizetype hash = page.indexOf(u'#');
     const QString name = hash < 0 ? page : page.left(hash);
     const QString anchor = hash < 0 ? QString() : page.mid(hash + 1);
     // Only a plain file name: the page may not reach outside the help folders.
     if (name.isEmpty() || name.contains(u'/') || name == QStringLiteral("..")) return false;
-    EnsureApplication();
     for (const QString& folder : HelpFolders()) {
         const QFileInfo file(QDir(folder).filePath(name));
         if (!file.isFile()) continue;

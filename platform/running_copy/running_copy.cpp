@@ -1,4 +1,4 @@
-#include "platform/running_copy.h"
+#include "platform/running_copy/running_copy.h"
 
 #include <fcntl.h>
 #include <poll.h>

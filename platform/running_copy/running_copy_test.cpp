@@ -1,4 +1,4 @@
-#include "platform/running_copy.h"
+#include "platform/running_copy/running_copy.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/runtime_folder_guard.h"
+#include "testing/runtime_folder_guard.h"
 
 namespace fen::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -15,9 +15,12 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "platform/unicode_text.h"
+#include "formats/unicode_text.h"
 
 namespace fen::platform {
+
+using formats::Utf16ToUtf8;
+using formats::Utf8ToUtf16;
 
 namespace {
 

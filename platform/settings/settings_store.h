@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/registry_text.h"
+
 // The settings store: a tree of keys with typed values under the current-user root, kept in a
 // per-user SQLite file. Key and value names are compared without regard to ASCII case and keep
 // the case they were created with. Another process may read and write the same file at the same
@@ -30,8 +32,8 @@ inline constexpr uint32_t SettingsAccessWrite = 131078;
 inline constexpr uint32_t SettingsAccessAll = 983103;
 
 // Value types; any other number is stored and returned as it is.
-inline constexpr uint32_t SettingsTypeText = 1;
-inline constexpr uint32_t SettingsTypeNumber = 4;
+inline constexpr uint32_t SettingsTypeText = formats::RegistryTypeText;
+inline constexpr uint32_t SettingsTypeNumber = formats::RegistryTypeNumber;
 
 // Longest key name, in UTF-16 units.
 inline constexpr uint32_t SettingsMaxKeyName = 255;
@@ -83,15 +85,8 @@ SettingsStatus CloseSettingsKey(SettingsKey key);
 // their stored case; paths are relative to the copied key ("" for the key itself) with "\"
 // between names. Keys come in the order they were created, so each comes after its parent;
 // a key's values come by name, without regard to ASCII case.
-struct SettingsValueCopy {
-    std::string Name;
-    uint32_t Type = 0;
-    std::string Data;
-};
-struct SettingsKeyCopy {
-    std::string Path;
-    std::vector<SettingsValueCopy> Values;
-};
+using SettingsValueCopy = formats::RegistryValue;
+using SettingsKeyCopy = formats::RegistryKey;
 SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
                                 std::vector<SettingsKeyCopy>& tree);
 

@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/settings_guard.h"
+#include "testing/settings_guard.h"
 
 namespace fen::platform {
 namespace {

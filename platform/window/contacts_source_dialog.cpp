@@ -1,4 +1,4 @@
-#include "platform/contacts_source_dialog.h"
+#include "platform/window/contacts_source_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

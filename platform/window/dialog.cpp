@@ -1,4 +1,4 @@
-#include "platform/dialog.h"
+#include "platform/window/dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,11 +12,11 @@
 #include <map>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/resources.h"
-#include "platform/test_seams.h"
-#include "platform/window.h"
-#include "platform/window_internal.h"
+#include "platform/window/graphics.h"
+#include "platform/window/resources.h"
+#include "testing/test_seams.h"
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gesture.h"
+#include "platform/window/gesture.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <optional>
 
-#include "platform/test_seams.h"
-#include "platform/window_internal.h"
+#include "testing/test_seams.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 

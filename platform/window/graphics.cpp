@@ -1,4 +1,4 @@
-#include "platform/graphics.h"
+#include "platform/window/graphics.h"
 
 #include <QApplication>
 #include <QFont>
@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/test_seams.h"
-#include "platform/window_internal.h"
+#include "testing/test_seams.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 

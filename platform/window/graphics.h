@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen::platform {
 

@@ -1,12 +1,12 @@
-#include "platform/graphics.h"
+#include "platform/window/graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/test_seams.h"
-#include "platform/window.h"
+#include "testing/test_seams.h"
+#include "platform/window/window.h"
 
 namespace fen::platform {
 namespace {

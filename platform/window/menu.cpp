@@ -1,14 +1,14 @@
-#include "platform/menu.h"
+#include "platform/window/menu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <functional>
 #include <map>
 
-#include "platform/resources.h"
-#include "platform/test_seams.h"
-#include "platform/window.h"
-#include "platform/window_internal.h"
+#include "platform/window/resources.h"
+#include "testing/test_seams.h"
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 

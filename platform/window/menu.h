@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen::platform {
 

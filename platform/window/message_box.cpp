@@ -1,12 +1,12 @@
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/test_seams.h"
-#include "platform/window_internal.h"
+#include "testing/test_seams.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 

@@ -1,10 +1,10 @@
-#include "platform/resources.h"
+#include "platform/window/resources.h"
 
 #include <QImage>
 #include <map>
 #include <string>
 
-#include "platform/window_internal.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/dialog.h"
-#include "platform/menu.h"
-#include "platform/window.h"
+#include "platform/window/dialog.h"
+#include "platform/window/menu.h"
+#include "platform/window/window.h"
 
 namespace fen::platform {
 

@@ -1,11 +1,11 @@
-#include "platform/scroll_bar.h"
+#include "platform/window/scroll_bar.h"
 
 #include <QMetaObject>
 #include <algorithm>
 
-#include "platform/messages.h"
-#include "platform/window.h"
-#include "platform/window_internal.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 

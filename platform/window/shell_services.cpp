@@ -1,13 +1,13 @@
-#include "platform/shell_services.h"
+#include "platform/window/shell_services.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
 
-#include "platform/menu.h"
-#include "platform/resources.h"
-#include "platform/window.h"
-#include "platform/window_internal.h"
+#include "platform/window/menu.h"
+#include "platform/window/resources.h"
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 

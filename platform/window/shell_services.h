@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/gesture.h"
-#include "platform/handles.h"
+#include "platform/window/gesture.h"
+#include "platform/window/handles.h"
 
 namespace fen::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/shell_services.h"
+#include "platform/window/shell_services.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/menu.h"
-#include "platform/process.h"
-#include "platform/resources.h"
-#include "platform/test_seams.h"
-#include "platform/window.h"
-#include "platform/window_internal.h"
+#include "platform/window/menu.h"
+#include "platform/desktop/process.h"
+#include "platform/window/resources.h"
+#include "testing/test_seams.h"
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 namespace {

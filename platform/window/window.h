@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/handles.h"
-#include "platform/messages.h"
+#include "platform/window/handles.h"
+#include "platform/window/messages.h"
 
 namespace fen::platform {
 

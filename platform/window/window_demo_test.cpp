@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/menu.h"
-#include "platform/resources.h"
-#include "platform/scroll_bar.h"
-#include "platform/shell_services.h"
-#include "platform/test_seams.h"
-#include "platform/window.h"
+#include "platform/window/graphics.h"
+#include "platform/window/menu.h"
+#include "platform/window/resources.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/window/shell_services.h"
+#include "testing/test_seams.h"
+#include "platform/window/window.h"
 
 namespace fen::platform {
 namespace {

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/handles.h"
-#include "platform/scroll_bar.h"
-#include "platform/window.h"
+#include "platform/window/dialog.h"
+#include "platform/window/handles.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/window/window.h"
 
 class QMenu;
 

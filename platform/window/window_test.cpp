@@ -1,4 +1,4 @@
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/resources.h"
-#include "platform/scroll_bar.h"
-#include "platform/test_seams.h"
-#include "platform/window_internal.h"
+#include "platform/window/graphics.h"
+#include "platform/window/resources.h"
+#include "platform/window/scroll_bar.h"
+#include "testing/test_seams.h"
+#include "platform/window/window_internal.h"
 
 namespace fen::platform {
 namespace {
