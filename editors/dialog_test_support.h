@@ -13,7 +13,7 @@
 #include "platform/window/dialog.h"
 #include "platform/window/graphics.h"
 #include "testing/settings_guard.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "resources/editor_dialogs.h"
 

@@ -14,6 +14,7 @@
 #include "platform/window/graphics.h"
 #include "platform/window/window.h"
 #include "resources/editor_dialogs.h"
+#include "testing/clock_guards.h"
 
 int main(int argc, char** argv) {
     using namespace fen;

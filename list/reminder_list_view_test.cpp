@@ -17,7 +17,7 @@
 #include "platform/window/menu.h"
 #include "platform/window/messages.h"
 #include "platform/window/scroll_bar.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "resources/bitmap_resources.h"
 

@@ -16,8 +16,8 @@ TeardownObserver Observer = nullptr;
 
 }  // namespace
 
-void SetTeardownObserverForTesting(TeardownObserver observer) {
-    Observer = observer;
+TeardownObserver& internal::TeardownObserverOverride() {
+    return Observer;
 }
 
 void NoteTeardownStep(const char* step) {

@@ -90,7 +90,7 @@ TEST(AppContextTest, AtExitTheMapsGoBeforeTheStoreAndTheFontsAndNothingIsWritten
     EXPECT_EXIT(
         {
             if (App().Store->Count() != 2) std::_Exit(3);
-            SetTeardownObserverForTesting(PrintTeardownStep);
+            internal::TeardownObserverOverride() = PrintTeardownStep;
             std::exit(0);
         },
         ::testing::ExitedWithCode(0),

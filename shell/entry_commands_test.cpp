@@ -26,7 +26,7 @@
 #include "platform/window/scroll_bar.h"
 #include "testing/settings_guard.h"
 #include "platform/settings/settings_store.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "resources/shell_resource_ids.h"

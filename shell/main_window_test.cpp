@@ -19,7 +19,7 @@
 #include "platform/running_copy/running_copy.h"
 #include "testing/runtime_folder_guard.h"
 #include "testing/settings_guard.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "resources/shell_resource_ids.h"

@@ -9,7 +9,7 @@
 
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "shell/app_context.h"

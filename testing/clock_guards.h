@@ -1,10 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/clock/clock.h"
 
 namespace fen::platform {
+
+// A fixed today and a named locale in place of the user's; nullopt puts the user's back.
+void SetTodayForTesting(std::optional<CalendarDate> today);
+void SetLocaleForTesting(std::optional<std::string> localeName);
 
 // Fixes today's date for the life of the guard (tests only).
 class TodayGuard {

@@ -5,8 +5,14 @@
 #include <string>
 
 #include "platform/contacts/contacts_service.h"
+#include "platform/contacts/overrides.h"
 
 namespace fen::platform {
+
+// The given step fails, for every item or for the item with that index only.
+void SetContactsFailureForTesting(std::optional<ContactsStep> step, int32_t onlyIndex = 0);
+// Objects handed out and not yet given back; 0 after a tidy import.
+int32_t LiveContactsObjectsForTesting();
 
 // Sets or unsets one environment variable for the life of the guard (tests only).
 class EnvironmentGuard {

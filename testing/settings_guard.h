@@ -10,6 +10,10 @@
 
 namespace fen::platform {
 
+// How long a write waits for another process's lock before it reports Busy; nullopt restores
+// the normal timeout.
+void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds);
+
 // Points the settings store at a file in a fresh temporary folder for the life of the guard
 // and puts FENNIMORE_SETTINGS back afterwards (tests only). The file itself is not created, so
 // a test starts from "no store yet"; the folder and all in it are removed at the end.

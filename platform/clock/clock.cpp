@@ -1,12 +1,14 @@
 #include "platform/clock/clock.h"
 
+#include "platform/clock/overrides.h"
+
 #include <QDate>
 #include <QLocale>
 #include <ctime>
 
 namespace fen::platform {
 
-namespace {
+namespace internal {
 
 std::optional<CalendarDate>& TodayOverride() {
     static std::optional<CalendarDate> today;
@@ -17,6 +19,13 @@ std::optional<std::string>& LocaleOverride() {
     static std::optional<std::string> name;
     return name;
 }
+
+}  // namespace internal
+
+namespace {
+
+using internal::LocaleOverride;
+using internal::TodayOverride;
 
 QLocale UserLocale() {
     if (LocaleOverride()) return QLocale(QString::fromStdString(*LocaleOverride()));
@@ -37,14 +46,6 @@ std::u16string FormatShortDate(CalendarDate date) {
     const QDate qdate(date.Year, date.Month, date.Day);
     if (!qdate.isValid()) return {};
     return UserLocale().toString(qdate, QLocale::ShortFormat).toStdU16String();
-}
-
-void SetTodayForTesting(std::optional<CalendarDate> today) {
-    TodayOverride() = today;
-}
-
-void SetLocaleForTesting(std::optional<std::string> localeName) {
-    LocaleOverride() = std::move(localeName);
 }
 
 }  // namespace fen::platform

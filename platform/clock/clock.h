@@ -17,9 +17,4 @@ CalendarDate LocalToday();
 // formatted. Asked afresh on every call.
 std::u16string FormatShortDate(CalendarDate date);
 
-// Test seams: a fixed today and a named locale in place of the user's. Use the guards in
-// clock_guards.h so that each test puts them back.
-void SetTodayForTesting(std::optional<CalendarDate> today);
-void SetLocaleForTesting(std::optional<std::string> localeName);
-
 }  // namespace fen::platform

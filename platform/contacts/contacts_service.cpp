@@ -1,5 +1,7 @@
 #include "platform/contacts/contacts_service.h"
 
+#include "platform/contacts/overrides.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -300,12 +302,16 @@ std::string RememberedContactsSourceFile() {
     return std::string(home) + "/.config/fennimore/contacts-source";
 }
 
-void SetContactsFailureForTesting(std::optional<ContactsStep> step, int32_t onlyIndex) {
+}  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+void OverrideContactsFailure(std::optional<ContactsStep> step, int32_t onlyIndex) {
     CurrentFaults() = {step, onlyIndex};
 }
 
-int32_t LiveContactsObjectsForTesting() {
+int32_t LiveContactsObjects() {
     return LiveObjects();
 }
 
-}  // namespace fen::platform
+}  // namespace fen::platform::internal

@@ -70,20 +70,4 @@ void SetContactsSourceForProcess(std::optional<std::string> path);
 // absolute path, and then nothing is remembered.
 std::string RememberedContactsSourceFile();
 
-// Test seam: the given step fails, for every item or for the item with that index only.
-enum class ContactsStep {
-    LogOn,
-    Folder,
-    Items,
-    Count,
-    Item,
-    FirstName,
-    LastName,
-    Birthday,
-    DateConversion,
-};
-void SetContactsFailureForTesting(std::optional<ContactsStep> step, int32_t onlyIndex = 0);
-// Objects handed out and not yet given back; 0 after a tidy import.
-int32_t LiveContactsObjectsForTesting();
-
 }  // namespace fen::platform

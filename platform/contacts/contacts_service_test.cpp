@@ -11,6 +11,7 @@
 
 #include "testing/contacts_guards.h"
 #include "platform/window/contacts_source_dialog.h"
+#include "testing/window/test_seams.h"
 
 namespace fen::platform {
 namespace {

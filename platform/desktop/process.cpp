@@ -8,16 +8,11 @@
 #include <QUrl>
 #include <cstdlib>
 
-#include "testing/test_seams.h"
+#include "platform/desktop/overrides.h"
 
 namespace fen::platform {
 
 namespace {
-
-ProgramStarter& Starter() {
-    static ProgramStarter starter;
-    return starter;
-}
 
 QStringList HelpFolders() {
     QStringList folders;
@@ -35,7 +30,7 @@ QStringList HelpFolders() {
 }  // namespace
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    if (const ProgramStarter starter = Starter()) return starter(program, arguments);
+    if (const ProgramStarter starter = internal::ProgramStarterOverride()) return starter(program, arguments);
     if (program.empty()) return false;
     QStringList list;
     for (const std::string& argument : arguments)
@@ -61,8 +56,13 @@ bool OpenHelpPage(std::u16string_view target) {
     return false;
 }
 
-void SetProgramStarterForTesting(ProgramStarter starter) {
-    Starter() = std::move(starter);
+}  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+ProgramStarter& ProgramStarterOverride() {
+    static ProgramStarter starter;
+    return starter;
 }
 
-}  // namespace fen::platform
+}  // namespace fen::platform::internal

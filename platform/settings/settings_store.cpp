@@ -1,5 +1,7 @@
 #include "platform/settings/settings_store.h"
 
+#include "platform/settings/overrides.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -985,7 +987,7 @@ const char* SettingsStatusText(SettingsStatus status) {
 
 namespace fen::platform {
 
-void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds) {
+void internal::OverrideBusyTimeout(std::optional<int> milliseconds) {
     std::lock_guard lock(Lock());
     BusyTimeout() = milliseconds.value_or(BusyTimeoutMs);
     if (TheSession().Db) sqlite3_busy_timeout(TheSession().Db, BusyTimeout());

@@ -113,8 +113,4 @@ SettingsStatus CheckSettingsStore(std::string& detail);
 
 const char* SettingsStatusText(SettingsStatus status);
 
-// Test seam: how long a write waits for another process's lock before it reports Busy.
-// nullopt restores the normal timeout.
-void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds);
-
 }  // namespace fen::platform

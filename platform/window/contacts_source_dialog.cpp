@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include "platform/window/overrides.h"
+
 namespace fen::platform {
 
 namespace {
@@ -70,8 +72,12 @@ std::optional<std::string> AskForContactsSourceWithDialog() {
     return QFile::encodeName(path).toStdString();
 }
 
-void SetContactsDialogAnswerForTesting(std::function<std::optional<std::string>()> answer) {
-    TestAnswer() = std::move(answer);
+}  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+std::function<std::optional<std::string>()>& ContactsDialogOverride() {
+    return TestAnswer();
 }
 
-}  // namespace fen::platform
+}  // namespace fen::platform::internal

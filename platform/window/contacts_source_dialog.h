@@ -12,9 +12,4 @@ namespace fen::platform {
 // it.
 std::optional<std::string> AskForContactsSourceWithDialog();
 
-// Test seam: once the dialog is open, it is answered with the returned path (typed into it and
-// confirmed as a user would) or cancelled on nothing. An empty function shows the dialog to the
-// user again.
-void SetContactsDialogAnswerForTesting(std::function<std::optional<std::string>()> answer);
-
 }  // namespace fen::platform

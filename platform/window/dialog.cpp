@@ -14,7 +14,7 @@
 
 #include "platform/window/graphics.h"
 #include "platform/window/resources.h"
-#include "testing/test_seams.h"
+#include "platform/window/overrides.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -585,31 +585,12 @@ void SetEditSelection(WindowHandle edit, int32_t start, int32_t end) {
                 std::max(end, 0));
 }
 
-// --- Test seams -------------------------------------------------------------------------------
-
-void SetDialogDriverForTesting(DialogDriver driver) {
-    Driver() = std::move(driver);
-}
-
-void TypeTextForTesting(WindowHandle control, std::u16string_view text) {
-    for (char16_t unit : text)
-        SendMessage(control, MsgChar, unit, 1);
-}
-
-void ChooseListItemForTesting(WindowHandle list, int32_t index) {
-    SetListSelection(list, index);
-    NotifyParent(list, NotifySelectionChanged);
-}
-
-void ClickForTesting(WindowHandle control) {
-    if (auto* button = WidgetOf<QAbstractButton>(control); button && button->isCheckable()) {
-        button->setChecked(!button->isChecked());
-    }
-    NotifyParent(control, NotifyClicked);
-}
-
-void PressOkForTesting(WindowHandle dialog) {
-    SendCaptionOk(dialog);
-}
-
 }  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+DialogDriver& DialogOverride() {
+    return Driver();
+}
+
+}  // namespace fen::platform::internal

@@ -12,7 +12,7 @@
 #include "platform/window/graphics.h"
 #include "platform/window/message_box.h"
 #include "platform/window/resources.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "testing/test_seams.h"
+#include "platform/window/overrides.h"
 #include "platform/window/window_internal.h"
 
 namespace fen::platform {
@@ -85,8 +85,12 @@ int32_t RecognizeGesture(WindowHandle /*window*/, int32_t /*x*/, int32_t /*y*/,
     return result;
 }
 
-void SetGestureResultForTesting(std::optional<int32_t> result) {
-    Gesture().Fixed = result;
+}  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+std::optional<int32_t>& GestureOverride() {
+    return Gesture().Fixed;
 }
 
-}  // namespace fen::platform
+}  // namespace fen::platform::internal

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 
-#include "testing/test_seams.h"
 #include "platform/window/window_internal.h"
 
 namespace fen::platform {
@@ -490,15 +489,6 @@ Color GetBitmapPixel(BitmapHandle bitmap, int32_t x, int32_t y) {
     const QRgb pixel = image->pixel(x, y);
     return Rgb(static_cast<uint32_t>(qRed(pixel)), static_cast<uint32_t>(qGreen(pixel)),
                static_cast<uint32_t>(qBlue(pixel)));
-}
-
-BitmapHandle CaptureClientForTesting(WindowHandle window) {
-    WindowRecord* record = Find(window);
-    if (!record) return BitmapHandle::None;
-    PaintPending(*record);
-    record = Find(window);
-    if (!record) return BitmapHandle::None;
-    return AddBitmap(record->Pixels.Image.copy(ClientRectOf(*record)));
 }
 
 }  // namespace fen::platform

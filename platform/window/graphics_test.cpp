@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 
 namespace fen::platform {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/window/resources.h"
-#include "testing/test_seams.h"
+#include "platform/window/overrides.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -186,19 +186,12 @@ int32_t TrackPopupMenu(MenuHandle menu, uint32_t flags, int32_t x, int32_t y, Wi
     return 1;
 }
 
-void SetPopupMenuChooserForTesting(PopupMenuChooser chooser) {
-    Menus().Chooser = std::move(chooser);
-}
-
-PopupMenuGuard::PopupMenuGuard(uint16_t choice) : Choice(choice) {
-    SetPopupMenuChooserForTesting([this](const PopupMenuRecord& record) {
-        Shown.push_back(record);
-        return Choice;
-    });
-}
-
-PopupMenuGuard::~PopupMenuGuard() {
-    SetPopupMenuChooserForTesting(nullptr);
-}
-
 }  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+PopupMenuChooser& PopupMenuOverride() {
+    return Menus().Chooser;
+}
+
+}  // namespace fen::platform::internal

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "testing/test_seams.h"
+#include "platform/window/overrides.h"
 #include "platform/window/window_internal.h"
 
 namespace fen::platform {
@@ -112,22 +112,16 @@ int32_t MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_
     return CloseAnswer(flags);
 }
 
-void SetMessageBoxAnswererForTesting(MessageBoxAnswerer answerer) {
-    Answerer() = std::move(answerer);
-}
-
-MessageBoxGuard::MessageBoxGuard() {
-    SetMessageBoxAnswererForTesting([this](const MessageBoxRecord& record) {
-        Shown.push_back(record);
-        if (Answers.empty()) return CloseAnswer(record.Flags);
-        const int32_t answer = Answers.front();
-        Answers.erase(Answers.begin());
-        return answer;
-    });
-}
-
-MessageBoxGuard::~MessageBoxGuard() {
-    SetMessageBoxAnswererForTesting(nullptr);
-}
-
 }  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+MessageBoxAnswerer& MessageBoxOverride() {
+    return Answerer();
+}
+
+int32_t MessageBoxCloseAnswer(uint32_t flags) {
+    return CloseAnswer(flags);
+}
+
+}  // namespace fen::platform::internal

@@ -15,7 +15,7 @@
 #include "platform/window/menu.h"
 #include "platform/desktop/process.h"
 #include "platform/window/resources.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 

@@ -16,7 +16,7 @@
 
 #include "platform/window/graphics.h"
 #include "platform/window/resources.h"
-#include "testing/test_seams.h"
+#include "platform/window/overrides.h"
 #include "platform/window/window_internal.h"
 
 namespace fen::platform {
@@ -960,44 +960,12 @@ int32_t RunMessageLoop(AcceleratorTable accelerators) {
     return code;
 }
 
-// --- Test seams of the message machinery ------------------------------------------------------
-
-void PumpMessages() {
-    EnsureApplication();
-    // Posted messages may post more (typed characters after a key): drain until quiet.
-    for (int round = 0; round < 8; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
-void PumpMessagesFor(int32_t milliseconds) {
-    EnsureApplication();
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-    PumpMessages();
-}
-
-void SetMessageSpyForTesting(MessageSpy spy) {
-    State().Spy = std::move(spy);
-}
-
-MessageSpyGuard::MessageSpyGuard(WindowHandle watched) : Watched(watched) {
-    SetMessageSpyForTesting([this](const SpiedMessage& message) {
-        if (Watched == WindowHandle::None || message.Window == Watched) Received.push_back(message);
-    });
-}
-
-MessageSpyGuard::~MessageSpyGuard() {
-    SetMessageSpyForTesting(nullptr);
-}
-
-std::vector<SpiedMessage> MessageSpyGuard::Only(uint32_t message) const {
-    std::vector<SpiedMessage> found;
-    std::copy_if(Received.begin(), Received.end(), std::back_inserter(found),
-                 [message](const SpiedMessage& spied) { return spied.Message == message; });
-    return found;
-}
-
 }  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+MessageSpy& MessageSpyOverride() {
+    return State().Spy;
+}
+
+}  // namespace fen::platform::internal

@@ -14,7 +14,7 @@
 #include "platform/window/resources.h"
 #include "platform/window/scroll_bar.h"
 #include "platform/window/shell_services.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 
 namespace fen::platform {

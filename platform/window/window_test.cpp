@@ -11,7 +11,7 @@
 #include "platform/window/graphics.h"
 #include "platform/window/resources.h"
 #include "platform/window/scroll_bar.h"
-#include "testing/test_seams.h"
+#include "testing/window/test_seams.h"
 #include "platform/window/window_internal.h"
 
 namespace fen::platform {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/overrides.h"
 #include "platform/window/handles.h"
 #include "platform/window/menu.h"
+#include "platform/window/overrides.h"
 
 namespace fen::platform {
 
@@ -20,14 +22,6 @@ void PumpMessages();
 void PumpMessagesFor(int32_t milliseconds);
 
 // --- Message boxes --------------------------------------------------------------------------
-struct MessageBoxRecord {
-    WindowHandle Owner = WindowHandle::None;
-    std::u16string Text;
-    std::u16string Caption;
-    uint32_t Flags = 0;
-};
-// While set, MessageBox shows nothing: it records the call and returns the answerer's value.
-using MessageBoxAnswerer = std::function<int32_t(const MessageBoxRecord&)>;
 void SetMessageBoxAnswererForTesting(MessageBoxAnswerer answerer);
 
 // Answers from a queue (then the default: OK, or No for Yes/No, or Cancel where there is one)
@@ -47,7 +41,6 @@ public:
 // Called once per modal dialog, inside its nested loop, after MsgInitDialog. It may read and
 // set the controls (dialog.h), type, choose and click like a user (below) and press OK. If the
 // dialog is still open when the driver returns, it is ended with -2 so that no test hangs.
-using DialogDriver = std::function<void(WindowHandle dialog)>;
 void SetDialogDriverForTesting(DialogDriver driver);
 
 class DialogDriverGuard {
@@ -71,13 +64,6 @@ void ClickForTesting(WindowHandle control);
 void PressOkForTesting(WindowHandle dialog);
 
 // --- Pop-up menus ---------------------------------------------------------------------------
-struct PopupMenuRecord {
-    WindowHandle Owner = WindowHandle::None;
-    Point ScreenPoint;
-    std::vector<MenuItemView> Items;
-};
-// While set, TrackPopupMenu shows nothing and takes the chooser's command (0 = dismissed).
-using PopupMenuChooser = std::function<uint16_t(const PopupMenuRecord&)>;
 void SetPopupMenuChooserForTesting(PopupMenuChooser chooser);
 
 class PopupMenuGuard {
@@ -103,15 +89,6 @@ public:
 };
 
 // --- Message spying -------------------------------------------------------------------------
-struct SpiedMessage {
-    WindowHandle Window = WindowHandle::None;
-    uint32_t Message = 0;
-    uintptr_t WParam = 0;
-    intptr_t LParam = 0;
-    bool operator==(const SpiedMessage&) const = default;
-};
-// Called before the procedure for every message a window receives, sent or posted.
-using MessageSpy = std::function<void(const SpiedMessage&)>;
 void SetMessageSpyForTesting(MessageSpy spy);
 
 // Records what the watched window (or every window, when None) receives.
@@ -131,9 +108,12 @@ private:
 
 // --- Programs started -----------------------------------------------------------------------
 // While set, StartProgram records instead of starting and returns the starter's answer.
-using ProgramStarter =
-    std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 void SetProgramStarterForTesting(ProgramStarter starter);
+
+// --- The contacts file dialog ---------------------------------------------------------------
+// Once the dialog is open, it is answered with the returned path (typed into it and confirmed
+// as a user would) or cancelled on nothing. An empty function shows the dialog to the user.
+void SetContactsDialogAnswerForTesting(std::function<std::optional<std::string>()> answer);
 
 // --- Pixels ---------------------------------------------------------------------------------
 // The window's client pixels as they stand once its pending paint is done, copied into a new
