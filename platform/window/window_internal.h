@@ -104,9 +104,19 @@ struct WindowRecord {
 // Starts Qt when nobody has: every entry point of the layer calls this first.
 void EnsureApplication();
 
+// The registry (window_registry.cpp).
 WindowRecord* Find(WindowHandle window);
 WindowRecord& AddRecord(WindowKind kind);
 WindowHandle HandleOfWidget(const QWidget* widget);
+const WindowClass* FindWindowClass(std::u16string_view name);
+// Takes a destroyed window's record out of the registry; it is freed once no procedure runs.
+void Bury(WindowHandle window);
+
+// The queue (message_queue.cpp): whether a nested modal loop runs, the object posted messages
+// go to (null before Qt is set up), and stopping a window's timers.
+bool InModalLoop();
+QObject* MessageQueue();
+void StopTimers(WindowRecord& record);
 
 // Calls the window's procedure through the message spy.
 intptr_t Deliver(WindowRecord& record, uint32_t message, uintptr_t wParam, intptr_t lParam);
