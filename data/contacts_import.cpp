@@ -11,8 +11,8 @@
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
-#include "platform/contacts_service.h"
-#include "platform/settings_store.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 

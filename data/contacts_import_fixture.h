@@ -9,9 +9,9 @@
 #include <csignal>
 #include <optional>
 
-#include "platform/clock_guards.h"
-#include "platform/contacts_guards.h"
-#include "platform/settings_guard.h"
+#include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
+#include "testing/settings_guard.h"
 
 namespace fen::testing {
 

@@ -9,7 +9,7 @@
 #include "data/reminder_entry.h"
 #include "editors/birthday_dialog.h"
 #include "editors/occasion_dialog.h"
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 

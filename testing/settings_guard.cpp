@@ -1,0 +1,11 @@
+#include "testing/settings_guard.h"
+
+#include "platform/settings/overrides.h"
+
+namespace fen::platform {
+
+void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds) {
+    internal::OverrideBusyTimeout(milliseconds);
+}
+
+}  // namespace fen::platform
