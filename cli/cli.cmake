@@ -6,7 +6,10 @@ if(FEN_PHASE STREQUAL "sources")
     ${CMAKE_CURRENT_LIST_DIR}/list_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/atomic_file.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/atomic_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_command.cpp)
 endif()
 if(FEN_PHASE STREQUAL "tests")
   fen_add_test(NAME cli_test
@@ -16,6 +19,9 @@ if(FEN_PHASE STREQUAL "tests")
             ${CMAKE_CURRENT_LIST_DIR}/export_command.cpp
             ${CMAKE_CURRENT_LIST_DIR}/import_command.cpp
             ${CMAKE_CURRENT_LIST_DIR}/atomic_file.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/settings_command.cpp
     LIBS fen_data fen_list fen_platform)
   if(TARGET cli_test)
     target_compile_definitions(cli_test PRIVATE FENNIMORE_CLI="$<TARGET_FILE:fennimore-cli>")

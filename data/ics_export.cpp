@@ -1,8 +1,10 @@
 #include "data/ics_export.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "base/wide_string.h"
@@ -59,8 +61,8 @@ void AddAlarm(std::string& out, int32_t leadDays, const std::string& description
     AddLine(out, "END:VALARM");
 }
 
-void AddEvent(std::string& out, const ReminderEntry& entry, const UpcomingSettings& settings,
-              std::string_view dtStamp) {
+void AddEvent(std::string& out, const ReminderEntry& entry, const std::string& uid,
+              const UpcomingSettings& settings, std::string_view dtStamp) {
     const int32_t year = entry.DOBYear != 0 ? entry.DOBYear : IcsUnknownYear;
     const int32_t month = entry.DOBMonth, day = entry.DOBDay;
     int32_t endYear = year, endMonth = month, endDay = day + 1;
@@ -71,7 +73,7 @@ void AddEvent(std::string& out, const ReminderEntry& entry, const UpcomingSettin
     const std::string summary = Summary(entry);
 
     AddLine(out, "BEGIN:VEVENT");
-    AddLine(out, "UID:" + IcsEscapeText("fennimore-entry-" + entry.EntryKey.ToUtf8()));
+    AddLine(out, "UID:" + IcsEscapeText(uid));
     AddLine(out, "DTSTAMP:" + std::string(dtStamp));
     AddLine(out, "DTSTART;VALUE=DATE:" + DateValue(year, month, day));
     AddLine(out, "DTEND;VALUE=DATE:" + DateValue(endYear, endMonth, endDay));
@@ -95,9 +97,14 @@ void AddEvent(std::string& out, const ReminderEntry& entry, const UpcomingSettin
 }  // namespace
 
 std::string ExportIcs(std::span<const ReminderEntry* const> entries,
-                      const UpcomingSettings& settings, std::string_view dtStamp) {
-    std::vector<const ReminderEntry*> sorted(entries.begin(), entries.end());
-    std::sort(sorted.begin(), sorted.end(), KeyLess);
+                      std::span<const std::string> uids, const UpcomingSettings& settings,
+                      std::string_view dtStamp) {
+    assert(uids.size() == entries.size() && "one UID per entry");
+    std::vector<std::pair<const ReminderEntry*, const std::string*>> sorted;
+    for (size_t i = 0; i < entries.size(); ++i)
+        sorted.emplace_back(entries[i], &uids[i]);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
 
     std::string out;
     AddLine(out, "BEGIN:VCALENDAR");
@@ -105,9 +112,9 @@ std::string ExportIcs(std::span<const ReminderEntry* const> entries,
     AddLine(out, "PRODID:-//Fennimore//Reminders//EN");
     AddLine(out, "CALSCALE:GREGORIAN");
     AddLine(out, "X-WR-CALNAME:Reminders");
-    for (const ReminderEntry* entry : sorted) {
+    for (const auto& [entry, uid] : sorted) {
         if (entry->Type != EntryType::Birthday && entry->Type != EntryType::Occasion) continue;
-        AddEvent(out, *entry, settings, dtStamp);
+        AddEvent(out, *entry, *uid, settings, dtStamp);
     }
     AddLine(out, "END:VCALENDAR");
     return out;

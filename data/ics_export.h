@@ -12,10 +12,12 @@ namespace fen {
 class ReminderEntry;
 
 // Every entry as a yearly all-day event of an iCalendar file (RFC 5545), with CRLF line ends
-// and lines folded at 75 octets. The card, gift and task lead times become alarms. dtStamp is
-// the creation time that every event carries, as IcsUtcStamp gives it.
+// and lines folded at 75 octets. The card, gift and task lead times become alarms. uids holds
+// each entry's UID, in the order of entries. dtStamp is the creation time that every event
+// carries, as IcsUtcStamp gives it.
 std::string ExportIcs(std::span<const ReminderEntry* const> entries,
-                      const UpcomingSettings& settings, std::string_view dtStamp);
+                      std::span<const std::string> uids, const UpcomingSettings& settings,
+                      std::string_view dtStamp);
 
 // "20261216T233000Z" for the given moment.
 std::string IcsUtcStamp(std::time_t moment);

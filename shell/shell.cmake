@@ -10,6 +10,7 @@ if(FEN_PHASE STREQUAL "sources")
 else()
   add_executable(fennimore ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
   target_link_libraries(fennimore PRIVATE fen_shell fen_options)
+  target_compile_definitions(fennimore PRIVATE FENNIMORE_VERSION="${PROJECT_VERSION}")
   install(TARGETS fennimore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   fen_add_test(NAME shell_test
