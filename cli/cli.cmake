@@ -21,10 +21,10 @@ if(FEN_PHASE STREQUAL "tests")
             ${CMAKE_CURRENT_LIST_DIR}/atomic_file.cpp
             ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
             ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/settings_command.cpp
     LIBS fen_data fen_list fen_platform)
   if(TARGET cli_test)
-    target_compile_definitions(cli_test PRIVATE FENNIMORE_CLI="$<TARGET_FILE:fennimore-cli>")
+    target_compile_definitions(cli_test PRIVATE FENNIMORE_CLI="$<TARGET_FILE:fennimore-cli>"
+                                                FENNIMORE_VERSION="${PROJECT_VERSION}")
     add_dependencies(cli_test fennimore-cli)
   endif()
 endif()

@@ -121,6 +121,7 @@ const Subcommand* FindSubcommand(std::string_view name) {
 
 int Main(const std::vector<std::string>& args) {
     if (args.empty()) {
+        std::cerr << ErrorPrefix << "no command given\n\n";
         PrintOverview(std::cerr);
         return ExitUsage;
     }
