@@ -53,3 +53,10 @@ else()
   install(FILES ${_fen_completions}/fennimore-cli.fish
     DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 endif()
+if(FEN_PHASE STREQUAL "tests" AND FENNIMORE_TESTS)
+  # Both tests install the build; the service written at install time is shared.
+  add_test(NAME install_test
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/install_test)
+  set_tests_properties(install_test PROPERTIES RESOURCE_LOCK fen_install)
+endif()

@@ -13,3 +13,12 @@ else()
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
     DESTINATION ${_fen_docdir})
 endif()
+if(FEN_PHASE STREQUAL "tests" AND FENNIMORE_TESTS)
+  # The package of this build (its sanitizer flags aside, the package that scripts/package
+  # makes): lintian, its contents, and an install, run and purge in a throw-away copy.
+  add_test(NAME debian_package
+    COMMAND sh -c "rm -rf \"$1\" && cpack -G DEB --config \"$0/CPackConfig.cmake\" -B \"$1\" >/dev/null && \"$2\" \"$1\"/fennimore_*.deb"
+            ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/package_test
+            ${CMAKE_SOURCE_DIR}/scripts/check-package)
+  set_tests_properties(debian_package PROPERTIES RESOURCE_LOCK fen_install)
+endif()
