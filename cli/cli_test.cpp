@@ -237,11 +237,12 @@ TEST(CliTest, SettingsShowDefaultsAndChangeOneValue) {
     platform::SettingsGuard settings;
     const Outcome defaults = RunCli(settings, {"settings"});
     EXPECT_EQ(defaults.Code, 0) << defaults.Err;
-    EXPECT_EQ(defaults.Out,
-              "DisplayPeriod       14   default 14   days ahead an entry counts as coming up\n"
-              "CardReminderPeriod  7    default 7    days before a birthday its card is due\n"
-              "GiftReminderPeriod  7    default 7    days before a birthday its gift is due\n"
-              "AlwaysDisplayNext   on   default on   show the next entries when none is that close\n");
+    EXPECT_EQ(
+        defaults.Out,
+        "DisplayPeriod       14   default 14   days ahead an entry counts as coming up\n"
+        "CardReminderPeriod  7    default 7    days before a birthday its card is due\n"
+        "GiftReminderPeriod  7    default 7    days before a birthday its gift is due\n"
+        "AlwaysDisplayNext   on   default on   show the next entries when none is that close\n");
     EXPECT_FALSE(std::filesystem::exists(settings.Path())) << "showing creates no store";
 
     struct Case {
@@ -254,23 +255,54 @@ TEST(CliTest, SettingsShowDefaultsAndChangeOneValue) {
     };
     const Case cases[] = {
         {"a period", {"settings", "DisplayPeriod", "30"}, 0, u"DisplayPeriod", 30, ""},
-        {"any case of the name", {"settings", "cardreminderperiod", "0"}, 0,
-         u"CardReminderPeriod", 0, ""},
-        {"the longest period", {"settings", "GiftReminderPeriod", "365"}, 0,
-         u"GiftReminderPeriod", 365, ""},
-        {"a switch off", {"settings", "AlwaysDisplayNext", "off"}, 0, u"AlwaysDisplayNext", 0,
+        {"any case of the name",
+         {"settings", "cardreminderperiod", "0"},
+         0,
+         u"CardReminderPeriod",
+         0,
          ""},
-        {"past the longest period", {"settings", "DisplayPeriod", "366"}, 2, u"DisplayPeriod", 30,
+        {"the longest period",
+         {"settings", "GiftReminderPeriod", "365"},
+         0,
+         u"GiftReminderPeriod",
+         365,
+         ""},
+        {"a switch off", {"settings", "AlwaysDisplayNext", "off"}, 0, u"AlwaysDisplayNext", 0, ""},
+        {"past the longest period",
+         {"settings", "DisplayPeriod", "366"},
+         2,
+         u"DisplayPeriod",
+         30,
          "DisplayPeriod must be a number of days from 0 to 365, not \"366\""},
-        {"negative", {"settings", "DisplayPeriod", "-1"}, 2, u"DisplayPeriod", 30,
+        {"negative",
+         {"settings", "DisplayPeriod", "-1"},
+         2,
+         u"DisplayPeriod",
+         30,
          "unknown option \"-1\""},
-        {"not a number", {"settings", "DisplayPeriod", "2w"}, 2, u"DisplayPeriod", 30,
+        {"not a number",
+         {"settings", "DisplayPeriod", "2w"},
+         2,
+         u"DisplayPeriod",
+         30,
          "not \"2w\""},
-        {"a switch given a number", {"settings", "AlwaysDisplayNext", "2"}, 2,
-         u"AlwaysDisplayNext", 0, "must be on or off"},
-        {"an unknown name", {"settings", "Colour", "1"}, 2, u"Colour", -1,
+        {"a switch given a number",
+         {"settings", "AlwaysDisplayNext", "2"},
+         2,
+         u"AlwaysDisplayNext",
+         0,
+         "must be on or off"},
+        {"an unknown name",
+         {"settings", "Colour", "1"},
+         2,
+         u"Colour",
+         -1,
          "unknown setting \"Colour\""},
-        {"a name without a value", {"settings", "DisplayPeriod"}, 2, u"DisplayPeriod", 30,
+        {"a name without a value",
+         {"settings", "DisplayPeriod"},
+         2,
+         u"DisplayPeriod",
+         30,
          "expected a NAME and a VALUE"},
     };
     for (const Case& c : cases) {
@@ -281,8 +313,10 @@ TEST(CliTest, SettingsShowDefaultsAndChangeOneValue) {
             EXPECT_EQ(outcome.Err, "") << c.name;
             EXPECT_EQ(StoredNumber(u"Modified"), 1) << c.name;
         } else {
-            EXPECT_TRUE(outcome.Err.starts_with("fennimore-cli: ")) << c.name << ": " << outcome.Err;
-            EXPECT_NE(outcome.Err.find(c.message), std::string::npos) << c.name << ": " << outcome.Err;
+            EXPECT_TRUE(outcome.Err.starts_with("fennimore-cli: "))
+                << c.name << ": " << outcome.Err;
+            EXPECT_NE(outcome.Err.find(c.message), std::string::npos)
+                << c.name << ": " << outcome.Err;
         }
     }
     const Outcome changed = RunCli(settings, {"settings"});

@@ -10,8 +10,9 @@ namespace {
 constexpr int ExitUsage = 2;
 
 const CommandOption* FindOption(std::span<const CommandOption> options, std::string_view name) {
-    const auto found = std::find_if(options.begin(), options.end(),
-                                    [&](const CommandOption& option) { return option.Name == name; });
+    const auto found =
+        std::find_if(options.begin(), options.end(),
+                     [&](const CommandOption& option) { return option.Name == name; });
     return found == options.end() ? nullptr : &*found;
 }
 

@@ -74,7 +74,8 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
 
     out << ImportedContactsMessage(count).ToUtf8() << '\n';
     if (asked) {
-        err << ErrorPrefix << "no contacts source: give a vCard file or folder as PATH, or set "
+        err << ErrorPrefix
+            << "no contacts source: give a vCard file or folder as PATH, or set "
                "FENNIMORE_CONTACTS\n";
         return 1;
     }

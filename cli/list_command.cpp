@@ -91,7 +91,8 @@ void AppendJson(std::string& out, const ReminderEntry& entry, bool monthFirst, b
     out += "{\"key\": " + JsonString(entry.EntryKey.ToUtf8());
     out += ", \"type\": ";
     out += birthday ? "\"birthday\"" : "\"occasion\"";
-    out += ", \"name\": " + JsonString((birthday ? entry.DisplayName() : entry.Description).ToUtf8());
+    out +=
+        ", \"name\": " + JsonString((birthday ? entry.DisplayName() : entry.Description).ToUtf8());
     out += ", \"date\": " + JsonString(DateText(entry, monthFirst).ToUtf8());
     out += ", \"days\": " + std::to_string(entry.DaysToGo);
     out += ", \"years\": " + (yearKnown ? std::to_string(entry.AgeAtNext) : std::string("null"));

@@ -105,7 +105,8 @@ void PrintOverview(std::ostream& out) {
         out << "  " << command.Usage << "\n      " << command.Summary << '\n';
     }
     out << "\n\"fennimore-cli <command> --help\" describes one command. Options take their value\n"
-           "as \"--opt value\" or \"--opt=value\". Exit codes: 0 done, 1 failed, 2 wrong arguments.\n";
+           "as \"--opt value\" or \"--opt=value\". Exit codes: 0 done, 1 failed, 2 wrong "
+           "arguments.\n";
 }
 
 void PrintCommandHelp(const Subcommand& command, std::ostream& out) {

@@ -89,8 +89,9 @@ std::optional<int32_t> ParseValue(const Setting& setting, std::string_view text)
 int32_t StoredValue(platform::SettingsKey key, const Setting& setting) {
     int32_t value = 0;
     uint32_t size = sizeof value;
-    if (key == 0 || platform::ReadSettingsValue(key, setting.ValueName, &value, size) !=
-                        platform::SettingsStatus::Ok ||
+    if (key == 0 ||
+        platform::ReadSettingsValue(key, setting.ValueName, &value, size) !=
+            platform::SettingsStatus::Ok ||
         size != sizeof value) {
         return setting.Default;
     }
@@ -125,17 +126,17 @@ int ChangeSetting(const Setting& setting, int32_t value, std::ostream& err) {
         const platform::SettingsStatus written = platform::WriteSettingsValue(
             key, setting.ValueName, platform::SettingsTypeNumber, &value, sizeof value);
         if (written == platform::SettingsStatus::Ok) {
-            platform::WriteSettingsValue(key, u"Modified", platform::SettingsTypeNumber,
-                                         &modified, sizeof modified);
+            platform::WriteSettingsValue(key, u"Modified", platform::SettingsTypeNumber, &modified,
+                                         sizeof modified);
         }
         // Closing commits both values, or neither when a write failed.
         status = platform::CloseSettingsKey(key);
         if (written != platform::SettingsStatus::Ok) status = written;
     }
     if (status != platform::SettingsStatus::Ok) {
-        err << ErrorPrefix << setting.Name << " was not changed: "
-            << platform::SettingsStatusText(status) << " (" << platform::SettingsStorePath()
-            << ")\n";
+        err << ErrorPrefix << setting.Name
+            << " was not changed: " << platform::SettingsStatusText(status) << " ("
+            << platform::SettingsStorePath() << ")\n";
         return ExitFailed;
     }
     return ExitOk;
@@ -159,13 +160,13 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     const std::optional<int32_t> value = ParseValue(*setting, operands[1]);
     if (!value) {
-        const std::string wanted = setting->Switch ? "on or off"
-                                                   : "a number of days from 0 to " +
-                                                         std::to_string(LongestPeriod);
-        return UsageError(err,
-                          std::string(setting->Name) + " must be " + wanted + ", not \"" +
-                              operands[1] + "\"",
-                          Usage);
+        const std::string wanted =
+            setting->Switch ? "on or off"
+                            : "a number of days from 0 to " + std::to_string(LongestPeriod);
+        return UsageError(
+            err,
+            std::string(setting->Name) + " must be " + wanted + ", not \"" + operands[1] + "\"",
+            Usage);
     }
     return ChangeSetting(*setting, *value, err);
 }

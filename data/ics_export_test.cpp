@@ -209,8 +209,7 @@ TEST_F(IcsFixtureTest, RealParserReadsEveryEntry) {
     using Alarms = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(events.at("uid-#1").alarms,
               (Alarms{{"Card reminder: Ann Lee", -7}, {"Gift reminder: Ann Lee", -10}}));
-    EXPECT_EQ(events.at("uid-#3").alarms,
-              (Alarms{{"Gift reminder: Leap Unknown", -10}}));
+    EXPECT_EQ(events.at("uid-#3").alarms, (Alarms{{"Gift reminder: Leap Unknown", -10}}));
     EXPECT_EQ(events.at("uid-#4").alarms, (Alarms{{"Task: Buy flowers, wine", -14}}));
     EXPECT_EQ(events.at("uid-#11").alarms, (Alarms{{"Task", 0}}));
     EXPECT_TRUE(events.at("uid-#5").alarms.empty());

@@ -184,7 +184,8 @@ SettingsStatus SubkeyIdentities(std::u16string_view path, std::vector<SubkeyIden
         if (code != SQLITE_OK) return Failure(code, file, detail);
     }
     for (Child& child : children) {
-        if (child.Identity) identities.emplace_back(std::move(child.Name), std::move(*child.Identity));
+        if (child.Identity)
+            identities.emplace_back(std::move(child.Name), std::move(*child.Identity));
     }
     return SettingsStatus::Ok;
 }

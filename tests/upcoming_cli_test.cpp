@@ -354,7 +354,8 @@ TEST_F(UpcomingCliTest, OptionValuesEitherWayAndJsonWithTypedFields) {
     const RunResult upcoming = RunCli({"upcoming", "--format", "json"}, "2026-03-10");
     ASSERT_EQ(upcoming.ExitCode, 0) << upcoming.Err;
     QJsonParseError error{};
-    const QJsonDocument items = QJsonDocument::fromJson(QByteArray::fromStdString(upcoming.Out), &error);
+    const QJsonDocument items =
+        QJsonDocument::fromJson(QByteArray::fromStdString(upcoming.Out), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << upcoming.Out;
     ASSERT_EQ(items.array().size(), 6);
     const QJsonObject ann = items.array()[0].toObject();
@@ -370,7 +371,8 @@ TEST_F(UpcomingCliTest, OptionValuesEitherWayAndJsonWithTypedFields) {
 
     const RunResult list = RunCli({"list", "--format", "json", "--by-name"}, "2026-03-10");
     ASSERT_EQ(list.ExitCode, 0) << list.Err;
-    const QJsonDocument entries = QJsonDocument::fromJson(QByteArray::fromStdString(list.Out), &error);
+    const QJsonDocument entries =
+        QJsonDocument::fromJson(QByteArray::fromStdString(list.Out), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << list.Out;
     ASSERT_EQ(entries.array().size(), 5);
     struct Want {
