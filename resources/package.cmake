@@ -20,5 +20,7 @@ if(FEN_PHASE STREQUAL "tests" AND FENNIMORE_TESTS)
     COMMAND sh -c "rm -rf \"$1\" && cpack -G DEB --config \"$0/CPackConfig.cmake\" -B \"$1\" >/dev/null && \"$2\" \"$1\"/fennimore_*.deb"
             ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/package_test
             ${CMAKE_SOURCE_DIR}/scripts/check-package)
-  set_tests_properties(debian_package PROPERTIES RESOURCE_LOCK fen_install)
+  # Mostly waiting on dpkg and lintian: started first, it runs beside the other tests instead
+  # of after them.
+  set_tests_properties(debian_package PROPERTIES RESOURCE_LOCK fen_install COST 1000)
 endif()
