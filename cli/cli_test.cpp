@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -182,7 +183,10 @@ TEST(CliTest, BadArgumentsAndUnreadableStoresFailLoudly) {
     const Case cases[] = {
         {"no command", {}, 2, "usage: fennimore-cli"},
         {"unknown command", {"frob"}, 2, "unknown command \"frob\""},
-        {"list with a stray argument", {"list", "--by-date"}, 2, "unknown argument"},
+        {"list with a stray argument", {"list", "--by-date"}, 2, "unknown option \"--by-date\""},
+        {"list with a value for a switch", {"list", "--by-name=yes"}, 2, "takes no value"},
+        {"list in an unknown format", {"list", "--format", "xml"}, 2, "unknown format \"xml\""},
+        {"list without the format's value", {"list", "--format"}, 2, "needs a value"},
         {"export with two files", {"export", "a", "b"}, 2, "usage: fennimore-cli export"},
         {"import without a file", {"import"}, 2, "usage: fennimore-cli import"},
         {"list on a foreign file", {"list"}, 1, "is not a Fennimore settings store"},
@@ -194,6 +198,7 @@ TEST(CliTest, BadArgumentsAndUnreadableStoresFailLoudly) {
         const Outcome outcome = RunCli(settings, c.args);
         EXPECT_EQ(outcome.Code, c.code) << c.name;
         EXPECT_NE(outcome.Err.find(c.message), std::string::npos) << c.name << ": " << outcome.Err;
+        EXPECT_TRUE(outcome.Err.starts_with("fennimore-cli: ")) << c.name << ": " << outcome.Err;
         EXPECT_TRUE(outcome.Out.empty()) << c.name;
     }
     EXPECT_EQ(FileText(settings.Path()), "not a store");
@@ -201,6 +206,124 @@ TEST(CliTest, BadArgumentsAndUnreadableStoresFailLoudly) {
     const Outcome help = RunCli(settings, {"import", "--help"});
     EXPECT_EQ(help.Code, 0);
     EXPECT_NE(help.Out.find("usage: fennimore-cli import FILE"), std::string::npos);
+}
+
+TEST(CliTest, VersionAndHelpAnswerOnStandardOutput) {
+    platform::SettingsGuard settings;
+    const Outcome version = RunCli(settings, {"--version"});
+    EXPECT_EQ(version.Code, 0);
+    EXPECT_EQ(version.Out, "fennimore-cli " FENNIMORE_VERSION "\n");
+    const Outcome help = RunCli(settings, {"--help"});
+    EXPECT_EQ(help.Code, 0);
+    for (const char* command : {"list", "export", "import", "import-contacts", "upcoming",
+                                "export-ics", "settings", "--version"}) {
+        EXPECT_NE(help.Out.find(command), std::string::npos) << command;
+    }
+    EXPECT_FALSE(std::filesystem::exists(settings.Path()));
+}
+
+int32_t StoredNumber(std::u16string_view name) {
+    platform::SettingsKey key = 0;
+    int32_t value = -1;
+    uint32_t size = sizeof value;
+    if (platform::OpenSettingsKey(SettingsCurrentUser, ApplicationKey, key) != SettingsStatus::Ok)
+        return -1;
+    platform::ReadSettingsValue(key, name, &value, size);
+    platform::CloseSettingsKey(key);
+    return value;
+}
+
+TEST(CliTest, SettingsShowDefaultsAndChangeOneValue) {
+    platform::SettingsGuard settings;
+    const Outcome defaults = RunCli(settings, {"settings"});
+    EXPECT_EQ(defaults.Code, 0) << defaults.Err;
+    EXPECT_EQ(
+        defaults.Out,
+        "DisplayPeriod       14   default 14   days ahead an entry counts as coming up\n"
+        "CardReminderPeriod  7    default 7    days before a birthday its card is due\n"
+        "GiftReminderPeriod  7    default 7    days before a birthday its gift is due\n"
+        "AlwaysDisplayNext   on   default on   show the next entries when none is that close\n");
+    EXPECT_FALSE(std::filesystem::exists(settings.Path())) << "showing creates no store";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::u16string_view value;
+        int32_t stored;  // afterwards; -1 when never written
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a period", {"settings", "DisplayPeriod", "30"}, 0, u"DisplayPeriod", 30, ""},
+        {"any case of the name",
+         {"settings", "cardreminderperiod", "0"},
+         0,
+         u"CardReminderPeriod",
+         0,
+         ""},
+        {"the longest period",
+         {"settings", "GiftReminderPeriod", "365"},
+         0,
+         u"GiftReminderPeriod",
+         365,
+         ""},
+        {"a switch off", {"settings", "AlwaysDisplayNext", "off"}, 0, u"AlwaysDisplayNext", 0, ""},
+        {"past the longest period",
+         {"settings", "DisplayPeriod", "366"},
+         2,
+         u"DisplayPeriod",
+         30,
+         "DisplayPeriod must be a number of days from 0 to 365, not \"366\""},
+        {"negative",
+         {"settings", "DisplayPeriod", "-1"},
+         2,
+         u"DisplayPeriod",
+         30,
+         "unknown option \"-1\""},
+        {"not a number",
+         {"settings", "DisplayPeriod", "2w"},
+         2,
+         u"DisplayPeriod",
+         30,
+         "not \"2w\""},
+        {"a switch given a number",
+         {"settings", "AlwaysDisplayNext", "2"},
+         2,
+         u"AlwaysDisplayNext",
+         0,
+         "must be on or off"},
+        {"an unknown name",
+         {"settings", "Colour", "1"},
+         2,
+         u"Colour",
+         -1,
+         "unknown setting \"Colour\""},
+        {"a name without a value",
+         {"settings", "DisplayPeriod"},
+         2,
+         u"DisplayPeriod",
+         30,
+         "expected a NAME and a VALUE"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(settings, c.args);
+        EXPECT_EQ(outcome.Code, c.code) << c.name << ": " << outcome.Err;
+        EXPECT_EQ(StoredNumber(c.value), c.stored) << c.name;
+        if (c.code == 0) {
+            EXPECT_EQ(outcome.Err, "") << c.name;
+            EXPECT_EQ(StoredNumber(u"Modified"), 1) << c.name;
+        } else {
+            EXPECT_TRUE(outcome.Err.starts_with("fennimore-cli: "))
+                << c.name << ": " << outcome.Err;
+            EXPECT_NE(outcome.Err.find(c.message), std::string::npos)
+                << c.name << ": " << outcome.Err;
+        }
+    }
+    const Outcome changed = RunCli(settings, {"settings"});
+    EXPECT_NE(changed.Out.find("DisplayPeriod       30   default 14"), std::string::npos)
+        << changed.Out;
+    EXPECT_NE(changed.Out.find("AlwaysDisplayNext   off  default on"), std::string::npos)
+        << changed.Out;
 }
 
 TEST(CliTest, AMalformedImportChangesNothing) {

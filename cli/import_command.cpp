@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/command_line.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "formats/registry_text.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 
 bool ReadAll(const std::string& path, std::string& bytes) {
     if (path == "-") {
@@ -33,26 +33,25 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
-    if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-')) {
-        err << "fennimore-cli import: expected one FILE\nusage: fennimore-cli import FILE\n";
-        return ExitUsage;
-    }
-    const std::string& path = args[0];
+    CommandLine line;
+    if (!line.Parse(args, {})) return UsageError(err, line.Error(), "import FILE");
+    if (line.Operands().size() != 1) return UsageError(err, "expected one FILE", "import FILE");
+    const std::string& path = line.Operands()[0];
     std::string bytes;
     if (!ReadAll(path, bytes)) {
-        err << "fennimore-cli import: cannot read " << path << ": " << std::strerror(errno) << '\n';
+        err << ErrorPrefix << "cannot read " << path << ": " << std::strerror(errno) << '\n';
         return ExitFailed;
     }
     // The whole file is checked before the store is touched.
     std::vector<formats::RegistryChange> changes;
     std::string error;
     if (!formats::ParseRegistryText(bytes, changes, error)) {
-        err << "fennimore-cli import: " << path << ": " << error << "; nothing was imported\n";
+        err << ErrorPrefix << path << ": " << error << "; nothing was imported\n";
         return ExitFailed;
     }
     if (!SettingsStoreReadable(err)) return ExitFailed;
     if (platform::ApplyRegistryChanges(changes, error) != platform::SettingsStatus::Ok) {
-        err << "fennimore-cli import: " << error << "; nothing was imported\n";
+        err << ErrorPrefix << error << "; nothing was imported\n";
         return ExitFailed;
     }
     return ExitOk;

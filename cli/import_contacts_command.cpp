@@ -6,6 +6,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "cli/command_line.h"
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
 #include "platform/contacts/contacts_service.h"
@@ -45,7 +46,7 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     std::string detail;
     const platform::SettingsStatus status = platform::CheckSettingsStore(detail);
     if (status != platform::SettingsStatus::Ok && status != platform::SettingsStatus::NotFound) {
-        err << "fennimore-cli: " << detail << '\n';
+        err << ErrorPrefix << detail << '\n';
         return 1;
     }
 
@@ -53,7 +54,7 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
         args.empty() ? std::nullopt : std::optional<std::string>(args[0]);
     if (const std::optional<std::string> problem = MissingSource(path)) {
         out << ImportedContactsMessage(0).ToUtf8() << '\n';
-        err << "fennimore-cli: " << *problem << '\n';
+        err << ErrorPrefix << *problem << '\n';
         return 1;
     }
     // The terminal has no dialog: without PATH, $FENNIMORE_CONTACTS or a remembered choice
@@ -73,7 +74,8 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
 
     out << ImportedContactsMessage(count).ToUtf8() << '\n';
     if (asked) {
-        err << "fennimore-cli: no contacts source: give a vCard file or folder as PATH, or set "
+        err << ErrorPrefix
+            << "no contacts source: give a vCard file or folder as PATH, or set "
                "FENNIMORE_CONTACTS\n";
         return 1;
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/command_line.h"
+#include "cli/json_text.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "data/entry_order.h"
@@ -78,18 +80,46 @@ void AppendLine(std::string& out, const ReminderEntry& entry, bool monthFirst) {
     out += '\n';
 }
 
+// One JSON object per entry, one per line, inside an array. "years" is the age or the number
+// of years at the next occurrence, null when the year is unknown. Marks are read as the row
+// painter reads them, so a combination it does not draw is false here too.
+void AppendJson(std::string& out, const ReminderEntry& entry, bool monthFirst, bool first) {
+    const bool birthday = entry.Type == EntryType::Birthday;
+    const std::string_view marks = Marks(entry);
+    const bool yearKnown = entry.DOBYear != 0;
+    out += first ? "\n  " : ",\n  ";
+    out += "{\"key\": " + JsonString(entry.EntryKey.ToUtf8());
+    out += ", \"type\": ";
+    out += birthday ? "\"birthday\"" : "\"occasion\"";
+    out +=
+        ", \"name\": " + JsonString((birthday ? entry.DisplayName() : entry.Description).ToUtf8());
+    out += ", \"date\": " + JsonString(DateText(entry, monthFirst).ToUtf8());
+    out += ", \"days\": " + std::to_string(entry.DaysToGo);
+    out += ", \"years\": " + (yearKnown ? std::to_string(entry.AgeAtNext) : std::string("null"));
+    out += ", \"phrase\": " + JsonString(DaysPhrase(entry).ToUtf8());
+    out += ", \"card\": ";
+    out += marks.find("card") != std::string_view::npos ? "true" : "false";
+    out += ", \"gift\": ";
+    out += marks.find("gift") != std::string_view::npos ? "true" : "false";
+    out += ", \"task\": ";
+    out += marks == "task" ? "true" : "false";
+    out += '}';
+}
+
 }  // namespace
 
 int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool byName = false;
-    for (const std::string& arg : args) {
-        if (arg != "--by-name") {
-            err << "fennimore-cli list: unknown argument \"" << arg
-                << "\"\nusage: fennimore-cli list [--by-name]\n";
-            return ExitUsage;
-        }
-        byName = true;
-    }
+    constexpr std::string_view Usage = "list [--by-name] [--format=text|json]";
+    constexpr CommandOption Options[] = {{"--by-name", false}, {"--format", true}};
+    CommandLine line;
+    if (!line.Parse(args, Options)) return UsageError(err, line.Error(), Usage);
+    if (!line.Operands().empty())
+        return UsageError(err, "unexpected argument \"" + line.Operands()[0] + "\"", Usage);
+    const std::string format = line.Value("--format", "text");
+    if (format != "text" && format != "json")
+        return UsageError(err, "unknown format \"" + format + "\"", Usage);
+    const bool byName = line.Has("--by-name");
+    const bool json = format == "json";
     if (!SettingsStoreReadable(err)) return ExitFailed;
     EntryStore store;
     store.LoadAll();
@@ -105,16 +135,22 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     constexpr size_t Piece = 64 * 1024;
     std::string text;
     text.reserve(Piece + 1024);
+    if (json) text += '[';
     for (const ReminderEntry* entry : entries) {
-        AppendLine(text, *entry, monthFirst);
+        if (json) {
+            AppendJson(text, *entry, monthFirst, entry == entries.front());
+        } else {
+            AppendLine(text, *entry, monthFirst);
+        }
         if (text.size() < Piece) continue;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
     }
+    if (json) text += entries.empty() ? "]\n" : "\n]\n";
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out) {
-        err << "fennimore-cli list: the list could not be written\n";
+        err << ErrorPrefix << "the list could not be written\n";
         return ExitFailed;
     }
     return ExitOk;

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/import_contacts_command.h"
+#include "cli/settings_command.h"
 #include "cli/store_commands.h"
 #include "cli/upcoming_command.h"
 
@@ -15,6 +17,10 @@ namespace {
 
 constexpr int ExitOk = 0;
 constexpr int ExitUsage = 2;
+
+#ifndef FENNIMORE_VERSION
+#error "FENNIMORE_VERSION is set by the build"
+#endif
 
 using CommandFunction = int (*)(const std::vector<std::string>& args, std::ostream& out,
                                 std::ostream& err);
@@ -28,11 +34,15 @@ struct Subcommand {
 };
 
 const Subcommand Subcommands[] = {
-    {"list", "list [--by-name]", "the reminder list as text, one entry per line",
+    {"list", "list [--by-name] [--format=text|json]", "the reminder list, one entry per line",
      "Prints one line per entry in the list's order, By Priority (soonest first) or, with\n"
      "--by-name, By Name. Fields are separated by one TAB: key, type, name, date, days\n"
      "phrase, marks (card, gift, task joined by \",\"; \"-\" when none). Inside a field a\n"
-     "backslash is written \\\\, a TAB \\t, a line feed \\n and a carriage return \\r.\n",
+     "backslash is written \\\\, a TAB \\t, a line feed \\n and a carriage return \\r.\n"
+     "--format=json writes a JSON array with one object per entry: \"key\", \"type\"\n"
+     "(\"birthday\" or \"occasion\"), \"name\", \"date\" and \"phrase\" (texts), \"days\"\n"
+     "(days to go), \"years\" (age or years at the next occurrence, null when the year\n"
+     "is unknown), \"card\", \"gift\" and \"task\" (true or false).\n",
      RunList},
     {"export", "export [FILE]", "the application key as registry text",
      "Writes the application key with every entry in the registry text format (UTF-8) to\n"
@@ -50,22 +60,32 @@ const Subcommand Subcommands[] = {
      "birthday becomes an entry; one named like an existing birthday gives it its date.\n"
      "Prints the count message the program shows.\n",
      RunImportContacts},
-    {"upcoming", "upcoming [--format=text|tsv] [--notify]",
+    {"upcoming", "upcoming [--format=text|tsv|json] [--notify]",
      "what is coming up today, with card, gift and task reminders",
      "Prints the entries whose days to go are at most DisplayPeriod, soonest first, with\n"
      "their days phrase (or, when none is that close and AlwaysDisplayNext is on, the next\n"
      "ones), then \"Card reminder\" and \"Gift reminder\" lines for birthdays within\n"
      "CardReminderPeriod and GiftReminderPeriod and \"Task\" lines for occasions within\n"
      "their task period. Prints nothing when nothing is due. --format=tsv writes TAB-\n"
-     "separated fields: kind, key, name, days to go, days phrase, task text. --notify sends\n"
-     "the items as desktop notifications instead, each once a day (kept in\n"
+     "separated fields: kind, key, name, days to go, days phrase, task text. --format=json\n"
+     "writes a JSON array with one object per item: \"kind\", \"key\", \"name\", \"phrase\"\n"
+     "(texts), \"days\" (days to go) and \"task\" (the task's text, null but for tasks).\n"
+     "--notify sends the items as desktop notifications instead, each once a day (kept in\n"
      "$XDG_STATE_HOME/fennimore/notified), and fails when there is no notification service.\n",
      RunUpcoming},
     {"export-ics", "export-ics [FILE]", "every entry as a yearly event of an iCalendar file",
      "Writes every entry as a yearly all-day event (iCalendar, RFC 5545) with alarms at the\n"
      "card, gift and task lead times, to FILE, replacing it only once the whole file is\n"
-     "written, or to standard output when FILE is absent or \"-\".\n",
+     "written, or to standard output when FILE is absent or \"-\". Each event keeps one\n"
+     "identity (UID) for its entry across exports, unique to this store and never given to\n"
+     "another entry.\n",
      RunExportIcs},
+    {"settings", "settings [NAME VALUE]", "the display and reminder values, shown or changed",
+     "Without arguments, shows the four values with their defaults: DisplayPeriod (14),\n"
+     "CardReminderPeriod (7), GiftReminderPeriod (7), days from 0 to 365, and\n"
+     "AlwaysDisplayNext (on or off). With NAME and VALUE, stores that one value; names\n"
+     "are compared without regard to case.\n",
+     RunSettings},
 };
 
 bool IsHelp(std::string_view arg) {
@@ -78,11 +98,15 @@ void PrintOverview(std::ostream& out) {
            "The terminal companion of Fennimore, on the same settings store as the program\n"
            "($FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3).\n"
            "\n"
+           "options: --help, --version\n"
+           "\n"
            "commands:\n";
     for (const Subcommand& command : Subcommands) {
         out << "  " << command.Usage << "\n      " << command.Summary << '\n';
     }
-    out << "\n\"fennimore-cli <command> --help\" describes one command.\n";
+    out << "\n\"fennimore-cli <command> --help\" describes one command. Options take their value\n"
+           "as \"--opt value\" or \"--opt=value\". Exit codes: 0 done, 1 failed, 2 wrong "
+           "arguments.\n";
 }
 
 void PrintCommandHelp(const Subcommand& command, std::ostream& out) {
@@ -98,8 +122,13 @@ const Subcommand* FindSubcommand(std::string_view name) {
 
 int Main(const std::vector<std::string>& args) {
     if (args.empty()) {
+        std::cerr << ErrorPrefix << "no command given\n\n";
         PrintOverview(std::cerr);
         return ExitUsage;
+    }
+    if (args[0] == "--version") {
+        std::cout << "fennimore-cli " FENNIMORE_VERSION "\n";
+        return ExitOk;
     }
     if (IsHelp(args[0]) || args[0] == "help") {
         if (args.size() > 1) {
@@ -113,7 +142,7 @@ int Main(const std::vector<std::string>& args) {
     }
     const Subcommand* command = FindSubcommand(args[0]);
     if (!command) {
-        std::cerr << "fennimore-cli: unknown command \"" << args[0] << "\"\n\n";
+        std::cerr << ErrorPrefix << "unknown command \"" << args[0] << "\"\n\n";
         PrintOverview(std::cerr);
         return ExitUsage;
     }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/command_line.h"
 #include "platform/settings/settings_store.h"
 
 namespace fen {
@@ -12,7 +13,7 @@ bool SettingsStoreReadable(std::ostream& err) {
     if (status == platform::SettingsStatus::Ok || status == platform::SettingsStatus::NotFound) {
         return true;
     }
-    err << "fennimore-cli: " << detail << '\n';
+    err << ErrorPrefix << detail << '\n';
     return false;
 }
 

@@ -2,8 +2,11 @@
 
 #include <ctime>
 #include <ostream>
+#include <unordered_map>
 
 #include "cli/atomic_file.h"
+#include "cli/command_line.h"
+#include "cli/json_text.h"
 #include "platform/desktop/desktop_notifier.h"
 #include "cli/notified_log.h"
 #include "cli/store_access.h"
@@ -14,15 +17,15 @@
 #include "data/upcoming.h"
 #include "list/row_text.h"
 #include "platform/clock/clock.h"
+#include "platform/settings/subkey_identities.h"
 
 namespace fen {
 namespace {
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 
-enum class Format { Text, Tsv };
+enum class Format { Text, Tsv, Json };
 
 // The words an item is shown with.
 struct ItemText {
@@ -79,6 +82,14 @@ std::string TsvLine(const ItemText& t) {
            std::to_string(t.DaysToGo) + '\t' + TsvField(t.Phrase) + '\t' + TsvField(t.Task);
 }
 
+// One object per item: kind, key, name, days, phrase, and the task's text (null but for tasks).
+std::string JsonObject(const ItemText& t) {
+    return "{\"kind\": " + JsonString(t.Kind) + ", \"key\": " + JsonString(t.Key) +
+           ", \"name\": " + JsonString(t.Name) + ", \"days\": " + std::to_string(t.DaysToGo) +
+           ", \"phrase\": " + JsonString(t.Phrase) +
+           ", \"task\": " + (t.Id == UpcomingKind::Task ? JsonString(t.Task) : "null") + '}';
+}
+
 // Line breaks inside a name would split one item over two lines of text.
 std::string OneLine(std::string text) {
     for (char& c : text) {
@@ -133,12 +144,40 @@ std::string IsoDate(platform::CalendarDate date) {
            WideString::FromNumber(date.Day, 2).ToUtf8();
 }
 
+// Each entry's UID: the identity the store keeps for its key, so that a calendar recognises the
+// entry in a later export and never takes another entry, or another store's, for it.
+bool CalendarUids(const std::vector<const ReminderEntry*>& entries, std::vector<std::string>& uids,
+                  std::ostream& err) {
+    std::vector<platform::SubkeyIdentity> identities;
+    std::string error;
+    if (platform::SubkeyIdentities(ApplicationKey, identities, error) !=
+        platform::SettingsStatus::Ok) {
+        err << ErrorPrefix << error << '\n';
+        return false;
+    }
+    // Key names compare without regard to ASCII case, as the store compares them.
+    std::unordered_map<std::string, std::string> byKey;
+    for (auto& [name, identity] : identities)
+        byKey.emplace(WideString::FromUtf8(name).ToLower().ToUtf8(), std::move(identity));
+    for (const ReminderEntry* entry : entries) {
+        const std::string key = entry->EntryKey.ToUtf8();
+        const auto found = byKey.find(entry->EntryKey.ToLower().ToUtf8());
+        if (found == byKey.end()) {
+            // Another program removed the entry after it was loaded.
+            err << ErrorPrefix << "the entry " << key << " changed during the export; try again\n";
+            return false;
+        }
+        uids.push_back(found->second);
+    }
+    return true;
+}
+
 int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
     NotifiedLog log;
     std::string error;
     // A log that cannot be read only means that a notification may show twice.
     if (!log.Load(NotifiedLog::DefaultPath(), IsoDate(platform::LocalToday()), error))
-        err << "fennimore-cli: " << error << '\n';
+        err << ErrorPrefix << error << '\n';
 
     std::vector<const ItemText*> fresh;
     for (const ItemText& item : items) {
@@ -148,7 +187,7 @@ int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
 
     platform::DesktopNotifier notifier;
     if (!notifier.Open(error)) {
-        err << "fennimore-cli: " << error << '\n';
+        err << ErrorPrefix << error << '\n';
         return ExitFailed;
     }
     int result = ExitOk;
@@ -156,7 +195,7 @@ int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
     for (const ItemText* item : fresh) {
         const Notification n = NotificationOf(*item);
         if (!notifier.Notify(n.Summary, n.Body, error)) {
-            err << "fennimore-cli: " << error << '\n';
+            err << ErrorPrefix << error << '\n';
             result = ExitFailed;
             break;
         }
@@ -164,7 +203,7 @@ int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
         ++shown;
     }
     if (shown > 0 && !log.Save(error)) {
-        err << "fennimore-cli: " << error << " Notifications shown now may be shown again today.\n";
+        err << ErrorPrefix << error << " Notifications shown now may be shown again today.\n";
         result = ExitFailed;
     }
     return result;
@@ -173,21 +212,22 @@ int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
 }  // namespace
 
 int RunUpcoming(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    constexpr std::string_view Usage = "upcoming [--format=text|tsv|json] [--notify]";
+    constexpr CommandOption Options[] = {{"--format", true}, {"--notify", false}};
+    CommandLine line;
+    if (!line.Parse(args, Options)) return UsageError(err, line.Error(), Usage);
+    if (!line.Operands().empty())
+        return UsageError(err, "unexpected argument \"" + line.Operands()[0] + "\"", Usage);
+    const std::string formatName = line.Value("--format", "text");
     Format format = Format::Text;
-    bool notify = false;
-    for (const std::string& arg : args) {
-        if (arg == "--notify") {
-            notify = true;
-        } else if (arg == "--format=tsv") {
-            format = Format::Tsv;
-        } else if (arg == "--format=text") {
-            format = Format::Text;
-        } else {
-            err << "fennimore-cli upcoming: unknown argument \"" << arg
-                << "\"\nusage: fennimore-cli upcoming [--format=text|tsv] [--notify]\n";
-            return ExitUsage;
-        }
+    if (formatName == "tsv") {
+        format = Format::Tsv;
+    } else if (formatName == "json") {
+        format = Format::Json;
+    } else if (formatName != "text") {
+        return UsageError(err, "unknown format \"" + formatName + "\"", Usage);
     }
+    const bool notify = line.Has("--notify");
 
     EntryStore store;
     if (!LoadStore(store, err)) return ExitFailed;
@@ -196,36 +236,48 @@ int RunUpcoming(const std::vector<std::string>& args, std::ostream& out, std::os
         items.push_back(Describe(item));
 
     if (notify) return NotifyItems(items, err);
-    for (const ItemText& item : items)
-        out << (format == Format::Tsv ? TsvLine(item) : TextLine(item)) << '\n';
+    if (format == Format::Json) {
+        out << '[';
+        for (size_t i = 0; i < items.size(); ++i)
+            out << (i == 0 ? "\n  " : ",\n  ") << JsonObject(items[i]);
+        out << (items.empty() ? "]\n" : "\n]\n");
+    }
+    for (const ItemText& item : items) {
+        if (format == Format::Tsv) out << TsvLine(item) << '\n';
+        if (format == Format::Text) out << TextLine(item) << '\n';
+    }
     out.flush();
     if (!out) {
-        err << "fennimore-cli: could not write the list of upcoming reminders.\n";
+        err << ErrorPrefix << "could not write the list of upcoming reminders.\n";
         return ExitFailed;
     }
     return ExitOk;
 }
 
 int RunExportIcs(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() > 1) {
-        err << "usage: fennimore-cli export-ics [FILE]\n";
-        return ExitUsage;
-    }
+    CommandLine line;
+    if (!line.Parse(args, {})) return UsageError(err, line.Error(), "export-ics [FILE]");
+    if (line.Operands().size() > 1)
+        return UsageError(err, "unexpected arguments", "export-ics [FILE]");
+    const std::string file = line.Operands().empty() ? "-" : line.Operands()[0];
     EntryStore store;
     if (!LoadStore(store, err)) return ExitFailed;
+    const std::vector<const ReminderEntry*> entries = EntriesOf(store);
+    std::vector<std::string> uids;
+    if (!CalendarUids(entries, uids, err)) return ExitFailed;
     const std::string ics =
-        ExportIcs(EntriesOf(store), SettingsOf(store), formats::IcsUtcStamp(std::time(nullptr)));
+        ExportIcs(entries, uids, SettingsOf(store), formats::IcsUtcStamp(std::time(nullptr)));
 
-    if (args.empty() || args[0] == "-") {
+    if (file == "-") {
         out << ics;
         out.flush();
         if (out) return ExitOk;
-        err << "fennimore-cli: could not write the calendar to standard output.\n";
+        err << ErrorPrefix << "could not write the calendar to standard output.\n";
         return ExitFailed;
     }
     std::string error;
-    if (!WriteFileAtomically(args[0], ics, error)) {
-        err << "fennimore-cli: " << error << '\n';
+    if (!WriteFileAtomically(file, ics, error)) {
+        err << ErrorPrefix << error << '\n';
         return ExitFailed;
     }
     return ExitOk;

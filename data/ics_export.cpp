@@ -1,7 +1,9 @@
 #include "data/ics_export.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "base/wide_string.h"
@@ -35,7 +37,8 @@ std::string Summary(const ReminderEntry& entry) {
     return name.ToUtf8();
 }
 
-formats::IcsEvent EventOf(const ReminderEntry& entry, const UpcomingSettings& settings) {
+formats::IcsEvent EventOf(const ReminderEntry& entry, const std::string& uid,
+                          const UpcomingSettings& settings) {
     const int32_t year = entry.DOBYear != 0 ? entry.DOBYear : IcsUnknownYear;
     const int32_t month = entry.DOBMonth, day = entry.DOBDay;
     int32_t endYear = year, endMonth = month, endDay = day + 1;
@@ -44,7 +47,7 @@ formats::IcsEvent EventOf(const ReminderEntry& entry, const UpcomingSettings& se
         if (++endMonth > 12) endMonth = 1, ++endYear;
     }
     formats::IcsEvent event;
-    event.Uid = "fennimore-entry-" + entry.EntryKey.ToUtf8();
+    event.Uid = uid;
     event.Start = {year, month, day};
     event.End = {endYear, endMonth, endDay};
     // The program keeps a leap-day entry on the last day of February in common years.
@@ -65,14 +68,19 @@ formats::IcsEvent EventOf(const ReminderEntry& entry, const UpcomingSettings& se
 }  // namespace
 
 std::string ExportIcs(std::span<const ReminderEntry* const> entries,
-                      const UpcomingSettings& settings, std::string_view dtStamp) {
-    std::vector<const ReminderEntry*> sorted(entries.begin(), entries.end());
-    std::sort(sorted.begin(), sorted.end(), KeyLess);
+                      std::span<const std::string> uids, const UpcomingSettings& settings,
+                      std::string_view dtStamp) {
+    assert(uids.size() == entries.size() && "one UID per entry");
+    std::vector<std::pair<const ReminderEntry*, const std::string*>> sorted;
+    for (size_t i = 0; i < entries.size(); ++i)
+        sorted.emplace_back(entries[i], &uids[i]);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
 
     std::vector<formats::IcsEvent> events;
-    for (const ReminderEntry* entry : sorted) {
+    for (const auto& [entry, uid] : sorted) {
         if (entry->Type != EntryType::Birthday && entry->Type != EntryType::Occasion) continue;
-        events.push_back(EventOf(*entry, settings));
+        events.push_back(EventOf(*entry, *uid, settings));
     }
     return formats::WriteIcsCalendar(events, dtStamp);
 }

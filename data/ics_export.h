@@ -11,10 +11,12 @@ namespace fen {
 class ReminderEntry;
 
 // Every entry as a yearly all-day event of an iCalendar file (RFC 5545), with CRLF line ends
-// and lines folded at 75 octets. The card, gift and task lead times become alarms. dtStamp is
-// the creation time that every event carries, as formats::IcsUtcStamp gives it.
+// and lines folded at 75 octets. The card, gift and task lead times become alarms. uids holds
+// each entry's UID, in the order of entries. dtStamp is the creation time that every event
+// carries, as formats::IcsUtcStamp gives it.
 std::string ExportIcs(std::span<const ReminderEntry* const> entries,
-                      const UpcomingSettings& settings, std::string_view dtStamp);
+                      std::span<const std::string> uids, const UpcomingSettings& settings,
+                      std::string_view dtStamp);
 
 // The year an event without a known year starts in. A leap year, so that an entry on
 // 29 February without a year is a valid start date.

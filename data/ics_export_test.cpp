@@ -112,10 +112,13 @@ protected:
             Pointers.push_back(&entry);
         Settings.CardReminderPeriod = 7;
         Settings.GiftReminderPeriod = 10;
-        Ics = ExportIcs(Pointers, Settings, "20261216T233000Z");
+        for (const ReminderEntry& entry : Entries)
+            Uids.push_back("uid-" + entry.EntryKey.ToUtf8());
+        Ics = ExportIcs(Pointers, Uids, Settings, "20261216T233000Z");
     }
     std::vector<ReminderEntry> Entries;
     std::vector<const ReminderEntry*> Pointers;
+    std::vector<std::string> Uids;
     UpcomingSettings Settings;
     std::string Ics;
 };
@@ -140,7 +143,7 @@ TEST_F(IcsFixtureTest, RealParserReadsEveryEntry) {
     const std::map<std::string, ParsedEvent> events = Parse(Ics);
     ASSERT_EQ(events.size(), std::size(Fixtures));
     for (const Fixture& f : Fixtures) {
-        const auto found = events.find(std::string("fennimore-entry-") + f.key);
+        const auto found = events.find(std::string("uid-") + f.key);
         ASSERT_NE(found, events.end()) << f.key;
         const ParsedEvent& event = found->second;
         EXPECT_EQ(event.summary, f.name) << f.key;
@@ -149,13 +152,12 @@ TEST_F(IcsFixtureTest, RealParserReadsEveryEntry) {
         EXPECT_EQ(event.start.day, f.day) << f.key;
     }
     using Alarms = std::vector<std::pair<std::string, int>>;
-    EXPECT_EQ(events.at("fennimore-entry-#1").alarms,
+    EXPECT_EQ(events.at("uid-#1").alarms,
               (Alarms{{"Card reminder: Ann Lee", -7}, {"Gift reminder: Ann Lee", -10}}));
-    EXPECT_EQ(events.at("fennimore-entry-#3").alarms,
-              (Alarms{{"Gift reminder: Leap Unknown", -10}}));
-    EXPECT_EQ(events.at("fennimore-entry-#4").alarms, (Alarms{{"Task: Buy flowers, wine", -14}}));
-    EXPECT_EQ(events.at("fennimore-entry-#11").alarms, (Alarms{{"Task", 0}}));
-    EXPECT_TRUE(events.at("fennimore-entry-#5").alarms.empty());
+    EXPECT_EQ(events.at("uid-#3").alarms, (Alarms{{"Gift reminder: Leap Unknown", -10}}));
+    EXPECT_EQ(events.at("uid-#4").alarms, (Alarms{{"Task: Buy flowers, wine", -14}}));
+    EXPECT_EQ(events.at("uid-#11").alarms, (Alarms{{"Task", 0}}));
+    EXPECT_TRUE(events.at("uid-#5").alarms.empty());
 }
 
 // For every day of eight years, the next occurrence the calendar shows is the one the list
@@ -174,7 +176,7 @@ TEST_F(IcsFixtureTest, OccurrencesAgreeWithDaysToGoForEightYears) {
                     if (entry.DOBYear > year) continue;
                     UpdateNextOccurrence(entry);
                     const std::vector<int64_t>& occurrences =
-                        events.at("fennimore-entry-" + entry.EntryKey.ToUtf8()).occurrences;
+                        events.at("uid-" + entry.EntryKey.ToUtf8()).occurrences;
                     const auto next =
                         std::lower_bound(occurrences.begin(), occurrences.end(), todayNumber);
                     ASSERT_NE(next, occurrences.end());
@@ -187,7 +189,7 @@ TEST_F(IcsFixtureTest, OccurrencesAgreeWithDaysToGoForEightYears) {
     }
     EXPECT_GT(checked, 8 * 365 * 8);
     // The event that starts in 2030 has no occurrence before then.
-    EXPECT_EQ(events.at("fennimore-entry-#13").occurrences.front(), DayNumber(2030, 6, 15));
+    EXPECT_EQ(events.at("uid-#13").occurrences.front(), DayNumber(2030, 6, 15));
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <iostream>
+#include <string_view>
+
 #include "platform/contacts/contacts_service.h"
 #include "platform/window/contacts_source_dialog.h"
 #include "platform/window/window.h"
@@ -22,6 +25,18 @@ fen::WideString CommandLineOf(int argc, char** argv) {
 // The process entry. The AppContext and the other process-wide objects are built before this
 // runs and torn down after it returns.
 int main(int argc, char** argv) {
+    // The two conventional questions are answered on the terminal, without a window.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "fennimore " FENNIMORE_VERSION "\n";
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << "usage: fennimore [--version | --help]\n"
+                     "\n"
+                     "Shows the Reminders window, or brings the running one to the front.\n"
+                     "The terminal companion is fennimore-cli; see fennimore(1).\n";
+        return 0;
+    }
     fen::platform::InitialisePlatform(argc, argv);
     // With no source named anywhere, the contacts import asks the user with a file dialog.
     fen::platform::SetContactsSourceAsker(fen::platform::AskForContactsSourceWithDialog);

@@ -9,11 +9,15 @@
 #include <QDBusVirtualObject>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -277,8 +281,128 @@ TEST_F(UpcomingCliTest, ExportsEveryEntryToAFileOrStandardOutput) {
             ++events;
         EXPECT_EQ(events, 5u);
     }
-    EXPECT_NE(ics.find("UID:fennimore-entry-#3\r\n"), std::string::npos);
     EXPECT_NE(ics.find("SUMMARY:Ann Lee\r\n"), std::string::npos);
+}
+
+// Each event's UID by its title, from an export of the store in use.
+std::map<std::string, std::string> UidsBySummary() {
+    const RunResult run = RunCli({"export-ics"}, "2026-03-10");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    std::map<std::string, std::string> uids;
+    std::string uid;
+    std::istringstream lines(run.Out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        if (line.starts_with("UID:")) uid = line.substr(4);
+        if (line.starts_with("SUMMARY:")) uids[line.substr(8)] = uid;
+    }
+    return uids;
+}
+
+TEST_F(UpcomingCliTest, CalendarUidsAreStableUniqueAndNeverPassToAnotherEntry) {
+    const auto first = UidsBySummary();
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(UidsBySummary(), first) << "a second export keeps every UID";
+
+    // The same entries in another person's store.
+    std::map<std::string, std::string> other;
+    {
+        platform::SettingsGuard otherStore;
+        platform::TodayGuard today(2026, 3, 10);
+        EntryStore store;
+        SaveBirthday(store, "Ann", "Lee", 17, 3, 1990, true, true);
+        SaveBirthday(store, "Bob", "Day", 18, 3, 0, true, false);
+        other = UidsBySummary();
+    }
+    ASSERT_EQ(other.size(), 2u);
+    for (const auto& [summary, uid] : first) {
+        for (const auto& [otherSummary, otherUid] : other)
+            EXPECT_NE(uid, otherUid) << summary << " and " << otherSummary;
+    }
+
+    // Far Away (#5, the highest key) deleted; a new birthday takes the key #5 again.
+    {
+        platform::TodayGuard today(2026, 3, 10);
+        EntryStore store;
+        store.LoadAll();
+        const ReminderEntry* far = nullptr;
+        for (int32_t i = 0; i < store.Count(); ++i) {
+            if (store.At(i)->FirstName.ToUtf8() == "Far") far = store.At(i);
+        }
+        ASSERT_NE(far, nullptr);
+        ASSERT_TRUE(store.DeleteEntry(far));
+        EntryStore fresh;
+        fresh.LoadAll();
+        SaveBirthday(fresh, "New", "Comer", 2, 9, 1985, false, false);
+        ASSERT_EQ(fresh.At(fresh.Count() - 1)->EntryKey.ToUtf8(), "#5");
+    }
+    const auto after = UidsBySummary();
+    ASSERT_EQ(after.count("New Comer"), 1u);
+    for (const auto& [summary, uid] : first) {
+        if (summary != "Far Away") {
+            EXPECT_EQ(after.at(summary), uid) << summary;
+        }
+        EXPECT_NE(after.at("New Comer"), uid) << summary;
+    }
+}
+
+// The same question asked either way gives the same answer; JSON reads with a real parser.
+TEST_F(UpcomingCliTest, OptionValuesEitherWayAndJsonWithTypedFields) {
+    EXPECT_EQ(RunCli({"upcoming", "--format", "tsv"}, "2026-03-10").Out,
+              RunCli({"upcoming", "--format=tsv"}, "2026-03-10").Out);
+
+    const RunResult upcoming = RunCli({"upcoming", "--format", "json"}, "2026-03-10");
+    ASSERT_EQ(upcoming.ExitCode, 0) << upcoming.Err;
+    QJsonParseError error{};
+    const QJsonDocument items =
+        QJsonDocument::fromJson(QByteArray::fromStdString(upcoming.Out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << upcoming.Out;
+    ASSERT_EQ(items.array().size(), 6);
+    const QJsonObject ann = items.array()[0].toObject();
+    EXPECT_EQ(ann["kind"].toString(), "Upcoming");
+    EXPECT_EQ(ann["key"].toString(), "#1");
+    EXPECT_EQ(ann["name"].toString(), "Ann Lee");
+    EXPECT_EQ(ann["days"].toInt(-1), 7);
+    EXPECT_EQ(ann["phrase"].toString(), "36 in 7 days");
+    EXPECT_TRUE(ann["task"].isNull());
+    const QJsonObject task = items.array()[5].toObject();
+    EXPECT_EQ(task["kind"].toString(), "Task");
+    EXPECT_EQ(task["task"].toString(), "Book table");
+
+    const RunResult list = RunCli({"list", "--format", "json", "--by-name"}, "2026-03-10");
+    ASSERT_EQ(list.ExitCode, 0) << list.Err;
+    const QJsonDocument entries =
+        QJsonDocument::fromJson(QByteArray::fromStdString(list.Out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << list.Out;
+    ASSERT_EQ(entries.array().size(), 5);
+    struct Want {
+        const char* name;
+        const char* type;
+        int days;
+        QJsonValue years;
+        bool card, gift, task;
+    };
+    const Want wants[] = {
+        {"Ann Lee", "birthday", 7, 36, true, true, false},
+        {"Bob Day", "birthday", 8, QJsonValue(), true, false, false},
+        {"Far Away", "birthday", 175, 46, true, true, false},
+        {"Trip", "occasion", 15, QJsonValue(), false, false, true},
+        {"Wedding", "occasion", 14, 10, false, false, true},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const QJsonObject entry = entries.array()[i].toObject();
+        const Want& want = wants[i];
+        EXPECT_EQ(entry["name"].toString(), want.name);
+        EXPECT_EQ(entry["type"].toString(), want.type) << want.name;
+        EXPECT_EQ(entry["days"].toInt(-1), want.days) << want.name;
+        EXPECT_EQ(entry["years"], want.years) << want.name;
+        EXPECT_EQ(entry["card"], QJsonValue(want.card)) << want.name;
+        EXPECT_EQ(entry["gift"], QJsonValue(want.gift)) << want.name;
+        EXPECT_EQ(entry["task"], QJsonValue(want.task)) << want.name;
+        EXPECT_TRUE(entry["key"].isString() && entry["date"].isString() &&
+                    entry["phrase"].isString())
+            << want.name;
+    }
 }
 
 // A stand-in for the desktop's notification service that records every notification.

@@ -1,0 +1,82 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace fen {
+
+namespace {
+
+constexpr int ExitUsage = 2;
+
+const CommandOption* FindOption(std::span<const CommandOption> options, std::string_view name) {
+    const auto found =
+        std::find_if(options.begin(), options.end(),
+                     [&](const CommandOption& option) { return option.Name == name; });
+    return found == options.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+bool CommandLine::Parse(const std::vector<std::string>& args,
+                        std::span<const CommandOption> options) {
+    Given.clear();
+    OperandList.clear();
+    Problem.clear();
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            OperandList.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const CommandOption* option = FindOption(options, name);
+        if (!option) {
+            Problem = "unknown option \"" + name + "\"";
+            return false;
+        }
+        if (!option->TakesValue) {
+            if (equals != std::string::npos) {
+                Problem = "option " + name + " takes no value";
+                return false;
+            }
+            Given.emplace_back(name, std::string());
+            continue;
+        }
+        if (equals != std::string::npos) {
+            Given.emplace_back(name, arg.substr(equals + 1));
+            continue;
+        }
+        if (i + 1 == args.size()) {
+            Problem = "option " + name + " needs a value";
+            return false;
+        }
+        Given.emplace_back(name, args[++i]);
+    }
+    return true;
+}
+
+bool CommandLine::Has(std::string_view name) const {
+    return std::any_of(Given.begin(), Given.end(),
+                       [&](const auto& given) { return given.first == name; });
+}
+
+std::string CommandLine::Value(std::string_view name, std::string_view fallback) const {
+    for (auto given = Given.rbegin(); given != Given.rend(); ++given) {
+        if (given->first == name) return given->second;
+    }
+    return std::string(fallback);
+}
+
+int UsageError(std::ostream& err, std::string_view problem, std::string_view usage) {
+    err << ErrorPrefix << problem << "\nusage: fennimore-cli " << usage << '\n';
+    return ExitUsage;
+}
+
+}  // namespace fen
