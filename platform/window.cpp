@@ -14,6 +14,7 @@
 #include <cassert>
 #include <vector>
 
+#include "platform/accessibility_internal.h"
 #include "platform/graphics.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
@@ -96,6 +97,7 @@ void SetUpApplication() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     QApplication::setFont(font);
+    InstallAccessibility();
     State().Queue = new Dispatcher;
 }
 
@@ -415,7 +417,15 @@ WindowWidget::WindowWidget(WindowHandle handle, QWidget* parent) : QWidget(paren
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
-    if (WindowRecord* record = Find(Handle)) ShowSurface(*record, *this, event->region());
+    WindowRecord* record = Find(Handle);
+    if (!record) return;
+    ShowSurface(*record, *this, event->region());
+    // The frame lies over the window's own pixels, which stay as its procedure painted them.
+    if ((record = Find(Handle)) && (record->Style & StyleTabStop) && hasFocus()) {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        DrawFocusFrame(painter, ClientRectOf(*record));
+    }
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* /*event*/) {
@@ -424,6 +434,14 @@ void WindowWidget::resizeEvent(QResizeEvent* /*event*/) {
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    // The desktop's keys for the context menu ask for it as a right press would, but with no
+    // point: the window puts the menu at what is selected.
+    const bool shiftOnly = event->modifiers() == Qt::ShiftModifier;
+    if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && shiftOnly)) {
+        PostInput(Handle, MsgContextMenu, static_cast<uintptr_t>(Handle), ContextMenuFromKeyboard);
+        return;
+    }
     const uintptr_t key = KeyCodeOf(*event);
     const QString text = event->text();
     if (key == 0 && text.isEmpty()) return;
@@ -477,10 +495,13 @@ void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void WindowWidget::focusInEvent(QFocusEvent* /*event*/) {
+    update();  // the focus frame
+    AnnounceFocus(Handle);
     if (WindowRecord* record = Find(Handle)) Deliver(*record, MsgSetFocus, 0, 0);
 }
 
 void WindowWidget::focusOutEvent(QFocusEvent* /*event*/) {
+    update();
     if (WindowRecord* record = Find(Handle)) Deliver(*record, MsgKillFocus, 0, 0);
 }
 
@@ -586,6 +607,12 @@ WindowHandle CreateWindow(std::u16string_view className, std::u16string_view tit
         ConnectScrollBar(record);
     }
     if (style & StyleDisabled) record.Widget->setEnabled(false);
+    // A top-level window hands the keyboard to its first child that takes Tab, as the main
+    // window hands its focus to the list: the two are one stop, not two.
+    if (!topLevel && (style & StyleTabStop) && parentRecord->Host &&
+        !parentRecord->Widget->focusProxy()) {
+        parentRecord->Widget->setFocusProxy(record.Widget);
+    }
     SyncSurface(record);
 
     if (Deliver(record, MsgCreate, 0, createParam) == -1) {

@@ -1,0 +1,147 @@
+#include "platform/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QPainter>
+#include <QTimer>
+#include <cassert>
+#include <map>
+
+#include "platform/accessibility_internal.h"
+#include "platform/list_accessible.h"
+#include "platform/menu_button_accessible.h"
+#include "platform/window_internal.h"
+
+namespace fen::platform {
+
+namespace internal {
+
+namespace {
+
+constexpr char OpensMenuProperty[] = "fenOpensMenu";
+
+// What a list has to tell once the current burst of changes is over.
+struct PendingNews {
+    bool Rows = false;
+    bool RepeatSelection = false;
+};
+
+struct AccessibilityState {
+    std::map<WindowHandle, ExposedList> Lists;
+    std::map<WindowHandle, PendingNews> Pending;
+};
+
+AccessibilityState& Lists() {
+    static AccessibilityState state;
+    return state;
+}
+
+QAccessibleInterface* InterfaceFor(const QString& /*className*/, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (auto* host = dynamic_cast<HostWidget*>(widget))
+        return new QAccessibleWidget(host, QAccessible::Window);
+    if (auto* window = dynamic_cast<WindowWidget*>(widget)) {
+        const ExposedList* list = ExposedListOf(window->Handle);
+        return list ? new ListAccessible(window, window->Handle, *list) : nullptr;
+    }
+    if (widget->property(OpensMenuProperty).toBool()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return new MenuButtonAccessible(button);
+    }
+    return nullptr;
+}
+
+ListAccessible* ListInterfaceOf(WindowHandle window) {
+    WindowRecord* record = Find(window);
+    if (!record || !record->Widget) return nullptr;
+    return dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(record->Widget));
+}
+
+void TellPending(WindowHandle window) {
+    auto& pending = Lists().Pending;
+    auto it = pending.find(window);
+    if (it == pending.end()) return;
+    const PendingNews news = it->second;
+    pending.erase(it);
+    if (ListAccessible* list = ListInterfaceOf(window)) list->Announce(news.Rows, news.RepeatSelection);
+}
+
+// Nothing is asked of the list while no assistive technology listens.
+void Queue(WindowHandle window, bool rows, bool repeatSelection) {
+    if (!QAccessible::isActive() || !ExposedListOf(window)) return;
+    WindowRecord* record = Find(window);
+    if (!record || !record->Widget) return;
+    auto [it, fresh] = Lists().Pending.try_emplace(window);
+    it->second.Rows = it->second.Rows || rows;
+    it->second.RepeatSelection = it->second.RepeatSelection || repeatSelection;
+    if (!fresh) return;
+    QTimer::singleShot(0, record->Widget, [window] { TellPending(window); });
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    QAccessible::installFactory(InterfaceFor);
+}
+
+const ExposedList* ExposedListOf(WindowHandle window) {
+    const auto& lists = Lists().Lists;
+    auto it = lists.find(window);
+    return it == lists.end() ? nullptr : &it->second;
+}
+
+void AnnounceFocus(WindowHandle window) {
+    Queue(window, false, true);
+}
+
+void MarkOpensMenu(QWidget& button) {
+    button.setProperty(OpensMenuProperty, true);
+}
+
+void DrawFocusFrame(QPainter& painter, const QRect& client) {
+    if (client.width() < 2 || client.height() < 2) return;
+    // Dots of black on white show on every row colour, the highlight included.
+    const QRect frame = client.adjusted(0, 0, -1, -1);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1, Qt::SolidLine));
+    painter.drawRect(frame);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(frame);
+    painter.restore();
+}
+
+}  // namespace internal
+
+using namespace internal;
+
+void ExposeAsList(WindowHandle window, const AccessibleListSource& source, std::u16string_view name,
+                  std::u16string_view emptyHint) {
+    assert(source.RowCount && source.RowName && source.SelectedRow && source.RowRect &&
+           "a list answers every question");
+    WindowRecord* record = Find(window);
+    if (!record || !record->Widget) return;
+    Lists().Lists[window] = ExposedList{source, ToQString(name), ToQString(emptyHint)};
+    // Qt may have made a plain interface while the window was being created; it would stay in
+    // Qt's cache in place of the list's.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(record->Widget);
+    if (made && !dynamic_cast<ListAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void NotifyListRowsChanged(WindowHandle window) {
+    Queue(window, true, false);
+}
+
+void NotifyListSelection(WindowHandle window) {
+    Queue(window, false, false);
+}
+
+void SetAccessibleName(WindowHandle window, std::u16string_view name) {
+    WindowRecord* record = Find(window);
+    if (!record || !record->Widget) return;
+    record->Widget->setAccessibleName(ToQString(name));
+}
+
+}  // namespace fen::platform

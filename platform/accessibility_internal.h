@@ -1,0 +1,37 @@
+#pragma once
+
+// The Qt side of accessibility, for the platform's own .cpp files only (like window_internal.h):
+// the rest of the program sees accessibility.h.
+
+#include <QRect>
+#include <QString>
+
+#include "platform/accessibility.h"
+
+class QPainter;
+class QWidget;
+
+namespace fen::platform::internal {
+
+// Installs the interfaces of our own widgets (owner-drawn lists, the bar's menu buttons, the
+// top-level windows); once, after the application exists.
+void InstallAccessibility();
+
+// What ExposeAsList registered for the widget's window; nullptr when it is not a list.
+struct ExposedList {
+    AccessibleListSource Source;
+    QString Name;
+    QString EmptyHint;
+};
+const ExposedList* ExposedListOf(WindowHandle window);
+
+// The list's window got the keyboard focus: its selected row is told again.
+void AnnounceFocus(WindowHandle window);
+
+// Marks a bar button as one that opens a menu, for assistive technology.
+void MarkOpensMenu(QWidget& button);
+
+// The frame that shows which window has the keyboard focus, drawn over its client pixels.
+void DrawFocusFrame(QPainter& painter, const QRect& client);
+
+}  // namespace fen::platform::internal
