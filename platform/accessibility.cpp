@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 #include <cassert>
@@ -58,6 +61,15 @@ ListAccessible* ListInterfaceOf(WindowHandle window) {
     return dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(record->Widget));
 }
 
+// Qt makes a widget's interface at its first event, which may come before the widget is ours
+// to describe; the plain one made then would stay in Qt's cache.
+template <typename Ours>
+void ForgetPlainInterface(QWidget& widget) {
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+    if (made && !dynamic_cast<Ours*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 void TellPending(WindowHandle window) {
     auto& pending = Lists().Pending;
     auto it = pending.find(window);
@@ -95,8 +107,28 @@ void AnnounceFocus(WindowHandle window) {
     Queue(window, false, true);
 }
 
+void LabelFieldsOnTheirLines(QWidget& dialog) {
+    const QList<QWidget*> children = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        auto* label = qobject_cast<QLabel*>(child);
+        if (!label || label->text().isEmpty() || label->buddy()) continue;
+        const QRect line = label->geometry();
+        QWidget* nearest = nullptr;
+        for (QWidget* field : children) {
+            if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QComboBox*>(field)) continue;
+            const QRect place = field->geometry();
+            const bool onTheLine = place.top() <= line.center().y() &&
+                                   line.center().y() <= place.bottom();
+            if (!onTheLine || place.left() < line.right()) continue;
+            if (!nearest || place.left() < nearest->geometry().left()) nearest = field;
+        }
+        if (nearest) label->setBuddy(nearest);
+    }
+}
+
 void MarkOpensMenu(QWidget& button) {
     button.setProperty(OpensMenuProperty, true);
+    ForgetPlainInterface<MenuButtonAccessible>(button);
 }
 
 void DrawFocusFrame(QPainter& painter, const QRect& client) {
@@ -123,11 +155,7 @@ void ExposeAsList(WindowHandle window, const AccessibleListSource& source, std::
     WindowRecord* record = Find(window);
     if (!record || !record->Widget) return;
     Lists().Lists[window] = ExposedList{source, ToQString(name), ToQString(emptyHint)};
-    // Qt may have made a plain interface while the window was being created; it would stay in
-    // Qt's cache in place of the list's.
-    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(record->Widget);
-    if (made && !dynamic_cast<ListAccessible*>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    ForgetPlainInterface<ListAccessible>(*record->Widget);
 }
 
 void NotifyListRowsChanged(WindowHandle window) {

@@ -28,6 +28,10 @@ const ExposedList* ExposedListOf(WindowHandle window);
 // The list's window got the keyboard focus: its selected row is told again.
 void AnnounceFocus(WindowHandle window);
 
+// A dialog's labels stand to the left of their fields: each names the nearest edit field or
+// drop-down list to its right on its line (its buddy), for assistive technology.
+void LabelFieldsOnTheirLines(QWidget& dialog);
+
 // Marks a bar button as one that opens a menu, for assistive technology.
 void MarkOpensMenu(QWidget& button);
 

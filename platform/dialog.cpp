@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/accessibility_internal.h"
 #include "platform/graphics.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
@@ -450,6 +451,7 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
     for (const DialogControl& control : dialogTemplate.Controls) {
         if (WindowRecord* current = Find(dialog)) AddControl(*current, control, base);
     }
+    LabelFieldsOnTheirLines(*widget);
 
     const ModalScope modal;
     WindowRecord* current = Find(dialog);

@@ -612,6 +612,8 @@ WindowHandle CreateWindow(std::u16string_view className, std::u16string_view tit
     if (!topLevel && (style & StyleTabStop) && parentRecord->Host &&
         !parentRecord->Widget->focusProxy()) {
         parentRecord->Widget->setFocusProxy(record.Widget);
+        // Made before the bar's buttons or after them, it is where the keyboard starts.
+        if (!parentRecord->Host->isActiveWindow()) record.Widget->setFocus(Qt::OtherFocusReason);
     }
     SyncSurface(record);
 
