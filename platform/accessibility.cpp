@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <map>
 
 #include "platform/accessibility_internal.h"
+#include "platform/check_item_accessible.h"
 #include "platform/list_accessible.h"
 #include "platform/menu_button_accessible.h"
 #include "platform/window_internal.h"
@@ -22,6 +25,7 @@ namespace internal {
 namespace {
 
 constexpr char OpensMenuProperty[] = "fenOpensMenu";
+constexpr char CheckableProperty[] = "fenCheckable";
 
 // What a list has to tell once the current burst of changes is over.
 struct PendingNews {
@@ -40,6 +44,10 @@ AccessibilityState& Lists() {
 }
 
 QAccessibleInterface* InterfaceFor(const QString& /*className*/, QObject* object) {
+    if (auto* action = qobject_cast<QAction*>(object); action && action->property(CheckableProperty).toBool()) {
+        if (auto* menu = qobject_cast<QMenu*>(action->parent()))
+            return new CheckItemAccessible(action, menu);
+    }
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (auto* host = dynamic_cast<HostWidget*>(widget))
@@ -129,6 +137,10 @@ void LabelFieldsOnTheirLines(QWidget& dialog) {
 void MarkOpensMenu(QWidget& button) {
     button.setProperty(OpensMenuProperty, true);
     ForgetPlainInterface<MenuButtonAccessible>(button);
+}
+
+void MarkCheckable(QAction& action) {
+    action.setProperty(CheckableProperty, true);
 }
 
 void DrawFocusFrame(QPainter& painter, const QRect& client) {

@@ -8,6 +8,7 @@
 
 #include "platform/accessibility.h"
 
+class QAction;
 class QPainter;
 class QWidget;
 
@@ -34,6 +35,9 @@ void LabelFieldsOnTheirLines(QWidget& dialog);
 
 // Marks a bar button as one that opens a menu, for assistive technology.
 void MarkOpensMenu(QWidget& button);
+
+// Marks a menu item that the program checks and clears, for assistive technology.
+void MarkCheckable(QAction& action);
 
 // The frame that shows which window has the keyboard focus, drawn over its client pixels.
 void DrawFocusFrame(QPainter& painter, const QRect& client);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/accessibility_internal.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
 #include "platform/window.h"
@@ -22,7 +23,7 @@ struct MenuItem {
     uint32_t Flags = 0;
     MenuHandle Sub = MenuHandle::None;
     // Once checked or cleared by command, an item is one that can be checked, also while it is
-    // clear: assistive technology reports it as checkable.
+    // clear: assistive technology reports it as a check item.
     bool Checkable = false;
 };
 
@@ -90,7 +91,9 @@ void FillQMenu(QMenu& target, MenuHandle menu, const std::function<void(uint16_t
         QAction* action = target.addAction(ToQString(item.Text));
         action->setData(item.Command);
         action->setEnabled((item.Flags & MenuGrayed) == 0);
-        action->setCheckable(item.Checkable || (item.Flags & MenuChecked) != 0);
+        action->setCheckable((item.Flags & MenuChecked) != 0);
+        // Drawn as before (a clear item shows no box), but read out as a check item.
+        if (item.Checkable) MarkCheckable(*action);
         action->setChecked((item.Flags & MenuChecked) != 0);
         const uint16_t command = item.Command;
         if (chosen)
