@@ -6,5 +6,6 @@ if(FEN_PHASE STREQUAL "sources")
     ${CMAKE_CURRENT_LIST_DIR}/list_accessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/row_accessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_button_accessible.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/check_item_accessible.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/check_item_accessible.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/labelled_combo_accessible.cpp)
 endif()

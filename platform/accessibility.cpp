@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <cassert>
 #include <map>
+#include <vector>
 
 #include "platform/accessibility_internal.h"
 #include "platform/check_item_accessible.h"
+#include "platform/labelled_combo_accessible.h"
 #include "platform/list_accessible.h"
 #include "platform/menu_button_accessible.h"
 #include "platform/window_internal.h"
@@ -26,6 +29,8 @@ namespace {
 
 constexpr char OpensMenuProperty[] = "fenOpensMenu";
 constexpr char CheckableProperty[] = "fenCheckable";
+// A drop-down list's label when the label's buddy is another field of the line.
+constexpr char SharedLabelProperty[] = "fenSharedLabel";
 
 // What a list has to tell once the current burst of changes is over.
 struct PendingNews {
@@ -55,6 +60,10 @@ QAccessibleInterface* InterfaceFor(const QString& /*className*/, QObject* object
     if (auto* window = dynamic_cast<WindowWidget*>(widget)) {
         const ExposedList* list = ExposedListOf(window->Handle);
         return list ? new ListAccessible(window, window->Handle, *list) : nullptr;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        auto* label = qobject_cast<QLabel*>(combo->property(SharedLabelProperty).value<QObject*>());
+        return label ? new LabelledComboAccessible(combo, label) : nullptr;
     }
     if (widget->property(OpensMenuProperty).toBool()) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -121,16 +130,24 @@ void LabelFieldsOnTheirLines(QWidget& dialog) {
         auto* label = qobject_cast<QLabel*>(child);
         if (!label || label->text().isEmpty() || label->buddy()) continue;
         const QRect line = label->geometry();
-        QWidget* nearest = nullptr;
+        std::vector<QWidget*> fields;
         for (QWidget* field : children) {
             if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QComboBox*>(field)) continue;
             const QRect place = field->geometry();
             const bool onTheLine = place.top() <= line.center().y() &&
                                    line.center().y() <= place.bottom();
-            if (!onTheLine || place.left() < line.right()) continue;
-            if (!nearest || place.left() < nearest->geometry().left()) nearest = field;
+            if (onTheLine && place.left() >= line.right()) fields.push_back(field);
         }
-        if (nearest) label->setBuddy(nearest);
+        if (fields.empty()) continue;
+        std::sort(fields.begin(), fields.end(), [](QWidget* a, QWidget* b) {
+            return a->geometry().left() < b->geometry().left();
+        });
+        label->setBuddy(fields.front());
+        for (size_t i = 1; i < fields.size(); ++i) {
+            if (!qobject_cast<QComboBox*>(fields[i])) continue;
+            fields[i]->setProperty(SharedLabelProperty, QVariant::fromValue<QObject*>(label));
+            ForgetPlainInterface<LabelledComboAccessible>(*fields[i]);
+        }
     }
 }
 
