@@ -9,3 +9,7 @@ if(FEN_PHASE STREQUAL "sources")
     ${CMAKE_CURRENT_LIST_DIR}/check_item_accessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/labelled_combo_accessible.cpp)
 endif()
+if(NOT FEN_PHASE STREQUAL "sources")
+  fen_add_test(NAME accessibility_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/accessibility_test.cpp
+    LIBS fen_platform Qt6::Widgets)
+endif()
