@@ -77,12 +77,14 @@ TEST(RowTextTest, SpokenRowTextReadsTheRowWithItsMarksInWords) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {"both reminders", EntryType::Birthday, 3, u"Ann Lee, 25 in 10 days, 10/03/80, card and gift"},
+        {"both reminders", EntryType::Birthday, 3,
+         u"Ann Lee, 25 in 10 days, 10/03/80, card and gift"},
         {"card only", EntryType::Birthday, 1, u"Ann Lee, 25 in 10 days, 10/03/80, card"},
         {"gift only", EntryType::Birthday, 2, u"Ann Lee, 25 in 10 days, 10/03/80, gift"},
         // The painter draws no mark for a birthday's task flag, so none is read either.
         {"no mark", EntryType::Birthday, 4, u"Ann Lee, 25 in 10 days, 10/03/80"},
-        {"occasion task", EntryType::Occasion, 4, u"Party & co, 25 years in 10 days, 10/03/80, task"},
+        {"occasion task", EntryType::Occasion, 4,
+         u"Party & co, 25 years in 10 days, 10/03/80, task"},
         {"occasion other", EntryType::Occasion, 1, u"Party & co, 25 years in 10 days, 10/03/80"},
     };
     platform::LocaleGuard locale("en_GB");

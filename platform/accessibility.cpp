@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
-#include <QMenu>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -49,7 +49,8 @@ AccessibilityState& Lists() {
 }
 
 QAccessibleInterface* InterfaceFor(const QString& /*className*/, QObject* object) {
-    if (auto* action = qobject_cast<QAction*>(object); action && action->property(CheckableProperty).toBool()) {
+    if (auto* action = qobject_cast<QAction*>(object);
+        action && action->property(CheckableProperty).toBool()) {
         if (auto* menu = qobject_cast<QMenu*>(action->parent()))
             return new CheckItemAccessible(action, menu);
     }
@@ -93,7 +94,8 @@ void TellPending(WindowHandle window) {
     if (it == pending.end()) return;
     const PendingNews news = it->second;
     pending.erase(it);
-    if (ListAccessible* list = ListInterfaceOf(window)) list->Announce(news.Rows, news.RepeatSelection);
+    if (ListAccessible* list = ListInterfaceOf(window))
+        list->Announce(news.Rows, news.RepeatSelection);
 }
 
 // Nothing is asked of the list while no assistive technology listens.
@@ -134,8 +136,8 @@ void LabelFieldsOnTheirLines(QWidget& dialog) {
         for (QWidget* field : children) {
             if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QComboBox*>(field)) continue;
             const QRect place = field->geometry();
-            const bool onTheLine = place.top() <= line.center().y() &&
-                                   line.center().y() <= place.bottom();
+            const bool onTheLine =
+                place.top() <= line.center().y() && line.center().y() <= place.bottom();
             if (onTheLine && place.left() >= line.right()) fields.push_back(field);
         }
         if (fields.empty()) continue;

@@ -32,7 +32,9 @@ constexpr AccessibleListSource FakeSource{
     [](WindowHandle) { return static_cast<int32_t>(Rows.Names.size()); },
     [](WindowHandle, int32_t row) { return Rows.Names[static_cast<size_t>(row)]; },
     [](WindowHandle) { return Rows.Selected; },
-    [](WindowHandle, int32_t row) { return Rect{0, 30 * row, 200, 30 * row + 30}; },
+    [](WindowHandle, int32_t row) {
+        return Rect{0, 30 * row, 200, 30 * row + 30};
+    },
 };
 
 class AccessibilityTest : public ::testing::Test {
@@ -139,8 +141,8 @@ TEST(DialogLabelsTest, EveryFieldOnALabelsLineIsLabelledByIt) {
     std::vector<std::pair<int32_t, std::vector<QString>>> labelled;
     DialogDriverGuard driver([&labelled](WindowHandle dialog) {
         for (int32_t id : {10, 11, 12}) {
-            QAccessibleInterface* field =
-                QAccessible::queryAccessibleInterface(internal::Find(GetDialogItem(dialog, id))->Widget);
+            QAccessibleInterface* field = QAccessible::queryAccessibleInterface(
+                internal::Find(GetDialogItem(dialog, id))->Widget);
             std::vector<QString> labels;
             for (const auto& [label, relation] : field->relations(QAccessible::Label))
                 labels.push_back(label->text(QAccessible::Name));
