@@ -158,6 +158,17 @@ void MarkOpensMenu(QWidget& button) {
     ForgetPlainInterface<MenuButtonAccessible>(button);
 }
 
+QStringList WithOpeningActions(const QStringList& others) {
+    return QStringList{QAccessibleActionInterface::showMenuAction(),
+                       QAccessibleActionInterface::pressAction()} +
+           others;
+}
+
+bool IsOpeningAction(const QString& actionName) {
+    return actionName == QAccessibleActionInterface::showMenuAction() ||
+           actionName == QAccessibleActionInterface::pressAction();
+}
+
 void MarkCheckable(QAction& action) {
     action.setProperty(CheckableProperty, true);
 }

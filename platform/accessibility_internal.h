@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "platform/accessibility.h"
 
@@ -38,6 +39,11 @@ void MarkOpensMenu(QWidget& button);
 
 // Marks a menu item that the program checks and clears, for assistive technology.
 void MarkCheckable(QAction& action);
+
+// A control that opens a popup offers ShowMenu and Press before its other actions; either opens
+// the popup once the screen reader's call has returned, since the popup runs its own loop.
+QStringList WithOpeningActions(const QStringList& others);
+bool IsOpeningAction(const QString& actionName);
 
 // The frame that shows which window has the keyboard focus, drawn over its client pixels.
 void DrawFocusFrame(QPainter& painter, const QRect& client);

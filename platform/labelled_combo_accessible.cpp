@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "platform/accessibility_internal.h"
+
 namespace fen::platform::internal {
 
 LabelledComboAccessible::LabelledComboAccessible(QComboBox* combo, QLabel* label)
@@ -42,15 +44,14 @@ QList<QPair<QAccessibleInterface*, QAccessible::Relation>> LabelledComboAccessib
 }
 
 QStringList LabelledComboAccessible::actionNames() const {
-    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    return WithOpeningActions(QAccessibleWidget::actionNames());
 }
 
 void LabelledComboAccessible::doAction(const QString& actionName) {
-    if (actionName != showMenuAction() && actionName != pressAction()) {
+    if (!IsOpeningAction(actionName)) {
         QAccessibleWidget::doAction(actionName);
         return;
     }
-    // Opened later: inside the screen reader's call the list's own loop would hold it.
     QMetaObject::invokeMethod(Combo(), &QComboBox::showPopup, Qt::QueuedConnection);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+#include "platform/accessibility_internal.h"
+
 namespace fen::platform::internal {
 
 namespace {
@@ -34,16 +36,14 @@ QAccessible::State MenuButtonAccessible::state() const {
 }
 
 QStringList MenuButtonAccessible::actionNames() const {
-    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    return WithOpeningActions(QAccessibleWidget::actionNames());
 }
 
 void MenuButtonAccessible::doAction(const QString& actionName) {
-    if (actionName != showMenuAction() && actionName != pressAction()) {
+    if (!IsOpeningAction(actionName)) {
         QAccessibleWidget::doAction(actionName);
         return;
     }
-    // The popup runs its own loop; opening it inside the screen reader's call would hold that
-    // call until the menu closes.
     QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
 }
 

@@ -2,7 +2,7 @@
 
 // Platform-internal (Qt types): see accessibility.h for the program's side.
 
-#include <QAccessibleInterface>
+#include "platform/leaf_accessible.h"
 
 namespace fen::platform::internal {
 
@@ -10,20 +10,15 @@ class ListAccessible;
 
 // One row of an owner-drawn list: it has no widget of its own, so it asks its list for its
 // text, place and state.
-class RowAccessible : public QAccessibleInterface {
+class RowAccessible : public LeafAccessible {
 public:
     RowAccessible(ListAccessible* list, int32_t row) : List(list), Row(row) {}
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
     QString text(QAccessible::Text which) const override;
-    void setText(QAccessible::Text /*which*/, const QString& /*text*/) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;

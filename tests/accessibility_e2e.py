@@ -180,23 +180,19 @@ def main():
     check("the list has the keyboard", True,
           bool(wait_for("the list's focus", lambda: "focused" in states(rows))))
     events = Events("object:state-changed:selected", "object:state-changed:focused")
+
+    def check_event(name, state, row, detail):
+        kind = f"object:state-changed:{state}"
+        check(name, True, bool(wait_for(name, lambda: events.find(kind, row, detail))))
+
     keys_to_focus("Down")
-    check("Down announces the first row selected", True,
-          bool(wait_for("the selection event",
-                        lambda: events.find("object:state-changed:selected", BY_PRIORITY[0], 1))))
-    check("Down gives the first row the focus", True,
-          bool(wait_for("the focus event",
-                        lambda: events.find("object:state-changed:focused", BY_PRIORITY[0], 1))))
-    first = rows.getChildAtIndex(0)
+    check_event("Down announces the first row selected", "selected", BY_PRIORITY[0], 1)
+    check_event("Down gives the first row the focus", "focused", BY_PRIORITY[0], 1)
     check("the first row reads selected and focused", True,
-          {"selected", "focused"} <= states(first))
+          {"selected", "focused"} <= states(rows.getChildAtIndex(0)))
     keys_to_focus("Down")
-    check("the next Down announces the second row", True,
-          bool(wait_for("the second selection",
-                        lambda: events.find("object:state-changed:selected", BY_PRIORITY[1], 1))))
-    check("and the first row's selection going", True,
-          bool(wait_for("the first row cleared",
-                        lambda: events.find("object:state-changed:selected", BY_PRIORITY[0], 0))))
+    check_event("the next Down announces the second row", "selected", BY_PRIORITY[1], 1)
+    check_event("and the first row's selection going", "selected", BY_PRIORITY[0], 0)
     events.close()
 
     print("# the Menu key and Shift+F10 open the tap-and-hold menu for the selected row")
@@ -256,31 +252,26 @@ def main():
     item = open_menu(lambda: keys_to_focus("Menu"))
     if item:
         keys_to_focus("Return")  # New Birthday
-    dialog = wait_for("the birthday editor", lambda: find(app, "dialog", "New Birthday"))
-    check("the birthday editor is named New Birthday", True, bool(dialog))
-    if dialog:
-        fields = [a for a in walk(dialog) if a.getRoleName() in ("text", "combo box")]
-        check("birthday fields labelled", [["First Name:"], ["Last Name:"], ["Date of Birth:"],
-                                           ["Date of Birth:"], ["Year:"]],
-              [labels_of(f) for f in fields])
-        keys_to_focus("Return")  # OK with no name: nothing is kept
-        wait_for("the birthday editor closed",
-                 lambda: find(app, "dialog", "New Birthday") is None)
+    check_editor(app, "New Birthday", [["First Name:"], ["Last Name:"], ["Date of Birth:"],
+                                       ["Date of Birth:"], ["Year:"]])
     # Xvfb has no window manager to give the keyboard back to the main window.
     subprocess.run(["xdotool", "windowfocus", WINDOW], check=False)
     wait_for("the list's focus", lambda: "focused" in states(rows))
     keys_to_focus("Down", "Down", "Return")  # the occasion, edited
-    dialog = wait_for("the occasion editor", lambda: find(app, "dialog", "Edit Occasion"))
-    check("the occasion editor is named Edit Occasion", True, bool(dialog))
-    if dialog:
-        fields = [a for a in walk(dialog) if a.getRoleName() in ("text", "combo box")]
-        check("occasion fields labelled",
-              [["Description:"], ["Date:"], ["Date:"], ["Start year:"], ["Task text:"],
-               ["Add task:"]],
-              [labels_of(f) for f in fields])
-        keys_to_focus("Return")
-        wait_for("the occasion editor closed",
-                 lambda: find(app, "dialog", "Edit Occasion") is None)
+    check_editor(app, "Edit Occasion", [["Description:"], ["Date:"], ["Date:"], ["Start year:"],
+                                        ["Task text:"], ["Add task:"]])
+
+
+def check_editor(app, name, labels):
+    """The editor named `name` is open with its fields labelled so; OK closes it unchanged."""
+    dialog = wait_for(f"the editor {name}", lambda: find(app, "dialog", name))
+    check(f"the editor is named {name}", True, bool(dialog))
+    if not dialog:
+        return
+    fields = [a for a in walk(dialog) if a.getRoleName() in ("text", "combo box")]
+    check(f"{name}: every field labelled", labels, [labels_of(f) for f in fields])
+    keys_to_focus("Return")  # OK: a new entry without a name is not kept, an edit is unchanged
+    wait_for(f"the editor {name} closed", lambda: find(app, "dialog", name) is None)
 
 
 def empty():
