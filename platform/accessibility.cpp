@@ -43,7 +43,7 @@ struct AccessibilityState {
     std::map<WindowHandle, PendingNews> Pending;
 };
 
-AccessibilityState& Lists() {
+AccessibilityState& Shared() {
     static AccessibilityState state;
     return state;
 }
@@ -89,7 +89,7 @@ void ForgetPlainInterface(QWidget& widget) {
 }
 
 void TellPending(WindowHandle window) {
-    auto& pending = Lists().Pending;
+    auto& pending = Shared().Pending;
     auto it = pending.find(window);
     if (it == pending.end()) return;
     const PendingNews news = it->second;
@@ -103,7 +103,7 @@ void Queue(WindowHandle window, bool rows, bool repeatSelection) {
     if (!QAccessible::isActive() || !ExposedListOf(window)) return;
     WindowRecord* record = Find(window);
     if (!record || !record->Widget) return;
-    auto [it, fresh] = Lists().Pending.try_emplace(window);
+    auto [it, fresh] = Shared().Pending.try_emplace(window);
     it->second.Rows = it->second.Rows || rows;
     it->second.RepeatSelection = it->second.RepeatSelection || repeatSelection;
     if (!fresh) return;
@@ -117,7 +117,7 @@ void InstallAccessibility() {
 }
 
 const ExposedList* ExposedListOf(WindowHandle window) {
-    const auto& lists = Lists().Lists;
+    const auto& lists = Shared().Lists;
     auto it = lists.find(window);
     return it == lists.end() ? nullptr : &it->second;
 }
@@ -196,7 +196,7 @@ void ExposeAsList(WindowHandle window, const AccessibleListSource& source, std::
            "a list answers every question");
     WindowRecord* record = Find(window);
     if (!record || !record->Widget) return;
-    Lists().Lists[window] = ExposedList{source, ToQString(name), ToQString(emptyHint)};
+    Shared().Lists[window] = ExposedList{source, ToQString(name), ToQString(emptyHint)};
     ForgetPlainInterface<ListAccessible>(*record->Widget);
 }
 
