@@ -7,6 +7,7 @@
 #include "editors/editor_title_strip.h"
 #include "editors/refresh_day_list.h"
 #include "editors/task_periods.h"
+#include "platform/window/accessibility.h"
 #include "platform/window/dialog.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
@@ -61,6 +62,8 @@ intptr_t OccasionDialog::HandleMessage(platform::WindowHandle dialog, uint32_t m
                                        uintptr_t wParam) {
     switch (message) {
         case platform::MsgInitDialog:
+            // Both editors share one caption; a screen reader names them by their title line.
+            platform::SetAccessibleName(dialog, TitleStrip.Title(IsNew));
             Initialise(dialog);
             return 0;
         case platform::MsgPaint:

@@ -10,6 +10,8 @@
 #include "data/entry_order.h"
 #include "data/reminder_entry.h"
 #include "list/list_messages.h"
+#include "list/row_text.h"
+#include "platform/window/accessibility.h"
 #include "platform/window/gesture.h"
 #include "platform/window/graphics.h"
 #include "platform/window/menu.h"
@@ -31,6 +33,10 @@ constexpr platform::Color EmptyTextColor = 66;
 constexpr uint32_t EmptyTextFlags =
     platform::DrawTextCenter | platform::DrawTextVCenter | platform::DrawTextSingleLine;
 constexpr char16_t EmptyText[] = u"Tap and hold to add new entries";
+// What a screen reader calls the list.
+constexpr char16_t AccessibleName[] = u"Reminders";
+// A menu asked for from the keyboard opens under the selected row's name.
+constexpr int32_t KeyboardMenuIndent = 24;
 // The tap-and-hold request: the record's size and flags as the shell expects them.
 constexpr uint32_t GestureFlags = 1;
 
@@ -52,6 +58,38 @@ int32_t ClientHeight(WindowHandle window) {
 int32_t ContentHeight(size_t rowCount) {
     return static_cast<int32_t>(rowCount) * RowHeight;
 }
+
+int32_t ScrollPositionOf(WindowHandle window) {
+    platform::ScrollInfo info;
+    info.Mask = platform::ScrollMaskPosition;
+    platform::GetScrollInfo(window, platform::ScrollBarVertical, info);
+    return info.Position;
+}
+
+// What a screen reader asks of the list; it finds the list as the window procedure does.
+int32_t AccessibleRowCount(WindowHandle window) {
+    const ReminderListView* list = ListControls().Lookup(window);
+    return list ? static_cast<int32_t>(list->Rows().size()) : 0;
+}
+
+std::u16string AccessibleRowName(WindowHandle window, int32_t row) {
+    const ReminderListView* list = ListControls().Lookup(window);
+    if (!list || row < 0 || row >= static_cast<int32_t>(list->Rows().size())) return {};
+    return std::u16string(SpokenRowText(*list->Rows()[static_cast<size_t>(row)]).View());
+}
+
+int32_t AccessibleSelectedRow(WindowHandle window) {
+    const ReminderListView* list = ListControls().Lookup(window);
+    return list ? list->SelectedIndex() : -1;
+}
+
+platform::Rect AccessibleRowRect(WindowHandle window, int32_t row) {
+    const int32_t top = RowHeight * row - ScrollPositionOf(window);
+    return {0, top, platform::GetClientRect(window).Right, top + RowHeight};
+}
+
+constexpr platform::AccessibleListSource AccessibleRows{AccessibleRowCount, AccessibleRowName,
+                                                        AccessibleSelectedRow, AccessibleRowRect};
 
 }  // namespace
 
@@ -101,6 +139,7 @@ WindowHandle ReminderListView::Create(WindowHandle parent, platform::InstanceHan
     SelectionDetached = false;
     RefillSelection = nullptr;
     Mode = ListSortMode::ByPriority;
+    platform::ExposeAsList(Handle, AccessibleRows, AccessibleName, EmptyText);
     return Handle;
 }
 
@@ -109,6 +148,7 @@ void ReminderListView::ClearRows() {
     OrderStale = false;
     // The selection is kept for the rows that follow, but its entry is no longer among them.
     if (Selected) SelectionDetached = true;
+    platform::NotifyListRowsChanged(Handle);
 }
 
 void ReminderListView::AddRow(ReminderEntry* entry) {
@@ -133,8 +173,10 @@ void ReminderListView::AddRow(ReminderEntry* entry) {
         // The selected row moved somewhere; the caller repaints everything anyway.
         platform::InvalidateRect(Handle, std::nullopt, true);
         SendToParent(MsgSelectionChanged, reinterpret_cast<uintptr_t>(Selected), 0);
+        platform::NotifyListSelection(Handle);
     }
     UpdateScrollRange();
+    platform::NotifyListRowsChanged(Handle);
 }
 
 void ReminderListView::RemoveRow(ReminderEntry* entry) {
@@ -153,6 +195,7 @@ void ReminderListView::RemoveRow(ReminderEntry* entry) {
     info.Maximum = ContentHeight(RowList.size()) - 1;
     platform::SetScrollInfo(Handle, platform::ScrollBarVertical, info, true);
     platform::InvalidateRect(Handle, std::nullopt, true);
+    platform::NotifyListRowsChanged(Handle);
 }
 
 void ReminderListView::SortByPriority() {
@@ -175,6 +218,7 @@ void ReminderListView::Resort() {
     EndRefill();
     SortRows();
     OrderStale = false;
+    platform::NotifyListRowsChanged(Handle);
     if (Selected) {
         SelectRow(IndexOf(Selected));
         return;
@@ -274,6 +318,9 @@ intptr_t ReminderListView::HandleMessage(uint32_t message, uintptr_t wParam, int
             Select(-1);
             SortByPriority();
             return 0;
+        case platform::MsgContextMenu:
+            if (lParam == platform::ContextMenuFromKeyboard) ShowKeyboardMenu();
+            return 0;
         default:
             return platform::DefaultWindowProc(Handle, message, wParam, lParam);
     }
@@ -364,6 +411,16 @@ void ReminderListView::ShowTapAndHoldMenu(int32_t x, int32_t y) {
     platform::DestroyMenu(menu);
 }
 
+void ReminderListView::ShowKeyboardMenu() {
+    const int32_t clientHeight = ClientHeight(Handle);
+    int32_t y = 0;
+    if (SelectedIndex() >= 0) {
+        const int32_t bottom = RowHeight * (SelectedIndex() + 1) - ScrollPosition();
+        y = std::clamp(bottom, 0, std::max(clientHeight, 0));
+    }
+    ShowTapAndHoldMenu(KeyboardMenuIndent, y);
+}
+
 void ReminderListView::KeyDown(uint32_t key) {
     const KeyAction action = KeyPressAction(static_cast<int32_t>(key), SelectedIndex(),
                                             static_cast<int32_t>(Rows().size()));
@@ -405,6 +462,7 @@ void ReminderListView::SelectRow(int32_t index) {
         SelectedRow = -1;
         Selected = nullptr;
         SendToParent(MsgSelectionChanged, 0, 0);
+        platform::NotifyListSelection(Handle);
         return;
     }
 
@@ -427,6 +485,7 @@ void ReminderListView::SelectRow(int32_t index) {
     Selected = RowList[index];
     InvalidateRow(index, newPosition);
     SendToParent(MsgSelectionChanged, reinterpret_cast<uintptr_t>(Selected), 0);
+    platform::NotifyListSelection(Handle);
 }
 
 void ReminderListView::SortRows() const {
@@ -461,10 +520,7 @@ int32_t ReminderListView::IndexOf(const ReminderEntry* entry) const {
 }
 
 int32_t ReminderListView::ScrollPosition() const {
-    platform::ScrollInfo info;
-    info.Mask = platform::ScrollMaskPosition;
-    platform::GetScrollInfo(Handle, platform::ScrollBarVertical, info);
-    return info.Position;
+    return ScrollPositionOf(Handle);
 }
 
 void ReminderListView::InvalidateRow(int32_t index, int32_t position) {

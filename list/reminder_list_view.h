@@ -77,6 +77,8 @@ private:
     void KeyDown(uint32_t key);
     void Command(uint32_t id);
     void ShowTapAndHoldMenu(int32_t x, int32_t y);
+    // The Menu key or Shift+F10: the same menu, under the selected row (at the top without one).
+    void ShowKeyboardMenu();
 
     void SelectRow(int32_t index);
     void SortRows() const;

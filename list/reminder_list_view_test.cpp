@@ -620,6 +620,48 @@ TEST_F(ReminderListViewTest, TapAndHoldBelowTheRowsGreysEditAndDelete) {
     }
 }
 
+TEST_F(ReminderListViewTest, KeyboardMenuOpensUnderTheSelectedRowWithoutChangingIt) {
+    struct Case {
+        const char* name;
+        int32_t selected;  // row selected before, -1 for none
+        intptr_t lParam;   // what the window was asked
+        bool shown;
+        bool entryItemsGrayed;  // Edit and Delete
+        int32_t atY;            // in client pixels, under the name column
+    };
+    constexpr intptr_t Keyboard = platform::ContextMenuFromKeyboard;
+    // Row 10 lies below the 300-pixel window until it is selected, which scrolls it up to end
+    // on the window's last line.
+    const Case cases[] = {
+        {"Menu key with row 2 selected", 2, Keyboard, true, false, 90},
+        {"scrolled: under the row's new place", 10, Keyboard, true, false, 300},
+        {"nothing selected: at the top, entry items grey", -1, Keyboard, true, true, 0},
+        {"a context menu with a point is not the keyboard's", 2, 0x00100010, false, false, 0},
+    };
+    MakeEntries(12);
+    FillInStoreOrder();
+    for (const Case& c : cases) {
+        List->Select(c.selected);
+        const ReminderEntry* selectedBefore = List->SelectedEntry();
+        Log.Messages.clear();
+        platform::PopupMenuGuard menus;
+
+        platform::SendMessage(List->Window(), platform::MsgContextMenu,
+                              static_cast<uintptr_t>(List->Window()), c.lParam);
+
+        ASSERT_EQ(menus.Shown.size(), c.shown ? 1u : 0u) << c.name;
+        EXPECT_TRUE(Log.Messages.empty()) << c.name;
+        EXPECT_EQ(List->SelectedEntry(), selectedBefore) << c.name;
+        if (!c.shown) continue;
+        EXPECT_EQ(menus.Shown[0].ScreenPoint, platform::ClientToScreen(List->Window(), {24, c.atY}))
+            << c.name;
+        const auto& items = menus.Shown[0].Items;
+        ASSERT_EQ(items.size(), 6u) << c.name;
+        EXPECT_EQ((items[2].Flags & platform::MenuGrayed) != 0, c.entryItemsGrayed) << c.name;
+        EXPECT_EQ((items[3].Flags & platform::MenuGrayed) != 0, c.entryItemsGrayed) << c.name;
+    }
+}
+
 TEST_F(ReminderListViewTest, EmptyListShowsTheHintOnGreyWithoutAScrollBar) {
     platform::InvalidateRect(List->Window(), std::nullopt, true);
     const platform::BitmapHandle shot = platform::CaptureClientForTesting(List->Window());

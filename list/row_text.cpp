@@ -39,6 +39,23 @@ WideString OccasionPhrase(int32_t years, int32_t days) {
     return Number(years) + WideString(u" years") + When(days);
 }
 
+// The marks the row painter draws, by the exact value of ScheduleFlags; empty for none.
+std::u16string_view SpokenMarks(const ReminderEntry& entry) {
+    if (entry.Type == EntryType::Birthday) {
+        switch (entry.ScheduleFlags) {
+            case ScheduleCard:
+                return u"card";
+            case ScheduleGift:
+                return u"gift";
+            case ScheduleCard | ScheduleGift:
+                return u"card and gift";
+            default:
+                return u"";
+        }
+    }
+    return entry.ScheduleFlags == ScheduleTask ? u"task" : u"";
+}
+
 }  // namespace
 
 WideString DaysPhrase(const ReminderEntry& entry) {
@@ -56,6 +73,16 @@ WideString DateText(const ReminderEntry& entry, bool monthFirst) {
     const WideString slash(u"/");
     WideString text = monthFirst ? month + slash + day : day + slash + month;
     if (entry.DOBYear != 0) text += slash + WideString::FromNumber(entry.DOBYear % 100, 2);
+    return text;
+}
+
+WideString SpokenRowText(const ReminderEntry& entry) {
+    const WideString separator(u", ");
+    const WideString name =
+        entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description;
+    WideString text = name + separator + DaysPhrase(entry) + separator + DateText(entry);
+    const std::u16string_view marks = SpokenMarks(entry);
+    if (!marks.empty()) text += separator + WideString(marks);
     return text;
 }
 

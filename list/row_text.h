@@ -16,4 +16,8 @@ WideString DateText(const ReminderEntry& entry);
 // The same with the order given, for callers that format many rows at once.
 WideString DateText(const ReminderEntry& entry, bool monthFirst);
 
+// The row as a screen reader reads it: name, phrase, date and the marks drawn, in words
+// ("Ann Lee, 25 in 10 days, 10/03/80, card and gift").
+WideString SpokenRowText(const ReminderEntry& entry);
+
 }  // namespace fen

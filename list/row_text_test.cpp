@@ -69,5 +69,38 @@ TEST(RowTextTest, DateTextFollowsTheLocale) {
     }
 }
 
+TEST(RowTextTest, SpokenRowTextReadsTheRowWithItsMarksInWords) {
+    struct Case {
+        const char* name;
+        EntryType type;
+        int32_t scheduleFlags;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"both reminders", EntryType::Birthday, 3,
+         u"Ann Lee, 25 in 10 days, 10/03/80, card and gift"},
+        {"card only", EntryType::Birthday, 1, u"Ann Lee, 25 in 10 days, 10/03/80, card"},
+        {"gift only", EntryType::Birthday, 2, u"Ann Lee, 25 in 10 days, 10/03/80, gift"},
+        // The painter draws no mark for a birthday's task flag, so none is read either.
+        {"no mark", EntryType::Birthday, 4, u"Ann Lee, 25 in 10 days, 10/03/80"},
+        {"occasion task", EntryType::Occasion, 4,
+         u"Party & co, 25 years in 10 days, 10/03/80, task"},
+        {"occasion other", EntryType::Occasion, 1, u"Party & co, 25 years in 10 days, 10/03/80"},
+    };
+    platform::LocaleGuard locale("en_GB");
+    for (const Case& c : cases) {
+        ReminderEntry entry = Entry(c.type, 25, 10);
+        entry.FirstName = WideString(u"Ann");
+        entry.LastName = WideString(u"Lee");
+        // Read as written: the "&" that the painter doubles is one "&" to a listener.
+        entry.Description = WideString(u"Party & co");
+        entry.DOBDay = 10;
+        entry.DOBMonth = 3;
+        entry.DOBYear = 1980;
+        entry.ScheduleFlags = c.scheduleFlags;
+        EXPECT_EQ(SpokenRowText(entry), WideString(c.expected)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace fen

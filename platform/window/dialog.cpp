@@ -12,9 +12,10 @@
 #include <map>
 #include <vector>
 
+#include "platform/window/accessibility_internal.h"
 #include "platform/window/graphics.h"
-#include "platform/window/resources.h"
 #include "platform/window/overrides.h"
+#include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -450,6 +451,7 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
     for (const DialogControl& control : dialogTemplate.Controls) {
         if (WindowRecord* current = Find(dialog)) AddControl(*current, control, base);
     }
+    LabelFieldsOnTheirLines(*widget);
 
     const ModalScope modal;
     WindowRecord* current = Find(dialog);

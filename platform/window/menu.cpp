@@ -5,8 +5,9 @@
 #include <functional>
 #include <map>
 
-#include "platform/window/resources.h"
+#include "platform/window/accessibility_internal.h"
 #include "platform/window/overrides.h"
+#include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -21,6 +22,9 @@ struct MenuItem {
     std::u16string Text;
     uint32_t Flags = 0;
     MenuHandle Sub = MenuHandle::None;
+    // Once checked or cleared by command, an item is one that can be checked, also while it is
+    // clear: assistive technology reports it as a check item.
+    bool Checkable = false;
 };
 
 struct MenuState {
@@ -58,6 +62,16 @@ void SetFlag(MenuItem& item, uint32_t bit, bool on) {
     item.Flags = on ? (item.Flags | bit) : (item.Flags & ~bit);
 }
 
+// The text of the item that opens the menu, which names it; empty for a menu of its own.
+QString TitleOf(MenuHandle menu) {
+    for (const auto& [handle, items] : Menus().Menus) {
+        for (const MenuItem& item : items) {
+            if (item.Sub == menu) return ToQString(item.Text);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void FillQMenu(QMenu& target, MenuHandle menu, const std::function<void(uint16_t)>& chosen) {
@@ -78,6 +92,8 @@ void FillQMenu(QMenu& target, MenuHandle menu, const std::function<void(uint16_t
         action->setData(item.Command);
         action->setEnabled((item.Flags & MenuGrayed) == 0);
         action->setCheckable((item.Flags & MenuChecked) != 0);
+        // Drawn as before (a clear item shows no box), but read out as a check item.
+        if (item.Checkable) MarkCheckable(*action);
         action->setChecked((item.Flags & MenuChecked) != 0);
         const uint16_t command = item.Command;
         if (chosen)
@@ -147,6 +163,7 @@ bool CheckMenuItem(MenuHandle menu, uint16_t command, uint32_t flags) {
     MenuItem* item = FindItem(menu, command);
     if (!item) return false;
     SetFlag(*item, MenuChecked, (flags & MenuChecked) != 0);
+    item->Checkable = true;
     return true;
 }
 
@@ -176,6 +193,8 @@ int32_t TrackPopupMenu(MenuHandle menu, uint32_t flags, int32_t x, int32_t y, Wi
     } else {
         QMenu popup;
         FillQMenu(popup, menu, nullptr);
+        popup.setTitle(TitleOf(menu));
+        popup.setWindowTitle(popup.title());
         const ModalScope modal;
         QAction* action = popup.exec(QPoint(x, y));
         if (action) command = static_cast<uint16_t>(action->data().toUInt());

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <optional>
 
+#include "platform/window/accessibility_internal.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
@@ -68,6 +69,7 @@ void SetUpApplication() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     QApplication::setFont(font);
+    InstallAccessibility();
     State().Queue = new Dispatcher;
 }
 

@@ -27,7 +27,8 @@ enum Message : uint32_t {
     MsgShowWindow = 24,
     MsgSettingChange = 26,
     MsgNotify = 78,
-    MsgContextMenu = 123,
+    MsgContextMenu = 123,  // wParam = the window; lParam = x | y << 16 on the screen, or
+                           // ContextMenuFromKeyboard for the Menu key and Shift+F10
 
     // Keyboard.
     MsgKeyDown = 256,  // wParam = key code (Key... below)
@@ -124,6 +125,9 @@ enum KeyCode : uint32_t {
     KeyDelete = 46,
     KeyF1 = 112,
 };
+
+// MsgContextMenu's lParam when the keyboard asked for the menu (x and y both 0xFFFF).
+constexpr intptr_t ContextMenuFromKeyboard = -1;
 
 // Flags of MsgLButtonDown's wParam.
 enum MouseKeyFlag : uint32_t {

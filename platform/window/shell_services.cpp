@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "platform/window/accessibility_internal.h"
 #include "platform/window/menu.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
@@ -44,6 +45,7 @@ QWidget* BuildBar(WindowHandle bar, WindowHandle owner, const MenuBarTemplate& b
         auto* tool = new QToolButton(widget);
         tool->setText(ToQString(button.Text));
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        MarkOpensMenu(*tool);
         const int32_t index = button.PopupIndex;
         // Built afresh at every opening, so that grey and check marks are current. The bar lies
         // at the bottom, so its popups open upwards, as the handheld's do.

@@ -99,6 +99,14 @@ WindowHandle CreateWindow(std::u16string_view className, std::u16string_view tit
         ConnectScrollBar(record);
     }
     if (style & StyleDisabled) record.Widget->setEnabled(false);
+    // A top-level window hands the keyboard to its first child that takes Tab, as the main
+    // window hands its focus to the list: the two are one stop, not two.
+    if (!topLevel && (style & StyleTabStop) && parentRecord->Host &&
+        !parentRecord->Widget->focusProxy()) {
+        parentRecord->Widget->setFocusProxy(record.Widget);
+        // Made before the bar's buttons or after them, it is where the keyboard starts.
+        if (!parentRecord->Host->isActiveWindow()) record.Widget->setFocus(Qt::OtherFocusReason);
+    }
     SyncSurface(record);
 
     if (Deliver(record, MsgCreate, 0, createParam) == -1) {

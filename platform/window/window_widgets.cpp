@@ -2,8 +2,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
+#include "platform/window/accessibility_internal.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -77,7 +79,15 @@ WindowWidget::WindowWidget(WindowHandle handle, QWidget* parent) : QWidget(paren
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
-    if (WindowRecord* record = Find(Handle)) ShowSurface(*record, *this, event->region());
+    WindowRecord* record = Find(Handle);
+    if (!record) return;
+    ShowSurface(*record, *this, event->region());
+    // The frame lies over the window's own pixels, which stay as its procedure painted them.
+    if ((record = Find(Handle)) && (record->Style & StyleTabStop) && hasFocus()) {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        DrawFocusFrame(painter, ClientRectOf(*record));
+    }
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* /*event*/) {
@@ -86,6 +96,14 @@ void WindowWidget::resizeEvent(QResizeEvent* /*event*/) {
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    // The desktop's keys for the context menu ask for it as a right press would, but with no
+    // point: the window puts the menu at what is selected.
+    const bool shiftOnly = event->modifiers() == Qt::ShiftModifier;
+    if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && shiftOnly)) {
+        PostInput(Handle, MsgContextMenu, static_cast<uintptr_t>(Handle), ContextMenuFromKeyboard);
+        return;
+    }
     const uintptr_t key = KeyCodeOf(*event);
     const QString text = event->text();
     if (key == 0 && text.isEmpty()) return;
@@ -139,10 +157,13 @@ void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void WindowWidget::focusInEvent(QFocusEvent* /*event*/) {
+    update();  // the focus frame
+    AnnounceFocus(Handle);
     if (WindowRecord* record = Find(Handle)) Deliver(*record, MsgSetFocus, 0, 0);
 }
 
 void WindowWidget::focusOutEvent(QFocusEvent* /*event*/) {
+    update();
     if (WindowRecord* record = Find(Handle)) Deliver(*record, MsgKillFocus, 0, 0);
 }
 
