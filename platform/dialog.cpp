@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/pasted_text.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
 #include "platform/window.h"
@@ -75,21 +79,43 @@ bool IsTypedText(const QString& text, Qt::KeyboardModifiers modifiers) {
 class EditControl : public QLineEdit {
 public:
     EditControl(WindowHandle handle, QWidget* parent) : QLineEdit(parent), Handle(handle) {
-        setContextMenuPolicy(Qt::NoContextMenu);  // its paste would bypass the character path
+        setContextMenuPolicy(Qt::NoContextMenu);  // its paste would bypass the field's limit
     }
     WindowHandle Handle;
 
 protected:
+    // Pasting the selection with the middle button and dropping text take the same path as
+    // Ctrl+V, so the field's limit holds for them too.
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::MiddleButton || isReadOnly() ||
+            !QApplication::clipboard()->supportsSelection()) {
+            QLineEdit::mouseReleaseEvent(event);
+            return;
+        }
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        PasteWhole(QApplication::clipboard()->text(QClipboard::Selection));
+    }
+    void dropEvent(QDropEvent* event) override {
+        // Text moved inside the field keeps its length: Qt's own handling is right for it.
+        const bool moveWithin = event->source() == this && event->dropAction() == Qt::MoveAction;
+        if (moveWithin || !event->mimeData()->hasText() || isReadOnly()) {
+            QLineEdit::dropEvent(event);
+            return;
+        }
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        PasteWhole(event->mimeData()->text());
+        event->acceptProposedAction();
+        setFocus(Qt::MouseFocusReason);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
             SendMessage(Handle, MsgChar, KeyBack, 1);
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
-            for (QChar unit : QApplication::clipboard()->text()) {
-                if (unit.unicode() >= 32 && unit.unicode() != 127)
-                    SendMessage(Handle, MsgChar, unit.unicode(), 1);
-            }
+            SendMessage(Handle, MsgPaste, 0, 0);
             return;
         }
         if (IsTypedText(event->text(), event->modifiers())) {
@@ -113,6 +139,12 @@ protected:
             if (unit.unicode() >= 32 && unit.unicode() != 127)
                 SendMessage(Handle, MsgChar, unit.unicode(), 1);
         }
+    }
+
+private:
+    void PasteWhole(const QString& text) {
+        const std::u16string units = FromQString(text);
+        SendMessage(Handle, MsgPaste, 0, reinterpret_cast<intptr_t>(units.c_str()));
     }
 };
 
@@ -189,6 +221,15 @@ intptr_t EditProc(WindowHandle window, uint32_t message, uintptr_t wParam, intpt
         case MsgEditLimitText:
             record->TextLimit = static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX));
             return 0;
+        case MsgPaste: {
+            const QString text = lParam ? TextParam(lParam) : QApplication::clipboard()->text();
+            const auto kept =
+                static_cast<int32_t>(edit->text().size() - edit->selectedText().size());
+            const int32_t room = record->TextLimit > 0 ? std::max(record->TextLimit - kept, 0) : -1;
+            const std::u16string fitted = FitPastedText(FromQString(text), room);
+            if (!fitted.empty() || edit->hasSelectedText()) edit->insert(ToQString(fitted));
+            return 0;
+        }
         default:
             return DefaultWindowProc(window, message, wParam, lParam);
     }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -266,6 +271,63 @@ TEST_F(DialogTest, ReplacedEditProcedureSeesAndChangesTypedCharacters) {
     EXPECT_EQ(SeenCharacters().size(), 10u + 4u);
     EXPECT_EQ(limited, u"ABC") << "the limit stops typing";
     EXPECT_EQ(programmed, u"longer than three") << "text the program sets is not cut";
+}
+
+// Text that arrives whole, by any route, fills the field up to its limit and is not passed
+// through the procedure as typed characters.
+TEST_F(DialogTest, PastedAndDroppedTextKeepsTheLimitAndIsNotTyped) {
+    const QString forty = QStringLiteral("abcdefghij").repeated(4);
+    struct Case {
+        const char* Name;
+        std::function<void(QWidget&)> Route;
+    };
+    const auto key = [](Qt::Key code, Qt::KeyboardModifiers modifiers) {
+        return [code, modifiers](QWidget& field) {
+            QKeyEvent press(QEvent::KeyPress, code, modifiers);
+            QCoreApplication::sendEvent(&field, &press);
+        };
+    };
+    const Case cases[] = {
+        {"Ctrl+V", key(Qt::Key_V, Qt::ControlModifier)},
+        {"Shift+Insert", key(Qt::Key_Insert, Qt::ShiftModifier)},
+        {"drop",
+         [&](QWidget& field) {
+             QMimeData data;
+             data.setText(forty);
+             QDropEvent drop(QPointF(field.width() - 2, 2), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+             // Qt drops only during a drag of its own; the field's handler is what we test.
+             static_cast<QObject&>(field).event(&drop);
+         }},
+    };
+    internal::EnsureApplication();
+    // The clipboard is the desktop's: put back what was there.
+    const QString clipboardBefore = QApplication::clipboard()->text();
+    QApplication::clipboard()->setText(forty);
+    for (const Case& c : cases) {
+        SeenCharacters().clear();
+        std::u16string pasted;
+        std::u16string overSelection;
+        const DialogDriverGuard driver([&](WindowHandle dialog) {
+            const WindowHandle edit = GetDialogItem(dialog, NameId);
+            EditPrevious = SetWindowProc(edit, ShoutingEditProc);
+            LimitText(edit, 30);
+            SetWindowText(edit, u"Ann");
+            SetEditSelection(edit, 3, 3);
+            c.Route(*internal::Find(edit)->Widget);
+            pasted = GetWindowText(edit);
+            // A selection is replaced, so its units are room for the new text.
+            SetEditSelection(edit, 0, 10);
+            c.Route(*internal::Find(edit)->Widget);
+            overSelection = GetWindowText(edit);
+            PressOkForTesting(dialog);
+        });
+        DialogBox(TestDialogId, WindowHandle::None, TestDialogProc, 0);
+        EXPECT_EQ(pasted, u"Ann" + forty.left(27).toStdU16String()) << c.Name;
+        EXPECT_EQ(overSelection.size(), 30u) << c.Name;
+        EXPECT_TRUE(SeenCharacters().empty()) << c.Name << ": pasted text is not typed";
+    }
+    QApplication::clipboard()->setText(clipboardBefore);
 }
 
 TEST_F(DialogTest, ListMessagesKeepTheClassicResults) {

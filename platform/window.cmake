@@ -6,6 +6,7 @@ if(FEN_PHASE STREQUAL "sources")
     ${CMAKE_CURRENT_LIST_DIR}/graphics.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scroll_bar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pasted_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gesture.cpp
@@ -19,6 +20,7 @@ else()
   fen_add_test(NAME window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
     LIBS fen_platform Qt6::Widgets)
   fen_add_test(NAME dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/pasted_text_test.cpp
     LIBS fen_platform Qt6::Widgets)
   fen_add_test(NAME shell_services_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_services_test.cpp
     LIBS fen_platform Qt6::Widgets)
