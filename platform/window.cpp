@@ -476,6 +476,11 @@ void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
 }
 
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    WindowRecord* record = Find(Handle);
+    if (!record || !WheelScroll(*record, *event)) event->ignore();
+}
+
 void WindowWidget::focusInEvent(QFocusEvent* /*event*/) {
     if (WindowRecord* record = Find(Handle)) Deliver(*record, MsgSetFocus, 0, 0);
 }
