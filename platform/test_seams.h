@@ -139,5 +139,20 @@ void SetProgramStarterForTesting(ProgramStarter starter);
 // The window's client pixels as they stand once its pending paint is done, copied into a new
 // bitmap (GetBitmapPixel reads it). The caller deletes the bitmap.
 BitmapHandle CaptureClientForTesting(WindowHandle window);
+// Reference images of painting tests: a PNG file as a new bitmap (None when unreadable), and a
+// bitmap into a PNG file.
+BitmapHandle LoadImageFileForTesting(const std::string& path);
+bool SaveBitmapForTesting(BitmapHandle bitmap, const std::string& path);
+// The desktop's palette for the life of the guard (tests only): the Qt style's own, or a dark
+// or a high-contrast one as colour schemes of the desktop give them.
+enum class TestPalette { Standard, Dark, HighContrast };
+void SetPaletteForTesting(TestPalette palette);
+class PaletteGuard {
+public:
+    explicit PaletteGuard(TestPalette palette) { SetPaletteForTesting(palette); }
+    ~PaletteGuard() { SetPaletteForTesting(TestPalette::Standard); }
+    PaletteGuard(const PaletteGuard&) = delete;
+    PaletteGuard& operator=(const PaletteGuard&) = delete;
+};
 
 }  // namespace fen::platform
