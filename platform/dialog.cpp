@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/palettes.h"
 #include "platform/pasted_text.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
@@ -480,6 +481,7 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
     auto* widget = new DialogWidget(dialog, ownerWidget);
     widget->setWindowTitle(ToQString(dialogTemplate.Caption));
     widget->setFont(QtPointFont(dialogTemplate.FontFace, dialogTemplate.FontPoints, 400));
+    widget->setPalette(DialogPalette());
     const DialogBaseUnits base =
         GetDialogBaseUnits(dialogTemplate.FontFace, dialogTemplate.FontPoints);
     const Rect size =

@@ -7,15 +7,18 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/message_box.h"
+#include "platform/palettes.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
 #include "platform/window.h"
@@ -328,6 +331,41 @@ TEST_F(DialogTest, PastedAndDroppedTextKeepsTheLimitAndIsNotTyped) {
         EXPECT_TRUE(SeenCharacters().empty()) << c.Name << ": pasted text is not typed";
     }
     QApplication::clipboard()->setText(clipboardBefore);
+}
+
+// Under any colour scheme of the desktop the dialog's texts stand out from its paper: some of
+// each label's and check box's pixels contrast with the paper as body text must.
+TEST_F(DialogTest, TextsAreLegibleUnderEveryPalette) {
+    const TestPalette palettes[] = {TestPalette::Standard, TestPalette::Dark,
+                                    TestPalette::HighContrast};
+    for (TestPalette palette : palettes) {
+        const PaletteGuard guard(palette);
+        std::vector<std::pair<int32_t, double>> strongest;
+        const DialogDriverGuard driver([&](WindowHandle dialog) {
+            QWidget* window = internal::Find(dialog)->Widget;
+            const QImage shot = window->grab().toImage();
+            const QColor paper = shot.pixelColor(1, shot.height() - 2);
+            for (int32_t id : {LabelId, CheckId}) {
+                QWidget* control = internal::Find(GetDialogItem(dialog, id))->Widget;
+                EnableWindow(GetDialogItem(dialog, id), true);
+                const QImage enabled = window->grab().toImage();
+                // A check box's own square is drawn on the field colour; its text is what counts.
+                const QRect area = control->geometry().adjusted(id == CheckId ? 20 : 0, 0, 0, 0);
+                double best = 1;
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        best = std::max(best,
+                                        internal::ContrastRatio(enabled.pixelColor(x, y), paper));
+                }
+                strongest.emplace_back(id, best);
+            }
+            PressOkForTesting(dialog);
+        });
+        DialogBox(TestDialogId, WindowHandle::None, TestDialogProc, 0);
+        for (const auto& [id, contrast] : strongest)
+            EXPECT_GE(contrast, 4.5)
+                << "control " << id << " under palette " << static_cast<int>(palette);
+    }
 }
 
 TEST_F(DialogTest, ListMessagesKeepTheClassicResults) {

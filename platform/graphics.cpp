@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/palettes.h"
 #include "platform/test_seams.h"
 #include "platform/window_internal.h"
 
@@ -416,7 +417,8 @@ Color GetSystemColor(int32_t index) {
         case SystemColorWindowText:
             return FromQColor(palette.color(QPalette::Text));
         case SystemColorHighlight:
-            return FromQColor(palette.color(QPalette::Active, QPalette::Highlight));
+            return FromQColor(
+                HighlightUnderWhiteText(palette.color(QPalette::Active, QPalette::Highlight)));
         case SystemColorHighlightText:
             return FromQColor(palette.color(QPalette::Active, QPalette::HighlightedText));
         default:

@@ -8,6 +8,7 @@ if(FEN_PHASE STREQUAL "sources")
     ${CMAKE_CURRENT_LIST_DIR}/dialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pasted_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/image_files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/palettes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gesture.cpp
@@ -22,6 +23,7 @@ else()
     LIBS fen_platform Qt6::Widgets)
   fen_add_test(NAME dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/pasted_text_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/palettes_test.cpp
     LIBS fen_platform Qt6::Widgets)
   fen_add_test(NAME shell_services_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_services_test.cpp
     LIBS fen_platform Qt6::Widgets)
