@@ -241,4 +241,10 @@ bool IsScrollBarVisible(WindowHandle window, int32_t bar) {
     return record && record->Bar && bar == ScrollBarVertical && record->Scroll.Visible;
 }
 
+int32_t ScrollThumbShown(WindowHandle window, int32_t bar) {
+    WindowRecord* record = Find(window);
+    if (!record || !record->Bar || bar != ScrollBarVertical || !record->Scroll.Visible) return -1;
+    return record->Bar->value();
+}
+
 }  // namespace fen::platform

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# End-to-end checks of the window as a desktop user drives it, meant to run under `xvfb-run -a`:
+# the mouse wheel over the list and over its scroll bar moves the rows and the thumb together,
+# keeping the selection; 40 pasted units by Ctrl+V and by a middle click leave 30 in the name
+# field, as pasted (not capitalised).
+#
+# usage: desktop_e2e.sh FENNIMORE FENNIMORE_CLI
+#
+# Xvfb has no touchpad: its pixel scrolling is checked by the platform's unit tests.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e_lib.sh
+. "$here/e2e_lib.sh"
+e2e_setup "${1:?fennimore}" "${2:?fennimore-cli}"
+cli=$2
+command -v xclip >/dev/null || { echo "xclip is not installed"; exit 1; }
+
+today='2030-03-10 12:00:00'
+
+# Thirty birthdays, one a day from tomorrow on: more rows than the window shows.
+{
+    printf 'Windows Registry Editor Version 5.00\n\n'
+    for i in $(seq 1 30); do
+        printf '[HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby\\#%d]\n' "$i"
+        printf '"Type"="Birthday"\n"FirstName"="Person %02d"\n' "$i"
+        printf '"DOBDay"=dword:%08x\n"DOBMonth"=dword:00000004\n"DOBYear"=dword:00000000\n\n' "$i"
+    done
+} > "$work/thirty.reg"
+"$cli" import "$work/thirty.reg" >/dev/null || fail "thirty entries imported"
+
+scroll_position() { awk -F'\t' '$1 == "scroll" { print $2 }' "$FENNIMORE_STATE_REPORT"; }
+scroll_thumb() { awk -F'\t' '$1 == "scroll" { print $3 }' "$FENNIMORE_STATE_REPORT"; }
+position_is() { [ "$(scroll_position)" = "$1" ]; }
+# The first black separator line down the list's column x = 100, in window pixels.
+first_separator() {
+    import -window "$window" "$work/list.png" 2>/dev/null || { echo none; return; }
+    convert "$work/list.png" -crop 1x60+100+0 -depth 8 txt:- 2>/dev/null |
+        awk -F'[,:]' '/#000000/ { print $2; exit }'
+}
+# after_wheel NAME EXPECTED: the report's position, the thumb and the rows on the screen agree.
+after_wheel() {
+    wait_until 40 position_is "$2" || true
+    check "$1: rows at $2" "$2" "$(scroll_position)"
+    check "$1: thumb shows $2" "$2" "$(scroll_thumb)"
+    check "$1: separator where the rows are" "$(( (29 - $2 % 30 + 30) % 30 ))" "$(first_separator)"
+}
+
+echo "# the wheel scrolls the list; the thumb and the rows go together"
+start "$today"
+geometry
+check "starts at the top" "0" "$(scroll_position)"
+click_at 100 "$(row_y 1)"
+wait_until 30 field_is selected '#2'
+lines=3  # the desktop's lines per notch; each line is one row
+xdotool mousemove --window "$window" 100 100 click 5
+after_wheel "wheel down over the rows" $((30 * lines))
+xdotool mousemove --window "$window" $((W - 6)) 100 click 5
+after_wheel "wheel down over the bar" $((60 * lines))
+xdotool mousemove --window "$window" 100 100 click 4
+after_wheel "wheel up" $((30 * lines))
+xdotool mousemove --window "$window" 100 100 click 4 click 4
+after_wheel "wheel up past the top" 0
+check "selection kept while scrolling" "#2" "$(report_field selected)"
+shot desktop-01-wheel
+
+echo "# 40 pasted units become 30, as pasted"
+forty=abcdefghijabcdefghijabcdefghijabcdefghij
+printf '%s' "$forty" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+clip=$!
+sleep 0.3
+bar_button 0
+choose_item 1
+wait_titled "Birthday Item Screen"
+xdotool key ctrl+v
+sleep 0.3
+shot desktop-02-pasted-ctrl-v
+xdotool key Return
+sleep 0.8
+kill "$clip" 2>/dev/null
+
+other=klmnopqrstklmnopqrstklmnopqrstklmnopqrst
+printf '%s' "$other" | xclip -quiet -selection primary >/dev/null 2>&1 &
+clip=$!
+sleep 0.3
+bar_button 0
+choose_item 1
+wait_titled "Birthday Item Screen"
+# The first-name field, 55 x 20 dialog units from the corner: about 95 x 33 pixels.
+xdotool mousemove --window "$found" 110 38 click 2
+sleep 0.3
+shot desktop-03-pasted-middle-click
+xdotool key Return
+sleep 0.8
+kill "$clip" 2>/dev/null
+stop
+
+names=$("$cli" list | cut -f3 | grep -E '^[a-z]' | sort | tr '\n' ' ')
+check "Ctrl+V and a middle click each kept 30 units, not capitalised" \
+    "abcdefghijabcdefghijabcdefghij klmnopqrstklmnopqrstklmnopqrst " "$names"
+
+e2e_finish
