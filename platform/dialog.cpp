@@ -15,6 +15,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/drop_down_list.h"
 #include "platform/graphics.h"
 #include "platform/palettes.h"
 #include "platform/pasted_text.h"
@@ -362,7 +363,7 @@ void AddControl(WindowRecord& dialog, const DialogControl& control, DialogBaseUn
             break;
         }
         case ControlKind::DropDownList: {
-            auto* combo = new QComboBox(parent);
+            auto* combo = new DropDownList(parent, rect.height());
             QObject::connect(combo, &QComboBox::activated, combo,
                              [handle](int) { NotifyParent(handle, NotifySelectionChanged); });
             widget = combo;
@@ -487,6 +488,12 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
     const Rect size =
         DialogUnitsToPixels(Rect{0, 0, dialogTemplate.Width, dialogTemplate.Height}, base);
     widget->resize(std::max(size.Width(), 1), std::max(size.Height(), 1));
+    // The template's position is relative to the owner's client area.
+    if (ownerRecord && ownerRecord->Widget) {
+        const Rect origin = DialogUnitsToPixels(
+            Rect{dialogTemplate.X, dialogTemplate.Y, dialogTemplate.X, dialogTemplate.Y}, base);
+        widget->move(ownerRecord->Widget->mapToGlobal(QPoint(origin.Left, origin.Top)));
+    }
     record.Widget = widget;
     ResyncClient(record, false);
 

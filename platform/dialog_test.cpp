@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QImage>
@@ -366,6 +368,41 @@ TEST_F(DialogTest, TextsAreLegibleUnderEveryPalette) {
             EXPECT_GE(contrast, 4.5)
                 << "control " << id << " under palette " << static_cast<int>(palette);
     }
+}
+
+// The template gives the opened list's height, box included, and the dialog's place relative
+// to its owner's client area.
+TEST_F(DialogTest, OpenedListsAreAsTallAsTheTemplateAndTheDialogSitsOverItsOwner) {
+    RegisterWindowClass(WindowClass{u"PlacedOwner", 0, DefaultWindowProc, std::nullopt});
+    const WindowHandle owner = CreateWindow(u"PlacedOwner", u"Owner", StyleVisible, 120, 80, 300,
+                                            400, WindowHandle::None, 0);
+    const DialogBaseUnits base = GetDialogBaseUnits(u"Tahoma", 8);
+    const int templateHeight = DialogUnitsToPixels(Rect{0, 0, 0, 113}, base).Bottom;
+    QPoint dialogAt;
+    QPoint ownerClientAt;
+    int boxHeight = 0;
+    int openedHeight = 0;
+    int rowHeight = 0;
+    const DialogDriverGuard driver([&](WindowHandle dialog) {
+        dialogAt = internal::Find(dialog)->Widget->pos();
+        ownerClientAt = internal::Find(owner)->Widget->mapToGlobal(QPoint(0, 0));
+        const WindowHandle list = GetDialogItem(dialog, ListId);
+        for (int year = 2030; year > 1930; --year)
+            AddListItem(list, QString::number(year).toStdU16String());
+        auto* combo = qobject_cast<QComboBox*>(internal::Find(list)->Widget.data());
+        combo->showPopup();
+        boxHeight = combo->height();
+        openedHeight = combo->view()->window()->height();
+        rowHeight = combo->view()->sizeHintForRow(0);
+        combo->hidePopup();
+        PressOkForTesting(dialog);
+    });
+    DialogBox(TestDialogId, owner, TestDialogProc, 0);
+    DestroyWindow(owner);
+    EXPECT_EQ(dialogAt, ownerClientAt);
+    EXPECT_LE(boxHeight + openedHeight, templateHeight);
+    EXPECT_GT(boxHeight + openedHeight, templateHeight - rowHeight - 4)
+        << "a list of a hundred years fills the template's height, and no more";
 }
 
 TEST_F(DialogTest, ListMessagesKeepTheClassicResults) {

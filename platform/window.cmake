@@ -9,6 +9,7 @@ if(FEN_PHASE STREQUAL "sources")
     ${CMAKE_CURRENT_LIST_DIR}/pasted_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/image_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/palettes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/drop_down_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gesture.cpp
