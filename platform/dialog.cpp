@@ -397,6 +397,7 @@ void AddControl(WindowRecord& dialog, const DialogControl& control, DialogBaseUn
         }
         case ControlKind::Icon: {
             auto* label = new QLabel(parent);
+            label->setAlignment(Qt::AlignCenter);
             QImage image = LoadResourceImage(control.IconId, true);
             if (image.isNull()) image = LoadResourceImage(control.IconId, false);
             if (!image.isNull()) {
