@@ -48,6 +48,8 @@ after_wheel() {
 echo "# the wheel scrolls the list; the thumb and the rows go together"
 start "$today"
 geometry
+icons=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+check "the window carries the icon in every size" "Icon (16 x 16) Icon (32 x 32) Icon (64 x 64) " "$icons"
 check "starts at the top" "0" "$(scroll_position)"
 click_at 100 "$(row_y 1)"
 wait_until 30 field_is selected '#2'
