@@ -66,34 +66,29 @@ check "selection kept while scrolling" "#2" "$(report_field selected)"
 shot desktop-01-wheel
 
 echo "# 40 pasted units become 30, as pasted"
-forty=abcdefghijabcdefghijabcdefghijabcdefghij
-printf '%s' "$forty" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
-clip=$!
-sleep 0.3
-bar_button 0
-choose_item 1
-wait_titled "Birthday Item Screen"
-xdotool key ctrl+v
-sleep 0.3
-shot desktop-02-pasted-ctrl-v
-xdotool key Return
-sleep 0.8
-kill "$clip" 2>/dev/null
-
-other=klmnopqrstklmnopqrstklmnopqrstklmnopqrst
-printf '%s' "$other" | xclip -quiet -selection primary >/dev/null 2>&1 &
-clip=$!
-sleep 0.3
-bar_button 0
-choose_item 1
-wait_titled "Birthday Item Screen"
+# paste_new_birthday SELECTION TEXT SHOT PASTE...: New Birthday, TEXT offered on SELECTION,
+# the PASTE command run in the open editor, then OK.
+paste_new_birthday() {
+    local selection=$1 text=$2 name=$3; shift 3
+    printf '%s' "$text" | xclip -quiet -selection "$selection" >/dev/null 2>&1 &
+    local clip=$!
+    sleep 0.3
+    bar_button 0
+    choose_item 1
+    wait_titled "Birthday Item Screen"
+    "$@"
+    sleep 0.3
+    shot "$name"
+    xdotool key Return
+    sleep 0.8
+    kill "$clip" 2>/dev/null
+}
+paste_new_birthday clipboard abcdefghijabcdefghijabcdefghijabcdefghij desktop-02-pasted-ctrl-v \
+    xdotool key ctrl+v
 # The first-name field, 55 x 20 dialog units from the corner: about 95 x 33 pixels.
-xdotool mousemove --window "$found" 110 38 click 2
-sleep 0.3
-shot desktop-03-pasted-middle-click
-xdotool key Return
-sleep 0.8
-kill "$clip" 2>/dev/null
+middle_click_first_name() { xdotool mousemove --window "$found" 110 38 click 2; }
+paste_new_birthday primary klmnopqrstklmnopqrstklmnopqrstklmnopqrst desktop-03-pasted-middle-click \
+    middle_click_first_name
 stop
 
 names=$("$cli" list | cut -f3 | grep -E '^[a-z]' | sort | tr '\n' ' ')
