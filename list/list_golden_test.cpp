@@ -174,6 +174,14 @@ protected:
             step(list);
             platform::UpdateWindow(list.Window());
         }
+        // Wherever the steps left the rows, the bar's thumb says the same.
+        platform::ScrollInfo info{platform::ScrollMaskPosition};
+        platform::GetScrollInfo(list.Window(), platform::ScrollBarVertical, info);
+        const int32_t thumb =
+            platform::ScrollThumbShown(list.Window(), platform::ScrollBarVertical);
+        if (thumb != -1 && thumb != info.Position) {
+            ADD_FAILURE() << name << ": thumb at " << thumb << ", rows at " << info.Position;
+        }
         const BitmapHandle shot = platform::CaptureClientForTesting(list.Window());
         const std::string result = CompareWithGolden(shot, name);
         platform::DeleteBitmap(shot);
@@ -195,6 +203,11 @@ TEST_F(ListGoldenTest, ListAfterSelectScrollAndResize) {
     };
     const auto scroll = [](uint32_t request, int32_t thumb = 0) -> Step {
         return [request, thumb](ReminderListView& list) { Scroll(list, request, thumb); };
+    };
+    const auto wheel = [](int32_t pixels, int32_t angle) -> Step {
+        return [pixels, angle](ReminderListView& list) {
+            platform::WheelForTesting(list.Window(), pixels, angle);
+        };
     };
     const auto resize = [](int32_t height) -> Step {
         return [height](ReminderListView& list) { list.MoveTo(0, 0, Width, height); };
@@ -219,6 +232,11 @@ TEST_F(ListGoldenTest, ListAfterSelectScrollAndResize) {
          {scroll(platform::ScrollPageDown), scroll(platform::ScrollLineUp)}},
         {"list_select_half_hidden_row", 10, 100, {select(3)}},
         {"list_thumb_to_the_end", 10, 150, {scroll(platform::ScrollThumbPosition, 9999)}},
+        // A touchpad moves the rows pixel by pixel; a wheel notch moves them by whole rows.
+        {"list_touchpad_and_wheel",
+         10,
+         150,
+         {select(2), wheel(-7, -60), wheel(-5, -40), wheel(0, -120), wheel(0, 120), wheel(3, 20)}},
         {"list_resize_keeps_selection_in_view",
          10,
          150,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/messages.h"
+#include "platform/test_seams.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
 
@@ -239,6 +240,14 @@ bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info) {
 bool IsScrollBarVisible(WindowHandle window, int32_t bar) {
     WindowRecord* record = Find(window);
     return record && record->Bar && bar == ScrollBarVertical && record->Scroll.Visible;
+}
+
+void WheelForTesting(WindowHandle window, int32_t pixels, int32_t angle) {
+    WindowRecord* record = Find(window);
+    if (!record || !record->Widget) return;
+    QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(0, pixels), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(record->Widget, &event);
 }
 
 int32_t ScrollThumbShown(WindowHandle window, int32_t bar) {

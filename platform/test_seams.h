@@ -135,6 +135,11 @@ using ProgramStarter =
     std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 void SetProgramStarterForTesting(ProgramStarter starter);
 
+// --- Input ----------------------------------------------------------------------------------
+// A turn of the wheel (angle, 120 a notch) or a touchpad's move (pixels) over the window, as
+// the desktop delivers it; positive values scroll up.
+void WheelForTesting(WindowHandle window, int32_t pixels, int32_t angle);
+
 // --- Pixels ---------------------------------------------------------------------------------
 // The window's client pixels as they stand once its pending paint is done, copied into a new
 // bitmap (GetBitmapPixel reads it). The caller deletes the bitmap.
