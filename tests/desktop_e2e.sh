@@ -38,11 +38,15 @@ first_separator() {
         awk -F'[,:]' '/#000000/ { print $2; exit }'
 }
 # after_wheel NAME EXPECTED: the report's position, the thumb and the rows on the screen agree.
+separator_is() { [ "$(first_separator)" = "$1" ]; }
 after_wheel() {
+    local separator=$(( (29 - $2 % 30 + 30) % 30 ))
     wait_until 40 position_is "$2" || true
+    # The report comes with the next tick; the screen may show the new rows a moment later.
+    wait_until 20 separator_is "$separator" || true
     check "$1: rows at $2" "$2" "$(scroll_position)"
     check "$1: thumb shows $2" "$2" "$(scroll_thumb)"
-    check "$1: separator where the rows are" "$(( (29 - $2 % 30 + 30) % 30 ))" "$(first_separator)"
+    check "$1: separator where the rows are" "$separator" "$(first_separator)"
 }
 
 echo "# the wheel scrolls the list; the thumb and the rows go together"
