@@ -100,7 +100,7 @@ protected:
     }
     // The date's order and the highlight come from the desktop: both are fixed here.
     platform::LocaleGuard Locale{"en_GB"};
-    platform::PaletteGuard Palette{platform::TestPalette::Standard};
+    platform::PaletteGuard Palette{platform::TestPalette::Light};
     ListFonts Fonts;
 };
 

@@ -338,7 +338,7 @@ TEST_F(DialogTest, PastedAndDroppedTextKeepsTheLimitAndIsNotTyped) {
 // Under any colour scheme of the desktop the dialog's texts stand out from its paper: some of
 // each label's and check box's pixels contrast with the paper as body text must.
 TEST_F(DialogTest, TextsAreLegibleUnderEveryPalette) {
-    const TestPalette palettes[] = {TestPalette::Standard, TestPalette::Dark,
+    const TestPalette palettes[] = {TestPalette::Light, TestPalette::Dark,
                                     TestPalette::HighContrast};
     for (TestPalette palette : palettes) {
         const PaletteGuard guard(palette);

@@ -85,8 +85,11 @@ void SetPaletteForTesting(TestPalette palette) {
     internal::EnsureApplication();
     static const QPalette original = QApplication::palette();
     switch (palette) {
-        case TestPalette::Standard:
+        case TestPalette::Desktop:
             QApplication::setPalette(original);
+            return;
+        case TestPalette::Light:
+            QApplication::setPalette(QApplication::style()->standardPalette());
             return;
         case TestPalette::Dark:
             QApplication::setPalette(DarkPalette());

@@ -148,14 +148,15 @@ BitmapHandle CaptureClientForTesting(WindowHandle window);
 // bitmap into a PNG file.
 BitmapHandle LoadImageFileForTesting(const std::string& path);
 bool SaveBitmapForTesting(BitmapHandle bitmap, const std::string& path);
-// The desktop's palette for the life of the guard (tests only): the Qt style's own, or a dark
-// or a high-contrast one as colour schemes of the desktop give them.
-enum class TestPalette { Standard, Dark, HighContrast };
+// The palette for the life of the guard (tests only): the desktop's own, the Qt style's light
+// one (the same on every machine, for reference images), or a dark or a high-contrast one as
+// colour schemes of the desktop give them.
+enum class TestPalette { Desktop, Light, Dark, HighContrast };
 void SetPaletteForTesting(TestPalette palette);
 class PaletteGuard {
 public:
     explicit PaletteGuard(TestPalette palette) { SetPaletteForTesting(palette); }
-    ~PaletteGuard() { SetPaletteForTesting(TestPalette::Standard); }
+    ~PaletteGuard() { SetPaletteForTesting(TestPalette::Desktop); }
     PaletteGuard(const PaletteGuard&) = delete;
     PaletteGuard& operator=(const PaletteGuard&) = delete;
 };
