@@ -261,12 +261,19 @@ TEST_F(MainWindowTest, HelpContentsOpensOurPageAtItsContents) {
 
 TEST_F(MainWindowTest, AboutShowsNameAndVersionAndClosesWithTheCaptionOk) {
     std::u16string caption;
+    platform::Rect box;
+    platform::Rect icon;
     platform::DialogDriverGuard driver([&](WindowHandle dialog) {
         caption = platform::GetWindowText(dialog);
+        box = platform::GetWindowRect(dialog);
+        icon = platform::GetWindowRect(platform::GetDialogItem(dialog, -1));
         platform::PressOkForTesting(dialog);
     });
     Command(CommandHelpAbout);
     EXPECT_EQ(caption, u"About Fennimore");
+    // Sized to the main window, wider than its template: the icon stays about the middle.
+    EXPECT_EQ(box.Width(), platform::GetWindowRect(Window).Width());
+    EXPECT_NEAR((icon.Left + icon.Right) / 2, (box.Left + box.Right) / 2, 10);
     // Ended by its OK, not by the seam's fallback, the owner is usable again.
     EXPECT_TRUE(platform::IsWindowEnabled(Window));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/reminder_entry.h"
+#include "platform/window/scroll_bar.h"
 #include "platform/window/menu.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/main_window.h"
@@ -66,6 +67,12 @@ void WriteStateReport(const MainWindow& window) {
              {CommandSortByPriority, CommandSortByName, CommandEditReminder, CommandDeleteReminder})
             out << MenuLine(menu, command) << "\n";
         out << "day\t" << DayText(window.DayShown) << "\n";
+        // Where the rows are and where the bar's thumb says they are.
+        platform::ScrollInfo scroll;
+        scroll.Mask = platform::ScrollMaskPosition;
+        platform::GetScrollInfo(list.Window(), platform::ScrollBarVertical, scroll);
+        out << "scroll\t" << scroll.Position << "\t"
+            << platform::ScrollThumbShown(list.Window(), platform::ScrollBarVertical) << "\n";
         out << "recomputed\t" << window.TimerRecomputes << "\n";
         for (const ReminderEntry* entry : list.Rows())
             out << "row\t" << entry->EntryKey.ToUtf8() << "\t" << RowName(*entry) << "\t"

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -13,8 +16,11 @@
 #include <vector>
 
 #include "platform/window/accessibility_internal.h"
+#include "platform/window/drop_down_list.h"
 #include "platform/window/graphics.h"
 #include "platform/window/overrides.h"
+#include "platform/window/palettes.h"
+#include "platform/window/pasted_text.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
@@ -76,21 +82,43 @@ bool IsTypedText(const QString& text, Qt::KeyboardModifiers modifiers) {
 class EditControl : public QLineEdit {
 public:
     EditControl(WindowHandle handle, QWidget* parent) : QLineEdit(parent), Handle(handle) {
-        setContextMenuPolicy(Qt::NoContextMenu);  // its paste would bypass the character path
+        setContextMenuPolicy(Qt::NoContextMenu);  // its paste would bypass the field's limit
     }
     WindowHandle Handle;
 
 protected:
+    // Pasting the selection with the middle button and dropping text take the same path as
+    // Ctrl+V, so the field's limit holds for them too.
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::MiddleButton || isReadOnly() ||
+            !QApplication::clipboard()->supportsSelection()) {
+            QLineEdit::mouseReleaseEvent(event);
+            return;
+        }
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        PasteWhole(QApplication::clipboard()->text(QClipboard::Selection));
+    }
+    void dropEvent(QDropEvent* event) override {
+        // Text moved inside the field keeps its length: Qt's own handling is right for it.
+        const bool moveWithin = event->source() == this && event->dropAction() == Qt::MoveAction;
+        if (moveWithin || !event->mimeData()->hasText() || isReadOnly()) {
+            QLineEdit::dropEvent(event);
+            return;
+        }
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        PasteWhole(event->mimeData()->text());
+        event->acceptProposedAction();
+        setFocus(Qt::MouseFocusReason);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
             SendMessage(Handle, MsgChar, KeyBack, 1);
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
-            for (QChar unit : QApplication::clipboard()->text()) {
-                if (unit.unicode() >= 32 && unit.unicode() != 127)
-                    SendMessage(Handle, MsgChar, unit.unicode(), 1);
-            }
+            SendMessage(Handle, MsgPaste, 0, 0);
             return;
         }
         if (IsTypedText(event->text(), event->modifiers())) {
@@ -114,6 +142,12 @@ protected:
             if (unit.unicode() >= 32 && unit.unicode() != 127)
                 SendMessage(Handle, MsgChar, unit.unicode(), 1);
         }
+    }
+
+private:
+    void PasteWhole(const QString& text) {
+        const std::u16string units = FromQString(text);
+        SendMessage(Handle, MsgPaste, 0, reinterpret_cast<intptr_t>(units.c_str()));
     }
 };
 
@@ -190,6 +224,15 @@ intptr_t EditProc(WindowHandle window, uint32_t message, uintptr_t wParam, intpt
         case MsgEditLimitText:
             record->TextLimit = static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX));
             return 0;
+        case MsgPaste: {
+            const QString text = lParam ? TextParam(lParam) : QApplication::clipboard()->text();
+            const auto kept =
+                static_cast<int32_t>(edit->text().size() - edit->selectedText().size());
+            const int32_t room = record->TextLimit > 0 ? std::max(record->TextLimit - kept, 0) : -1;
+            const std::u16string fitted = FitPastedText(FromQString(text), room);
+            if (!fitted.empty() || edit->hasSelectedText()) edit->insert(ToQString(fitted));
+            return 0;
+        }
         default:
             return DefaultWindowProc(window, message, wParam, lParam);
     }
@@ -321,7 +364,7 @@ void AddControl(WindowRecord& dialog, const DialogControl& control, DialogBaseUn
             break;
         }
         case ControlKind::DropDownList: {
-            auto* combo = new QComboBox(parent);
+            auto* combo = new DropDownList(parent, rect.height());
             QObject::connect(combo, &QComboBox::activated, combo,
                              [handle](int) { NotifyParent(handle, NotifySelectionChanged); });
             widget = combo;
@@ -355,6 +398,7 @@ void AddControl(WindowRecord& dialog, const DialogControl& control, DialogBaseUn
         }
         case ControlKind::Icon: {
             auto* label = new QLabel(parent);
+            label->setAlignment(Qt::AlignCenter);
             QImage image = LoadResourceImage(control.IconId, true);
             if (image.isNull()) image = LoadResourceImage(control.IconId, false);
             if (!image.isNull()) {
@@ -440,11 +484,18 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
     auto* widget = new DialogWidget(dialog, ownerWidget);
     widget->setWindowTitle(ToQString(dialogTemplate.Caption));
     widget->setFont(QtPointFont(dialogTemplate.FontFace, dialogTemplate.FontPoints, 400));
+    widget->setPalette(DialogPalette());
     const DialogBaseUnits base =
         GetDialogBaseUnits(dialogTemplate.FontFace, dialogTemplate.FontPoints);
     const Rect size =
         DialogUnitsToPixels(Rect{0, 0, dialogTemplate.Width, dialogTemplate.Height}, base);
     widget->resize(std::max(size.Width(), 1), std::max(size.Height(), 1));
+    // The template's position is relative to the owner's client area.
+    if (ownerRecord && ownerRecord->Widget) {
+        const Rect origin = DialogUnitsToPixels(
+            Rect{dialogTemplate.X, dialogTemplate.Y, dialogTemplate.X, dialogTemplate.Y}, base);
+        widget->move(ownerRecord->Widget->mapToGlobal(QPoint(origin.Left, origin.Top)));
+    }
     record.Widget = widget;
     ResyncClient(record, false);
 

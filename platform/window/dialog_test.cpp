@@ -2,15 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/window/graphics.h"
 #include "platform/window/message_box.h"
+#include "platform/window/palettes.h"
 #include "platform/window/resources.h"
 #include "testing/window/test_seams.h"
 #include "platform/window/window.h"
@@ -266,6 +276,133 @@ TEST_F(DialogTest, ReplacedEditProcedureSeesAndChangesTypedCharacters) {
     EXPECT_EQ(SeenCharacters().size(), 10u + 4u);
     EXPECT_EQ(limited, u"ABC") << "the limit stops typing";
     EXPECT_EQ(programmed, u"longer than three") << "text the program sets is not cut";
+}
+
+// Text that arrives whole, by any route, fills the field up to its limit and is not passed
+// through the procedure as typed characters.
+TEST_F(DialogTest, PastedAndDroppedTextKeepsTheLimitAndIsNotTyped) {
+    const QString forty = QStringLiteral("abcdefghij").repeated(4);
+    struct Case {
+        const char* Name;
+        std::function<void(QWidget&)> Route;
+    };
+    const auto key = [](Qt::Key code, Qt::KeyboardModifiers modifiers) {
+        return [code, modifiers](QWidget& field) {
+            QKeyEvent press(QEvent::KeyPress, code, modifiers);
+            QCoreApplication::sendEvent(&field, &press);
+        };
+    };
+    const Case cases[] = {
+        {"Ctrl+V", key(Qt::Key_V, Qt::ControlModifier)},
+        {"Shift+Insert", key(Qt::Key_Insert, Qt::ShiftModifier)},
+        {"drop",
+         [&](QWidget& field) {
+             QMimeData data;
+             data.setText(forty);
+             QDropEvent drop(QPointF(field.width() - 2, 2), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+             // Qt drops only during a drag of its own; the field's handler is what we test.
+             static_cast<QObject&>(field).event(&drop);
+         }},
+    };
+    internal::EnsureApplication();
+    // The clipboard is the desktop's: put back what was there.
+    const QString clipboardBefore = QApplication::clipboard()->text();
+    QApplication::clipboard()->setText(forty);
+    for (const Case& c : cases) {
+        SeenCharacters().clear();
+        std::u16string pasted;
+        std::u16string overSelection;
+        const DialogDriverGuard driver([&](WindowHandle dialog) {
+            const WindowHandle edit = GetDialogItem(dialog, NameId);
+            EditPrevious = SetWindowProc(edit, ShoutingEditProc);
+            LimitText(edit, 30);
+            SetWindowText(edit, u"Ann");
+            SetEditSelection(edit, 3, 3);
+            c.Route(*internal::Find(edit)->Widget);
+            pasted = GetWindowText(edit);
+            // A selection is replaced, so its units are room for the new text.
+            SetEditSelection(edit, 0, 10);
+            c.Route(*internal::Find(edit)->Widget);
+            overSelection = GetWindowText(edit);
+            PressOkForTesting(dialog);
+        });
+        DialogBox(TestDialogId, WindowHandle::None, TestDialogProc, 0);
+        EXPECT_EQ(pasted, u"Ann" + forty.left(27).toStdU16String()) << c.Name;
+        EXPECT_EQ(overSelection.size(), 30u) << c.Name;
+        EXPECT_TRUE(SeenCharacters().empty()) << c.Name << ": pasted text is not typed";
+    }
+    QApplication::clipboard()->setText(clipboardBefore);
+}
+
+// Under any colour scheme of the desktop the dialog's texts stand out from its paper: some of
+// each label's and check box's pixels contrast with the paper as body text must.
+TEST_F(DialogTest, TextsAreLegibleUnderEveryPalette) {
+    const TestPalette palettes[] = {TestPalette::Light, TestPalette::Dark,
+                                    TestPalette::HighContrast};
+    for (TestPalette palette : palettes) {
+        const PaletteGuard guard(palette);
+        std::vector<std::pair<int32_t, double>> strongest;
+        const DialogDriverGuard driver([&](WindowHandle dialog) {
+            QWidget* window = internal::Find(dialog)->Widget;
+            const QImage shot = window->grab().toImage();
+            const QColor paper = shot.pixelColor(1, shot.height() - 2);
+            for (int32_t id : {LabelId, CheckId}) {
+                QWidget* control = internal::Find(GetDialogItem(dialog, id))->Widget;
+                EnableWindow(GetDialogItem(dialog, id), true);
+                const QImage enabled = window->grab().toImage();
+                // A check box's own square is drawn on the field colour; its text is what counts.
+                const QRect area = control->geometry().adjusted(id == CheckId ? 20 : 0, 0, 0, 0);
+                double best = 1;
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        best = std::max(best,
+                                        internal::ContrastRatio(enabled.pixelColor(x, y), paper));
+                }
+                strongest.emplace_back(id, best);
+            }
+            PressOkForTesting(dialog);
+        });
+        DialogBox(TestDialogId, WindowHandle::None, TestDialogProc, 0);
+        for (const auto& [id, contrast] : strongest)
+            EXPECT_GE(contrast, 4.5)
+                << "control " << id << " under palette " << static_cast<int>(palette);
+    }
+}
+
+// The template gives the opened list's height, box included, and the dialog's place relative
+// to its owner's client area.
+TEST_F(DialogTest, OpenedListsAreAsTallAsTheTemplateAndTheDialogSitsOverItsOwner) {
+    RegisterWindowClass(WindowClass{u"PlacedOwner", 0, DefaultWindowProc, std::nullopt});
+    const WindowHandle owner = CreateWindow(u"PlacedOwner", u"Owner", StyleVisible, 120, 80, 300,
+                                            400, WindowHandle::None, 0);
+    const DialogBaseUnits base = GetDialogBaseUnits(u"Tahoma", 8);
+    const int templateHeight = DialogUnitsToPixels(Rect{0, 0, 0, 113}, base).Bottom;
+    QPoint dialogAt;
+    QPoint ownerClientAt;
+    int boxHeight = 0;
+    int openedHeight = 0;
+    int rowHeight = 0;
+    const DialogDriverGuard driver([&](WindowHandle dialog) {
+        dialogAt = internal::Find(dialog)->Widget->pos();
+        ownerClientAt = internal::Find(owner)->Widget->mapToGlobal(QPoint(0, 0));
+        const WindowHandle list = GetDialogItem(dialog, ListId);
+        for (int year = 2030; year > 1930; --year)
+            AddListItem(list, QString::number(year).toStdU16String());
+        auto* combo = qobject_cast<QComboBox*>(internal::Find(list)->Widget.data());
+        combo->showPopup();
+        boxHeight = combo->height();
+        openedHeight = combo->view()->window()->height();
+        rowHeight = combo->view()->sizeHintForRow(0);
+        combo->hidePopup();
+        PressOkForTesting(dialog);
+    });
+    DialogBox(TestDialogId, owner, TestDialogProc, 0);
+    DestroyWindow(owner);
+    EXPECT_EQ(dialogAt, ownerClientAt);
+    EXPECT_LE(boxHeight + openedHeight, templateHeight);
+    EXPECT_GT(boxHeight + openedHeight, templateHeight - rowHeight - 4)
+        << "a list of a hundred years fills the template's height, and no more";
 }
 
 TEST_F(DialogTest, ListMessagesKeepTheClassicResults) {

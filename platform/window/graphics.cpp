@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/window/palettes.h"
 #include "platform/window/window_internal.h"
 
 namespace fen::platform {
@@ -415,7 +416,8 @@ Color GetSystemColor(int32_t index) {
         case SystemColorWindowText:
             return FromQColor(palette.color(QPalette::Text));
         case SystemColorHighlight:
-            return FromQColor(palette.color(QPalette::Active, QPalette::Highlight));
+            return FromQColor(
+                HighlightUnderWhiteText(palette.color(QPalette::Active, QPalette::Highlight)));
         case SystemColorHighlightText:
             return FromQColor(palette.color(QPalette::Active, QPalette::HighlightedText));
         default:

@@ -57,6 +57,10 @@ enum Message : uint32_t {
     // Edit fields.
     MsgEditSetSelection = 177,  // wParam = start, lParam = end (clamped to the text)
     MsgEditLimitText = 197,     // wParam = most units; 0 = no limit of ours
+    // Text that arrives whole rather than typed: lParam = const char16_t*, zero-terminated, or
+    // 0 for the clipboard. It replaces the selection within the limit and is not a MsgChar, so
+    // a replaced procedure that changes typed characters leaves it as it is.
+    MsgPaste = 770,
 
     // Check boxes.
     MsgButtonGetCheck = 240,  // returns CheckUnchecked / CheckChecked

@@ -1,5 +1,7 @@
 #include "platform/window/resources.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <map>
 #include <string>
@@ -71,6 +73,14 @@ const MenuBarTemplate* FindMenuBar(int32_t id) {
 std::span<const AcceleratorEntry> FindAccelerators(int32_t id) {
     const auto* entries = Lookup(Tables().Accelerators, id);
     return entries ? *entries : std::span<const AcceleratorEntry>();
+}
+
+void SetProgramIcon(std::span<const std::string_view> paths) {
+    internal::EnsureApplication();
+    QIcon icon;
+    for (std::string_view path : paths)
+        icon.addFile(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    QApplication::setWindowIcon(icon);
 }
 
 namespace internal {

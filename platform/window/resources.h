@@ -22,6 +22,9 @@ void RegisterAccelerators(int32_t id, std::span<const AcceleratorEntry> entries)
 // bitmaps share the ids' name spaces separately.
 void RegisterBitmap(int32_t id, std::string_view path);
 void RegisterIcon(int32_t id, std::string_view path);
+// The picture every window of the program carries (title bar, task switcher): one image per
+// size, so that the desktop never scales one up.
+void SetProgramIcon(std::span<const std::string_view> paths);
 
 // Lookups; nullptr when the id is not registered.
 const DialogTemplate* FindDialogTemplate(int32_t id);

@@ -1,7 +1,10 @@
 #include "platform/window/scroll_bar.h"
 
+#include <QApplication>
 #include <QMetaObject>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
@@ -31,6 +34,32 @@ void Normalise(ScrollState& state) {
 void PostScroll(WindowHandle window, uint32_t request, int32_t position) {
     PostMessage(window, MsgVScroll, MakeParam(request, static_cast<uint32_t>(position)), 0);
 }
+
+// Moves that name a position (the bar's "Scroll here", "Top", "Bottom", a touchpad's pixels)
+// reach the window as a released thumb at that position, the one request that carries one.
+void PostThumbAt(WindowRecord& record, int32_t position) {
+    record.Scroll.Info.TrackPosition = position;
+    record.Scroll.ReleasePending = true;
+    PostScroll(record.Handle, ScrollThumbPosition, position);
+    PostScroll(record.Handle, ScrollEndScroll, 0);
+}
+
+// A wheel turned over the bar scrolls as it does over the window, not by the bar's own step.
+class BarWheelFilter : public QObject {
+public:
+    BarWheelFilter(WindowHandle window, QObject* parent) : QObject(parent), Window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+        if (WindowRecord* record = Find(Window))
+            WheelScroll(*record, *static_cast<QWheelEvent*>(event));
+        return true;
+    }
+
+private:
+    WindowHandle Window;
+};
 
 // The program, not the bar, moves the thumb: once the program has answered the request,
 // the bar shows whatever position the program set.
@@ -89,18 +118,35 @@ void ConnectScrollBar(WindowRecord& record) {
                 request = ScrollPageDown;
                 break;
             case QAbstractSlider::SliderToMinimum:
-                request = ScrollTop;
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                request = ScrollBottom;
-                break;
+            case QAbstractSlider::SliderToMaximum: {
+                const ScrollInfo& info = target->Scroll.Info;
+                const bool top = action == QAbstractSlider::SliderToMinimum;
+                target->Bar->setSliderPosition(info.Position);
+                PostThumbAt(*target, top ? info.Minimum : LastPosition(info));
+                SnapBack(window);
+                return;
+            }
             default:
-                return;  // dragging is reported by sliderMoved
+                return;  // dragging is reported by sliderMoved, other moves by valueChanged
         }
         target->Bar->setSliderPosition(target->Scroll.Info.Position);
         PostScroll(window, request, target->Scroll.Info.Position);
         SnapBack(window);
     });
+    // A value the program did not set and no drag made ("Scroll here"): the thumb goes back
+    // and the window is asked to scroll there, so the bar never shows where the rows are not.
+    QObject::connect(bar, &QAbstractSlider::valueChanged, bar, [window](int value) {
+        WindowRecord* target = Find(window);
+        if (!target || target->Scroll.Tracking || target->Bar->isSliderDown()) return;
+        if (value == target->Scroll.Info.Position) return;
+        {
+            const QSignalBlocker blocker(target->Bar);
+            target->Bar->setValue(target->Scroll.Info.Position);
+        }
+        PostThumbAt(*target, value);
+        SnapBack(window);
+    });
+    bar->installEventFilter(new BarWheelFilter(window, bar));
     QObject::connect(bar, &QAbstractSlider::sliderMoved, bar, [window](int value) {
         WindowRecord* target = Find(window);
         if (!target) return;
@@ -119,6 +165,35 @@ void ConnectScrollBar(WindowRecord& record) {
         PostScroll(window, ScrollEndScroll, 0);
         SnapBack(window);
     });
+}
+
+bool WheelScroll(WindowRecord& record, const QWheelEvent& event) {
+    if (!record.Bar || !record.Scroll.Visible) return false;
+    const WindowHandle window = record.Handle;
+    // A touchpad gives pixels: the rows follow them one for one, in whole pixels.
+    const int pixels = event.pixelDelta().y();
+    if (pixels != 0) {
+        const int32_t position = record.Scroll.Info.Position - pixels;
+        record.Scroll.Info.TrackPosition = position;
+        record.Scroll.ReleasePending = true;
+        // Delivered at once, so that the next event starts from where the rows now are.
+        Deliver(record, MsgVScroll,
+                MakeParam(ScrollThumbPosition, static_cast<uint32_t>(std::max(position, 0))), 0);
+        if (WindowRecord* after = Find(window)) after->Scroll.ReleasePending = false;
+        return true;
+    }
+    // A wheel gives notches of 120: each one is the desktop's number of lines.
+    record.Scroll.WheelRemainder += event.angleDelta().y();
+    const int notches = record.Scroll.WheelRemainder / 120;
+    record.Scroll.WheelRemainder -= notches * 120;
+    const int lines = std::abs(notches) * QApplication::wheelScrollLines();
+    const uint32_t request = notches > 0 ? ScrollLineUp : ScrollLineDown;
+    for (int line = 0; line < lines; ++line) {
+        WindowRecord* target = Find(window);
+        if (!target) break;
+        Deliver(*target, MsgVScroll, MakeParam(request, 0), 0);
+    }
+    return true;
 }
 
 }  // namespace internal
@@ -164,6 +239,12 @@ bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info) {
 bool IsScrollBarVisible(WindowHandle window, int32_t bar) {
     WindowRecord* record = Find(window);
     return record && record->Bar && bar == ScrollBarVertical && record->Scroll.Visible;
+}
+
+int32_t ScrollThumbShown(WindowHandle window, int32_t bar) {
+    WindowRecord* record = Find(window);
+    if (!record || !record->Bar || bar != ScrollBarVertical || !record->Scroll.Visible) return -1;
+    return record->Bar->value();
 }
 
 }  // namespace fen::platform

@@ -40,5 +40,7 @@ int32_t SetScrollInfo(WindowHandle window, int32_t bar, const ScrollInfo& info, 
 bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info);
 // Whether the bar is shown at the moment (tests and layout).
 bool IsScrollBarVisible(WindowHandle window, int32_t bar);
+// The position the bar's thumb shows on the screen; -1 while the bar is hidden.
+int32_t ScrollThumbShown(WindowHandle window, int32_t bar);
 
 }  // namespace fen::platform

@@ -115,7 +115,17 @@ void InitFullScreenDialog(WindowHandle dialog, uint32_t mask, uint32_t flags) {
     WindowRecord* owner = Find(record->Owner);
     QWidget* screen = owner && owner->Widget ? owner->Widget->window() : nullptr;
     if (!screen) return;
+    const int templateWidth = record->Widget->width();
     record->Widget->setGeometry(screen->geometry());
+    // The template's layout stays centred in the wider window, as the About box's centred text
+    // and icon are meant to be.
+    const int shift = (record->Widget->width() - templateWidth) / 2;
+    if (shift <= 0) return;
+    for (WindowHandle child : ChildrenOf(dialog)) {
+        WindowRecord* control = Find(child);
+        if (control && control->Widget)
+            control->Widget->move(control->Widget->pos() + QPoint(shift, 0));
+    }
 }
 
 intptr_t DialogMessageService(WindowHandle /*dialog*/, uint32_t /*message*/, uintptr_t /*wParam*/,

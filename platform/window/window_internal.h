@@ -29,6 +29,7 @@
 #include "platform/window/window.h"
 
 class QMenu;
+class QWheelEvent;
 
 namespace fen::platform::internal {
 
@@ -59,6 +60,8 @@ struct ScrollState {
     // The thumb was let go and the program has not yet set a position: TrackPosition still
     // holds where it was let go.
     bool ReleasePending = false;
+    // Wheel turns smaller than a notch (high-resolution wheels), kept until a notch is full.
+    int WheelRemainder = 0;
 };
 
 struct WindowRecord {
@@ -141,6 +144,9 @@ void Invalidate(WindowRecord& record, const QRegion& area, bool erase);
 // Lays out the scroll bar after a change of its state.
 void UpdateScrollBar(WindowRecord& record, bool redraw);
 void ConnectScrollBar(WindowRecord& record);
+// The wheel or touchpad over a window with a shown scroll bar (or over the bar): scroll
+// requests to the window. False when there is nothing to scroll.
+bool WheelScroll(WindowRecord& record, const QWheelEvent& event);
 
 // Nested loops of modal dialogs, message boxes and menus: accelerators do not apply inside.
 struct ModalScope {
@@ -195,6 +201,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -399,6 +403,102 @@ TEST_F(WindowTest, ScrollBarAsksTheProgramInsteadOfMovingItself) {
     GetScrollInfo(window, ScrollBarVertical, track);
     EXPECT_EQ(track.TrackPosition, 70000);
     EXPECT_EQ(track.Position, 70000);
+}
+
+// Answers scroll requests as a list does: lines of 30, pages, the thumb's place; kept within
+// the range, then the position set.
+intptr_t FollowingProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message != MsgVScroll) return DefaultWindowProc(window, message, wParam, lParam);
+    ScrollInfo info{ScrollMaskAll};
+    GetScrollInfo(window, ScrollBarVertical, info);
+    int32_t target = info.Position;
+    switch (LowWord(wParam)) {
+        case ScrollLineUp:
+            target -= 30;
+            break;
+        case ScrollLineDown:
+            target += 30;
+            break;
+        case ScrollThumbPosition:
+        case ScrollThumbTrack:
+            target = info.TrackPosition;
+            break;
+        default:
+            return 0;
+    }
+    target = std::clamp(target, 0, info.Maximum - static_cast<int32_t>(info.Page) + 1);
+    SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskPosition, 0, 0, 0, target, 0},
+                  true);
+    return 0;
+}
+
+// Every way a desktop user scrolls moves the window, and the thumb shows where it went.
+TEST_F(WindowTest, WheelTouchpadAndBarMenuScrollTheWindowAndTheThumbFollows) {
+    RegisterWindowClass(WindowClass{u"FollowingClass", 0, FollowingProc, std::nullopt});
+    const WindowHandle window =
+        CreateWindow(u"FollowingClass", u"Following", StyleVisible | StyleVScroll, DefaultPosition,
+                     DefaultPosition, 200, 100, WindowHandle::None, 0);
+    Windows.push_back(window);
+    QWidget* widget = internal::Find(window)->Widget;
+    QScrollBar* bar = internal::Find(window)->Bar;
+    const auto wheel = [](QWidget* target, QPoint pixels, QPoint angle) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    const int32_t notch = QApplication::wheelScrollLines() * 30;
+    struct Case {
+        const char* Name;
+        std::function<void()> Action;
+        int32_t Expected;
+    };
+    const Case cases[] = {
+        {"wheel down over the window",
+         [&] {
+             wheel(widget, {}, {0, -120});
+         },
+         40 + notch},
+        {"wheel up stops at the top",
+         [&] {
+             wheel(widget, {}, {0, 120});
+         },
+         0},
+        {"wheel over the bar scrolls as over the window",
+         [&] {
+             wheel(bar, {}, {0, -120});
+         },
+         40 + notch},
+        {"two half notches make one",
+         [&] {
+             wheel(widget, {}, {0, -60});
+             wheel(widget, {}, {0, -60});
+         },
+         40 + notch},
+        {"touchpad pixels one for one",
+         [&] {
+             wheel(widget, {0, -7}, {0, -60});
+         },
+         47},
+        {"touchpad past the end stops there",
+         [&] {
+             wheel(widget, {0, -9000}, {});
+         },
+         500},
+        {"Scroll here", [&] { bar->setValue(300); }, 300},
+        {"Top", [&] { bar->triggerAction(QAbstractSlider::SliderToMinimum); }, 0},
+        {"Bottom", [&] { bar->triggerAction(QAbstractSlider::SliderToMaximum); }, 500},
+    };
+    for (const Case& c : cases) {
+        SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 599, 100, 40, 0},
+                      true);
+        internal::Find(window)->Scroll.WheelRemainder = 0;
+        c.Action();
+        PumpMessages();
+        ScrollInfo read{ScrollMaskPosition};
+        GetScrollInfo(window, ScrollBarVertical, read);
+        EXPECT_EQ(read.Position, c.Expected) << c.Name;
+        EXPECT_EQ(bar->value(), read.Position) << c.Name << ": the thumb shows the position";
+    }
 }
 
 TEST_F(WindowTest, FindWindowMatchesClassWithoutCaseAndTheExactTitle) {

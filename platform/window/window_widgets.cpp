@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/window/accessibility_internal.h"
@@ -154,6 +155,11 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     // The program knows no double tap: the second press is a press like the first.
     mousePressEvent(event);
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    WindowRecord* record = Find(Handle);
+    if (!record || !WheelScroll(*record, *event)) event->ignore();
 }
 
 void WindowWidget::focusInEvent(QFocusEvent* /*event*/) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
 
@@ -140,6 +141,16 @@ BitmapHandle CaptureClientForTesting(WindowHandle window) {
     record = internal::Find(window);
     if (!record) return BitmapHandle::None;
     return internal::AddBitmap(record->Pixels.Image.copy(internal::ClientRectOf(*record)));
+}
+
+// --- Input -----------------------------------------------------------------------------------
+
+void WheelForTesting(WindowHandle window, int32_t pixels, int32_t angle) {
+    internal::WindowRecord* record = internal::Find(window);
+    if (!record || !record->Widget) return;
+    QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(0, pixels), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(record->Widget, &event);
 }
 
 }  // namespace fen::platform

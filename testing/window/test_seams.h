@@ -115,9 +115,30 @@ void SetProgramStarterForTesting(ProgramStarter starter);
 // as a user would) or cancelled on nothing. An empty function shows the dialog to the user.
 void SetContactsDialogAnswerForTesting(std::function<std::optional<std::string>()> answer);
 
+// --- Input ----------------------------------------------------------------------------------
+// A turn of the wheel (angle, 120 a notch) or a touchpad's move (pixels) over the window, as
+// the desktop delivers it; positive values scroll up.
+void WheelForTesting(WindowHandle window, int32_t pixels, int32_t angle);
+
 // --- Pixels ---------------------------------------------------------------------------------
 // The window's client pixels as they stand once its pending paint is done, copied into a new
 // bitmap (GetBitmapPixel reads it). The caller deletes the bitmap.
 BitmapHandle CaptureClientForTesting(WindowHandle window);
+// Reference images of painting tests: a PNG file as a new bitmap (None when unreadable), and a
+// bitmap into a PNG file.
+BitmapHandle LoadImageFileForTesting(const std::string& path);
+bool SaveBitmapForTesting(BitmapHandle bitmap, const std::string& path);
+// The palette for the life of the guard (tests only): the desktop's own, the Qt style's light
+// one (the same on every machine, for reference images), or a dark or a high-contrast one as
+// colour schemes of the desktop give them.
+enum class TestPalette { Desktop, Light, Dark, HighContrast };
+void SetPaletteForTesting(TestPalette palette);
+class PaletteGuard {
+public:
+    explicit PaletteGuard(TestPalette palette) { SetPaletteForTesting(palette); }
+    ~PaletteGuard() { SetPaletteForTesting(TestPalette::Desktop); }
+    PaletteGuard(const PaletteGuard&) = delete;
+    PaletteGuard& operator=(const PaletteGuard&) = delete;
+};
 
 }  // namespace fen::platform
