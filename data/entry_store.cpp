@@ -253,7 +253,9 @@ ReminderEntry* EntryStore::Append(EntryType type, const WideString& key) {
     entry->DOBMonth = 1;
     entry->DOBYear = 0;
     if (type == EntryType::Occasion) entry->SchedulePeriod = 7;
-    if (key.IsEmpty()) Unsaved.insert(entry.get());
+    // A key the caller chose is no safer than one allocated here: either may have been taken
+    // by another program before the entry's first save.
+    Unsaved.insert(entry.get());
     Entries.push_back(std::move(entry));
     return Entries.back().get();
 }
@@ -383,6 +385,7 @@ void EntryStore::LoadAll() {
             // Only the direct subkeys of the application key are entries.
             if (path.find('\\') != std::string_view::npos) return;
             ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(path));
+            Unsaved.erase(entry);
             FillEntry(*entry, ViewReader(values), today);
         });
     if (status != SettingsStatus::Ok) {
@@ -417,6 +420,8 @@ void EntryStore::LoadEntry(ReminderEntry* entry) {
                                   key) == SettingsStatus::Ok) {
         FillEntry(*entry, StoreReader(key), platform::LocalToday());
         platform::CloseSettingsKey(key);
+        // The entry is now the stored one; a save of it is an edit.
+        Unsaved.erase(entry);
         return;
     }
     entry->Normalise();

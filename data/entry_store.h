@@ -27,7 +27,8 @@ public:
     ReminderEntry* At(int32_t index) const;
     void Clear();
 
-    // An empty key asks AllocateEntryKey for one. Nothing is written to the settings store.
+    // An empty key asks AllocateEntryKey for one. Nothing is written to the settings store; the
+    // first save moves the entry to a free key when another program has taken this one.
     ReminderEntry* CreateBirthday(const WideString& key = {});
     ReminderEntry* CreateOccasion(const WideString& key = {});
     // Destroys the entry; it must be in the store.
@@ -43,6 +44,7 @@ public:
     void LoadAll();
     // New DaysToGo and AgeAtNext for today, then sorted by priority.
     void RecomputeAll();
+    // Once its subkey is read, the entry is the stored one and its next save is an edit.
     void LoadEntry(ReminderEntry* entry);
     // Each returns whether the settings store took the whole change; a save or delete with
     // its "Modified" flag is one transaction, so a failure leaves the store as it was.
@@ -64,8 +66,9 @@ private:
     void SortByPriority();
 
     std::vector<std::unique_ptr<ReminderEntry>> Entries;
-    // Entries whose key was allocated here and that were never saved: another program may
-    // have stored an entry under the same key since, which their first save must not overwrite.
+    // Entries created here and never saved nor read from the settings store: another program
+    // may have stored an entry under the same key since, which their first save must not
+    // overwrite.
     std::unordered_set<const ReminderEntry*> Unsaved;
 };
 
