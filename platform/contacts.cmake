@@ -2,6 +2,7 @@
 if(FEN_PHASE STREQUAL "sources")
   list(APPEND FEN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/vcard_reader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contacts_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/contacts_service.cpp
     ${CMAKE_CURRENT_LIST_DIR}/contacts_source_dialog.cpp)
 else()
