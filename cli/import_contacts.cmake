@@ -5,5 +5,5 @@ else()
   fen_add_test(NAME import_contacts_command_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/import_contacts_command_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/import_contacts_command.cpp
-    LIBS fen_data fen_platform)
+    LIBS fen_data fen_platform SQLite::SQLite3)
 endif()

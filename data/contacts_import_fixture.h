@@ -3,7 +3,9 @@
 // The surroundings of a contacts import in tests, shared by the import and its command.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <optional>
 
 #include "platform/clock_guards.h"
@@ -21,6 +23,28 @@ protected:
     platform::EnvironmentGuard Config{"XDG_CONFIG_HOME", Settings.FolderPath()};
     platform::EnvironmentGuard Contacts{"FENNIMORE_CONTACTS", std::nullopt};
     platform::ContactsServiceGuard Service;
+};
+
+// Caps the size of every file the process writes, as a full disk would (tests only).
+class FileSizeLimitGuard {
+public:
+    explicit FileSizeLimitGuard(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimitGuard() {
+        setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+    FileSizeLimitGuard(const FileSizeLimitGuard&) = delete;
+    FileSizeLimitGuard& operator=(const FileSizeLimitGuard&) = delete;
+
+private:
+    rlimit Old{};
+    void (*OldHandler)(int) = nullptr;
 };
 
 }  // namespace fen::testing

@@ -1,6 +1,7 @@
 #include "data/contacts_import.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -243,28 +244,6 @@ TEST_F(ContactsImportTest, NothingCountsWhenTheSettingsStoreRefusesTheWrite) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), foreign);
 }
 
-// Caps the size of every file the process writes, as a full disk would (tests only).
-class FileSizeLimitGuard {
-public:
-    explicit FileSizeLimitGuard(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Old);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimitGuard() {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    FileSizeLimitGuard(const FileSizeLimitGuard&) = delete;
-    FileSizeLimitGuard& operator=(const FileSizeLimitGuard&) = delete;
-
-private:
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-};
-
 // The disk fills up in the middle of an import: whatever the count says was saved is in the
 // settings store, and the entries in memory are exactly the stored ones.
 TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
@@ -281,14 +260,15 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
     EntryStore store;
     store.LoadAll();
     int32_t count = 0;
-    int32_t unsaved = 0;
+    ContactsImportReport report;
     {
         const auto size = std::filesystem::file_size(Settings.Path());
-        FileSizeLimitGuard limit(size + 24 * 1024);
-        count = ImportContacts(store, &unsaved);
+        testing::FileSizeLimitGuard limit(size + 24 * 1024);
+        count = ImportContacts(store, &report);
     }
     EXPECT_LT(count, 299);
-    EXPECT_GT(unsaved, 0) << "the caller is told that contacts were left out";
+    EXPECT_GT(report.Unsaved, 0) << "the caller is told that contacts were left out";
+    EXPECT_NE(report.Refusal, platform::SettingsStatus::Ok);
     const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
     EXPECT_EQ(static_cast<int32_t>(stored.size()), count + 1);
     ASSERT_EQ(store.Count(), static_cast<int32_t>(stored.size()));
@@ -301,6 +281,75 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
         EXPECT_EQ(found->second.Month, entry->DOBMonth);
         EXPECT_EQ(found->second.Year, entry->DOBYear);
     }
+}
+
+// Another program (fennimore-cli, a second window) changed the store after this one loaded it.
+// The import judges duplicates by what the store holds when it runs, not by what memory held.
+TEST_F(ContactsImportTest, DuplicatesAreJudgedByWhatTheStoreHoldsNow) {
+    UseSource(WriteCards({"Cora;Ann", "Eve;Bo", "Finn;Cy"}));
+    EntryStore window;
+    ReminderEntry* eve = window.CreateBirthday();
+    eve->SetBirthday(u"Bo", u"Eve", 9, 9, 1999, false, false);
+    ASSERT_TRUE(window.SaveEntry(eve));
+    {
+        // The companion adds Ann Cora and deletes Bo Eve while the window runs.
+        EntryStore companion;
+        ASSERT_TRUE(companion.LoadAll());
+        ReminderEntry* cora = companion.CreateBirthday();
+        cora->SetBirthday(u"Ann", u"Cora", 5, 5, 1950, true, false);
+        ASSERT_TRUE(companion.SaveEntry(cora));
+        ASSERT_TRUE(companion.DeleteEntry(companion.At(0)));
+    }
+
+    // Ann Cora only takes the card's date; Bo Eve is new again, as is Cy Finn.
+    EXPECT_EQ(ImportContacts(window), 2);
+    EntryStore reloaded;
+    ASSERT_TRUE(reloaded.LoadAll());
+    EXPECT_EQ(reloaded.Count(), 3) << "one entry per name";
+    const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored.at("Ann Cora").Day, 1);
+    EXPECT_EQ(stored.at("Ann Cora").Year, 1980);
+    // Memory holds what the store holds: the companion's entry came in with its card reminder.
+    const ReminderEntry* cora = FindByName(window, "Ann Cora");
+    ASSERT_NE(cora, nullptr);
+    EXPECT_EQ(cora->EntryKey.ToUtf8(), stored.at("Ann Cora").Key);
+    EXPECT_EQ(cora->DOBDay, 1);
+    EXPECT_EQ(cora->ScheduleFlags, ScheduleCard);
+}
+
+// Another program holds the store for longer than the import will wait: it waits once, saves
+// nothing, and counts every contact it could not save.
+TEST_F(ContactsImportTest, ABusyStoreIsWaitedForOnce) {
+    UseSource(WriteCards({"A;Al", "B;Bo", "C;Cy", "D;Di", "E;Ed", "F;Flo"}));
+    {
+        EntryStore earlier;
+        ReminderEntry* bo = earlier.CreateBirthday();
+        bo->SetBirthday(u"Bo", u"B", 9, 9, 1999, false, false);
+        ASSERT_TRUE(earlier.SaveEntry(bo));
+    }
+    EntryStore store;
+    ASSERT_TRUE(store.LoadAll());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Settings.Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::SetSettingsBusyTimeoutForTesting(50);
+    const int32_t waitsBefore = platform::SettingsBusyWaitsForTesting();
+    ContactsImportReport report;
+    const int32_t count = ImportContacts(store, &report);
+    const int32_t waits = platform::SettingsBusyWaitsForTesting() - waitsBefore;
+    platform::SetSettingsBusyTimeoutForTesting(std::nullopt);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(waits, 1);
+    // Five new entries and Bo B's new date.
+    EXPECT_EQ(report.Unsaved, 6);
+    EXPECT_EQ(report.Refusal, platform::SettingsStatus::Busy);
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.At(0)->DOBDay, 9);
+    EXPECT_EQ(StoredBirthdays().size(), 1u);
 }
 
 TEST(ImportedContactsMessageTest, CountsInWords) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -366,7 +367,7 @@ WideString EntryStore::AllocateEntryKey() const {
     return KeyName(Largest);
 }
 
-void EntryStore::LoadAll() {
+bool EntryStore::LoadAll() {
     Clear();
     // One pass over the application key and its subkeys gives the same entries as opening
     // each subkey in turn; only the order in which they are met differs, and the sort below
@@ -390,9 +391,33 @@ void EntryStore::LoadAll() {
         });
     if (status != SettingsStatus::Ok) {
         Clear();
-        return;
+        return false;
     }
     SortByPriority();
+    return true;
+}
+
+std::optional<std::vector<ReminderEntry*>> EntryStore::CatchUp() {
+    EntryStore stored;
+    if (!stored.LoadAll()) return std::nullopt;
+    std::unordered_map<std::u16string, ReminderEntry*> held;
+    for (const auto& entry : Entries) {
+        if (Unsaved.count(entry.get()) == 0) held.emplace(entry->EntryKey.View(), entry.get());
+    }
+    for (auto& fresh : stored.Entries) {
+        const auto found = held.find(std::u16string(fresh->EntryKey.View()));
+        if (found == held.end()) {
+            Entries.push_back(std::move(fresh));
+            continue;
+        }
+        *found->second = *fresh;
+        held.erase(found);
+    }
+    std::vector<ReminderEntry*> gone;
+    gone.reserve(held.size());
+    for (const auto& [key, entry] : held)
+        gone.push_back(entry);
+    return gone;
 }
 
 void EntryStore::RecomputeAll() {

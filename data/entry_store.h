@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -40,8 +41,14 @@ public:
     WideString AllocateEntryKey() const;
 
     // The four settings and every entry, sorted by priority. A store that cannot be read
-    // leaves the defaults and no entries.
-    void LoadAll();
+    // leaves the defaults and no entries, and gives false.
+    bool LoadAll();
+    // Brings memory up to what the settings store holds now, in one read: each saved entry
+    // still stored takes its stored values (the object stays), and the entries other programs
+    // stored since are appended. Entries never saved are left alone. Gives the saved entries
+    // that are no longer stored, which stay in memory for the caller to deal with; nullopt, and
+    // nothing changed, when the store cannot be read.
+    std::optional<std::vector<ReminderEntry*>> CatchUp();
     // New DaysToGo and AgeAtNext for today, then sorted by priority.
     void RecomputeAll();
     // Once its subkey is read, the entry is the stored one and its next save is an edit.

@@ -104,6 +104,12 @@ int& BusyTimeout() {
     return timeout;
 }
 
+// Writes that gave up after waiting the whole busy timeout for another process (tests only).
+int32_t& BusyWaits() {
+    static int32_t count = 0;
+    return count;
+}
+
 std::string& LastProblem() {
     static std::string problem;
     return problem;
@@ -417,6 +423,7 @@ SettingsStatus BeginTransaction(Session& session) {
         sqlite3_exec(session.Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     }
     const int code = sqlite3_exec(session.Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if ((code & 0xFF) == SQLITE_BUSY) ++BusyWaits();
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.InTransaction = true;
     session.TransactionFailure = SettingsStatus::Ok;
@@ -981,6 +988,11 @@ const char* SettingsStatusText(SettingsStatus status) {
 }  // namespace fen::platform
 
 namespace fen::platform {
+
+int32_t SettingsBusyWaitsForTesting() {
+    std::lock_guard lock(Lock());
+    return BusyWaits();
+}
 
 void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds) {
     std::lock_guard lock(Lock());

@@ -121,5 +121,7 @@ const char* SettingsStatusText(SettingsStatus status);
 // Test seam: how long a write waits for another process's lock before it reports Busy.
 // nullopt restores the normal timeout.
 void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds);
+// Test seam: how many writes so far gave up after waiting the whole busy timeout.
+int32_t SettingsBusyWaitsForTesting();
 
 }  // namespace fen::platform

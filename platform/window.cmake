@@ -8,6 +8,7 @@ if(FEN_PHASE STREQUAL "sources")
     ${CMAKE_CURRENT_LIST_DIR}/dialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wait_cursor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gesture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process.cpp
     ${CMAKE_CURRENT_LIST_DIR}/resources.cpp

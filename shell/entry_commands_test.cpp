@@ -27,6 +27,7 @@
 #include "platform/settings_guard.h"
 #include "platform/settings_store.h"
 #include "platform/test_seams.h"
+#include "platform/wait_cursor.h"
 #include "platform/window.h"
 #include "resources/program_resources.h"
 #include "resources/shell_resource_ids.h"
@@ -420,8 +421,9 @@ TEST_F(EntryCommandsTest, AChangeTheStoreRefusesIsToldAndNotShown) {
              UseContacts({"N:Dunn;Cy;;;\r\nBDAY:1980-04-01", "N:Brown;Zoe;;;\r\nBDAY:1991-01-01"});
              Send(MsgImportContacts);
          },
-         u"Some contacts could not be saved because the settings store could not be changed. "
-         u"They have not been imported.",
+         // One wait for the whole import, then one message.
+         u"Another program is using the settings store, so no contacts have been imported. "
+         u"Try again when it has finished.",
          "-"},
     };
     const std::map<std::string, std::string> before = Stored();
@@ -434,7 +436,8 @@ TEST_F(EntryCommandsTest, AChangeTheStoreRefusesIsToldAndNotShown) {
             ASSERT_TRUE(block.Held);
             c.Request();
         }
-        ASSERT_FALSE(boxes.Shown.empty());
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        EXPECT_FALSE(platform::WaitCursorShownForTesting());
         const platform::MessageBoxRecord& warning = boxes.Shown.back();
         EXPECT_EQ(warning.Text, c.Warning);
         EXPECT_EQ(warning.Caption, u"Fennimore");
