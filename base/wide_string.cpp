@@ -98,9 +98,11 @@ WideString::WideString(const char16_t* zeroTerminated) {
     if (zeroTerminated) Units = zeroTerminated;
 }
 
-WideString::WideString(std::u16string_view units) : Units(units) {}
+WideString::WideString(std::u16string_view units) : Units(units.substr(0, units.find(u'\0'))) {}
 
 WideString WideString::FromUtf8(std::string_view utf8) {
+    // A zero byte is always U+0000, never part of a longer sequence.
+    utf8 = utf8.substr(0, utf8.find('\0'));
     WideString result;
     result.Units.reserve(utf8.size());
     size_t pos = 0;
@@ -164,11 +166,13 @@ WideString& WideString::operator+=(const WideString& other) {
 }
 
 WideString WideString::Left(int32_t n) const {
+    if (IsEmpty()) return {};
     assert(n >= 0 && n <= Length() && "Left takes at most the whole string");
     return WideString(View().substr(0, static_cast<size_t>(n)));
 }
 
 WideString WideString::Mid(int32_t index, int32_t n) const {
+    if (IsEmpty()) return {};
     assert(index >= 0 && index <= Length() && "Mid starts inside the string");
     const int32_t available = Length() - index;
     const int32_t count = (n < 0 || n > available) ? available : n;

@@ -12,10 +12,10 @@ namespace fen {
 class WideString {
 public:
     WideString() = default;
-    // Copies the units before the first zero unit.
+    // These three keep only the text before the first zero unit, as every zero-terminated
+    // text is read: a zero inside outside data never ends up in the middle of a name.
     WideString(const char16_t* zeroTerminated);  // NOLINT(google-explicit-constructor)
     explicit WideString(std::u16string_view units);
-
     // Invalid UTF-8 becomes U+FFFD, one per bad byte.
     static WideString FromUtf8(std::string_view utf8);
     // Decimal text of a non-negative value, padded with "0" on the left up to minWidth units.
@@ -35,6 +35,7 @@ public:
     WideString operator+(const WideString& other) const;
     WideString& operator+=(const WideString& other);
 
+    // An empty string gives an empty result from Left, Mid and Right whatever is asked.
     // The first n units; n must not exceed the length.
     WideString Left(int32_t n) const;
     // n units from index; n == -1 takes the rest.

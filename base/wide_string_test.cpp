@@ -102,6 +102,46 @@ TEST(WideStringTest, ZeroTerminatedConstructionStopsAtFirstZero) {
     EXPECT_EQ(W(u"Ann") + W(u" ") + W(u"Lee"), W(u"Ann Lee"));
 }
 
+TEST(WideStringTest, EmptySourceExtractsEmpty) {
+    const WideString empty;
+    struct Case {
+        const char* name;
+        WideString result;
+    };
+    const Case cases[] = {
+        {"left 0", empty.Left(0)},
+        {"left past the end", empty.Left(3)},
+        {"mid 1", empty.Mid(1)},
+        {"mid 1, 2", empty.Mid(1, 2)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.result.IsEmpty()) << c.name;
+        EXPECT_EQ(c.result.Data()[0], u'\0') << c.name;
+    }
+}
+
+TEST(WideStringTest, UnitsAndUtf8StopAtFirstZero) {
+    const char16_t text[] = {u'A', u'n', 0, u'x'};
+    struct Case {
+        const char* name;
+        WideString built;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"units with a zero inside", WideString(std::u16string_view(text, 4)), u"An"},
+        {"units starting with a zero", WideString(std::u16string_view(text + 2, 2)), u""},
+        {"units without a zero", WideString(std::u16string_view(text, 2)), u"An"},
+        {"UTF-8 with a zero inside", WideString::FromUtf8(std::string_view("\xC3\x84r\0ne", 6)),
+         u"\u00C4r"},
+        // A broken sequence before the zero still yields its replacement.
+        {"UTF-8 cut by a zero", WideString::FromUtf8(std::string_view("a\xC3\0b", 4)), u"a\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.built.View(), std::u16string_view(c.expected)) << c.name;
+        EXPECT_EQ(c.built.Data()[c.built.Length()], u'\0') << c.name;
+    }
+}
+
 TEST(WideStringTest, Utf8RoundTripAndBadInput) {
     EXPECT_EQ(WideString::FromUtf8("\xC3\x84rne \xF0\x9F\x8E\x82").ToUtf8(),
               "\xC3\x84rne \xF0\x9F\x8E\x82");

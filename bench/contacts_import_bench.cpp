@@ -12,11 +12,11 @@
 
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
-#include "platform/contacts_guards.h"
-#include "platform/contacts_service.h"
-#include "platform/settings_guard.h"
-#include "platform/settings_store.h"
-#include "platform/vcard_reader.h"
+#include "testing/contacts_guards.h"
+#include "platform/contacts/contacts_service.h"
+#include "testing/settings_guard.h"
+#include "platform/settings/settings_store.h"
+#include "formats/vcard_reader.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void BM_ReadCardsWithPhotos(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i)
         data += Card(i, photo);
     for (auto _ : state) {
-        const auto contacts = fen::platform::ReadVCards(data);
+        const auto contacts = fen::formats::ReadVCards(data);
         benchmark::DoNotOptimize(contacts.data());
     }
     state.SetComplexityN(state.range(0));

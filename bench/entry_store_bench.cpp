@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/entry_store.h"
-#include "platform/settings_guard.h"
-#include "platform/settings_store.h"
+#include "testing/settings_guard.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 namespace {

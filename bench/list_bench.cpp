@@ -10,9 +10,9 @@
 #include "base/wide_string.h"
 #include "data/reminder_entry.h"
 #include "list/reminder_list_view.h"
-#include "platform/graphics.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/window/graphics.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
 #include "resources/bitmap_resources.h"
 
 namespace fen {

@@ -5,7 +5,7 @@
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "data/entry_store.h"
-#include "platform/registry_text.h"
+#include "platform/settings/registry_transfer.h"
 
 namespace fen {
 

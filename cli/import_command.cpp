@@ -8,7 +8,8 @@
 
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
-#include "platform/registry_text.h"
+#include "formats/registry_text.h"
+#include "platform/settings/registry_transfer.h"
 
 namespace fen {
 
@@ -43,9 +44,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& /*out*/, std::
         return ExitFailed;
     }
     // The whole file is checked before the store is touched.
-    std::vector<platform::RegistryChange> changes;
+    std::vector<formats::RegistryChange> changes;
     std::string error;
-    if (!platform::ParseRegistryText(bytes, changes, error)) {
+    if (!formats::ParseRegistryText(bytes, changes, error)) {
         err << "fennimore-cli import: " << path << ": " << error << "; nothing was imported\n";
         return ExitFailed;
     }

@@ -8,8 +8,8 @@
 
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
-#include "platform/contacts_service.h"
-#include "platform/settings_store.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 

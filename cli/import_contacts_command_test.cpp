@@ -14,9 +14,9 @@
 #include "data/contacts_import.h"
 #include "data/contacts_import_fixture.h"
 #include "data/entry_store.h"
-#include "platform/clock_guards.h"
-#include "platform/contacts_guards.h"
-#include "platform/settings_guard.h"
+#include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
+#include "testing/settings_guard.h"
 
 namespace fen {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 

@@ -4,15 +4,16 @@
 #include <ostream>
 
 #include "cli/atomic_file.h"
-#include "cli/desktop_notifier.h"
+#include "platform/desktop/desktop_notifier.h"
 #include "cli/notified_log.h"
 #include "cli/store_access.h"
 #include "data/entry_store.h"
 #include "data/ics_export.h"
+#include "formats/ics_writer.h"
 #include "data/reminder_entry.h"
 #include "data/upcoming.h"
 #include "list/row_text.h"
-#include "platform/clock.h"
+#include "platform/clock/clock.h"
 
 namespace fen {
 namespace {
@@ -145,7 +146,7 @@ int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
     }
     if (fresh.empty()) return ExitOk;
 
-    DesktopNotifier notifier;
+    platform::DesktopNotifier notifier;
     if (!notifier.Open(error)) {
         err << "fennimore-cli: " << error << '\n';
         return ExitFailed;
@@ -213,7 +214,7 @@ int RunExportIcs(const std::vector<std::string>& args, std::ostream& out, std::o
     EntryStore store;
     if (!LoadStore(store, err)) return ExitFailed;
     const std::string ics =
-        ExportIcs(EntriesOf(store), SettingsOf(store), IcsUtcStamp(std::time(nullptr)));
+        ExportIcs(EntriesOf(store), SettingsOf(store), formats::IcsUtcStamp(std::time(nullptr)));
 
     if (args.empty() || args[0] == "-") {
         out << ics;

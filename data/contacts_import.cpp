@@ -1,5 +1,6 @@
 #include "data/contacts_import.h"
 
+#include <cassert>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,8 +12,8 @@
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
-#include "platform/contacts_service.h"
-#include "platform/settings_store.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 
@@ -208,6 +209,8 @@ public:
     // commit is reported by Finish.
     int32_t NotSaved() const { return Unsaved; }
     platform::SettingsStatus FirstRefusal() const { return Refusal; }
+    // Existing birthdays that took a contact's date and are stored; none after a failed commit.
+    int32_t RefreshedCount() const { return static_cast<int32_t>(Refreshed.size()); }
 
 private:
     void Stop(platform::SettingsStatus why) {
@@ -260,6 +263,7 @@ private:
 struct PassResult {
     std::optional<int32_t> Saved;
     int32_t Unsaved = 0;
+    int32_t Refreshed = 0;
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
 };
 
@@ -275,6 +279,7 @@ PassResult ImportPass(EntryStore& store, const platform::ContactItems* items, in
     PassResult result;
     result.Saved = run.Finish();
     result.Unsaved = run.NotSaved();
+    result.Refreshed = run.RefreshedCount();
     result.Refusal = run.FirstRefusal();
     return result;
 }
@@ -303,6 +308,7 @@ int32_t ImportContacts(EntryStore& store, ContactsImportReport* report) {
         }
         count = pass.Saved.value_or(0);
         out.Unsaved = pass.Unsaved;
+        out.Refreshed = pass.Refreshed;
         out.Refusal = pass.Unsaved > 0 ? pass.Refusal : platform::SettingsStatus::Ok;
     }
 
@@ -316,6 +322,21 @@ WideString ImportedContactsMessage(int32_t count) {
     if (count == 0) return WideString(u"No contacts have been imported");
     if (count == 1) return WideString(u"1 contact has been imported");
     return WideString::FromNumber(count) + WideString(u" contacts have been imported");
+}
+
+WideString UnsavedContactsMessage(int32_t unsaved, int32_t saved) {
+    assert(unsaved > 0 && "only a refused change is worth a warning");
+    const WideString reason(u" because the settings store could not be changed.");
+    if (saved == 0) {
+        return WideString(u"No contact could be saved") + reason +
+               WideString(u" Nothing has been imported.");
+    }
+    if (unsaved == 1) {
+        return WideString(u"1 contact could not be saved") + reason +
+               WideString(u" It has not been imported.");
+    }
+    return WideString::FromNumber(unsaved) + WideString(u" contacts could not be saved") + reason +
+           WideString(u" They have not been imported.");
 }
 
 }  // namespace fen

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/wide_string.h"
-#include "platform/contacts_service.h"
-#include "platform/settings_store.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 
@@ -16,6 +16,9 @@ struct ContactsImportReport {
     // Changes the settings store did not take (new entries and refreshed dates); none of them
     // is kept in memory either.
     int32_t Unsaved = 0;
+    // Existing birthdays that took a contact's date and are stored, so that the caller can tell
+    // a run that saved nothing from one that saved some.
+    int32_t Refreshed = 0;
     // The settings store's answer to the first change it did not take; Busy means another
     // program held it for the whole wait, and nothing was saved.
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
@@ -35,5 +38,10 @@ int32_t ImportContacts(EntryStore& store, ContactsImportReport* report = nullptr
 // What the user is told after an import of count new entries: "No contacts have been
 // imported", "1 contact has been imported", "12 contacts have been imported".
 WideString ImportedContactsMessage(int32_t count);
+
+// The warning after an import in which the settings store refused unsaved changes (at least
+// one) and took saved: "No contact could be saved ..." when it took none, else how many were
+// refused.
+WideString UnsavedContactsMessage(int32_t unsaved, int32_t saved);
 
 }  // namespace fen

@@ -1,6 +1,7 @@
 #pragma once
 
-// The surroundings of a contacts import in tests, shared by the import and its command.
+// The surroundings of a contacts import in tests, shared by the import and the commands that
+// run it.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,9 +9,9 @@
 #include <csignal>
 #include <optional>
 
-#include "platform/clock_guards.h"
-#include "platform/contacts_guards.h"
-#include "platform/settings_guard.h"
+#include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
+#include "testing/settings_guard.h"
 
 namespace fen::testing {
 

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,10 +11,10 @@
 
 #include "data/contacts_import_fixture.h"
 #include "data/entry_store.h"
-#include "platform/clock_guards.h"
-#include "platform/contacts_guards.h"
-#include "platform/contacts_service.h"
-#include "platform/settings_guard.h"
+#include "platform/contacts/contacts_service.h"
+#include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
+#include "testing/settings_guard.h"
 
 namespace fen {
 namespace {
@@ -204,10 +202,12 @@ TEST_F(ContactsImportTest, YearTestAndNamesFollowTheEntryRules) {
         << "BEGIN:VCARD\nN:  Spaced  ;  Ann  \nBDAY:1970-01-01\nEND:VCARD\n"
         << "BEGIN:VCARD\nN:Averyveryverylongfamilynamethatgoesonandon;Ann\nBDAY:1970-01-01\n"
         << "END:VCARD\n"
-        << "BEGIN:VCARD\nN:   ;   \nBDAY:1970-01-01\nEND:VCARD\n";
+        << "BEGIN:VCARD\nN:   ;   \nBDAY:1970-01-01\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:;;;;\nFN:Acme Ltd\nORG:Acme Ltd\nBDAY:1995-06-01T23:30:00-05:00\n"
+        << "END:VCARD\n";
     UseSource(path);
     EntryStore store;
-    EXPECT_EQ(ImportContacts(store), 5);
+    EXPECT_EQ(ImportContacts(store), 6);
     const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
     struct Want {
         const char* Name;
@@ -219,6 +219,7 @@ TEST_F(ContactsImportTest, YearTestAndNamesFollowTheEntryRules) {
         {"Ann Leap", 29, 2, 0},
         {"Ann Spaced", 1, 1, 1970},                          // trimmed like a typed name
         {"Ann Averyveryverylongfamilynametha", 1, 1, 1970},  // cut to 30 units
+        {"Acme Ltd", 1, 6, 1995},  // a company card named by FN; the date as written
     };
     ASSERT_EQ(stored.size(), std::size(expected));
     for (const Want& want : expected) {
@@ -269,6 +270,9 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
     EXPECT_LT(count, 299);
     EXPECT_GT(report.Unsaved, 0) << "the caller is told that contacts were left out";
     EXPECT_NE(report.Refusal, platform::SettingsStatus::Ok);
+    // Each contact was either stored (new or as a date for Family7) or counted as refused.
+    EXPECT_EQ(count + report.Refreshed + report.Unsaved, 300);
+    EXPECT_EQ(report.Refreshed, StoredBirthdays()["Given Family7"].Day == 8 ? 1 : 0);
     const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
     EXPECT_EQ(static_cast<int32_t>(stored.size()), count + 1);
     ASSERT_EQ(store.Count(), static_cast<int32_t>(stored.size()));
@@ -350,6 +354,28 @@ TEST_F(ContactsImportTest, ABusyStoreIsWaitedForOnce) {
     ASSERT_EQ(store.Count(), 1);
     EXPECT_EQ(store.At(0)->DOBDay, 9);
     EXPECT_EQ(StoredBirthdays().size(), 1u);
+}
+
+TEST(UnsavedContactsMessageTest, SaysNoneOrHowMany) {
+    const std::string reason = " because the settings store could not be changed.";
+    struct Case {
+        const char* Name;
+        int32_t Unsaved;
+        int32_t Saved;
+        std::string Want;
+    };
+    const Case cases[] = {
+        {"one refused, none saved", 1, 0,
+         "No contact could be saved" + reason + " Nothing has been imported."},
+        {"all refused", 12, 0,
+         "No contact could be saved" + reason + " Nothing has been imported."},
+        {"one refused, some saved", 1, 3,
+         "1 contact could not be saved" + reason + " It has not been imported."},
+        {"two refused, one saved", 2, 1,
+         "2 contacts could not be saved" + reason + " They have not been imported."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnsavedContactsMessage(c.Unsaved, c.Saved).ToUtf8(), c.Want) << c.Name;
 }
 
 TEST(ImportedContactsMessageTest, CountsInWords) {

@@ -13,8 +13,8 @@
 
 #include "data/entry_order.h"
 #include "data/occurrence_calendar.h"
-#include "platform/clock.h"
-#include "platform/settings_store.h"
+#include "platform/clock/clock.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 

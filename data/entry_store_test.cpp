@@ -10,9 +10,9 @@
 #include <iterator>
 #include <map>
 
-#include "platform/clock_guards.h"
-#include "platform/settings_guard.h"
-#include "platform/settings_store.h"
+#include "testing/clock_guards.h"
+#include "testing/settings_guard.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 namespace {

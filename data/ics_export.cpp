@@ -2,25 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 #include "base/wide_string.h"
 #include "data/calendar_rules.h"
 #include "data/reminder_entry.h"
+#include "formats/ics_writer.h"
 
 namespace fen {
 namespace {
-
-constexpr size_t MaxLineOctets = 75;
-
-std::string Digits(int32_t value, int32_t width) {
-    return WideString::FromNumber(value, width).ToUtf8();
-}
-
-std::string DateValue(int32_t year, int32_t month, int32_t day) {
-    return Digits(year, 4) + Digits(month, 2) + Digits(day, 2);
-}
 
 // The number after "#" of a stored key, or -1 for a key of another shape.
 int64_t KeyNumber(const WideString& key) {
@@ -45,22 +35,7 @@ std::string Summary(const ReminderEntry& entry) {
     return name.ToUtf8();
 }
 
-void AddLine(std::string& out, std::string_view line) {
-    out += IcsFoldLine(line);
-}
-
-void AddAlarm(std::string& out, int32_t leadDays, const std::string& description) {
-    // A negative lead time would put the alarm after the day; such a setting asks for none.
-    if (leadDays < 0) return;
-    AddLine(out, "BEGIN:VALARM");
-    AddLine(out, "ACTION:DISPLAY");
-    AddLine(out, "DESCRIPTION:" + IcsEscapeText(description));
-    AddLine(out, "TRIGGER:-P" + std::to_string(leadDays) + "D");
-    AddLine(out, "END:VALARM");
-}
-
-void AddEvent(std::string& out, const ReminderEntry& entry, const UpcomingSettings& settings,
-              std::string_view dtStamp) {
+formats::IcsEvent EventOf(const ReminderEntry& entry, const UpcomingSettings& settings) {
     const int32_t year = entry.DOBYear != 0 ? entry.DOBYear : IcsUnknownYear;
     const int32_t month = entry.DOBMonth, day = entry.DOBDay;
     int32_t endYear = year, endMonth = month, endDay = day + 1;
@@ -68,28 +43,23 @@ void AddEvent(std::string& out, const ReminderEntry& entry, const UpcomingSettin
         endDay = 1;
         if (++endMonth > 12) endMonth = 1, ++endYear;
     }
-    const std::string summary = Summary(entry);
-
-    AddLine(out, "BEGIN:VEVENT");
-    AddLine(out, "UID:" + IcsEscapeText("fennimore-entry-" + entry.EntryKey.ToUtf8()));
-    AddLine(out, "DTSTAMP:" + std::string(dtStamp));
-    AddLine(out, "DTSTART;VALUE=DATE:" + DateValue(year, month, day));
-    AddLine(out, "DTEND;VALUE=DATE:" + DateValue(endYear, endMonth, endDay));
+    formats::IcsEvent event;
+    event.Uid = "fennimore-entry-" + entry.EntryKey.ToUtf8();
+    event.Start = {year, month, day};
+    event.End = {endYear, endMonth, endDay};
     // The program keeps a leap-day entry on the last day of February in common years.
-    if (month == 2 && day == 29)
-        AddLine(out, "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1");
-    else
-        AddLine(out, "RRULE:FREQ=YEARLY");
-    AddLine(out, "SUMMARY:" + IcsEscapeText(summary));
-    AddLine(out, entry.Type == EntryType::Birthday ? "CATEGORIES:Birthday" : "CATEGORIES:Occasion");
-    AddLine(out, "TRANSP:TRANSPARENT");
-    if (WantsCard(entry)) AddAlarm(out, settings.CardReminderPeriod, "Card reminder: " + summary);
-    if (WantsGift(entry)) AddAlarm(out, settings.GiftReminderPeriod, "Gift reminder: " + summary);
+    event.OnLastDayOfFebruary = month == 2 && day == 29;
+    event.Summary = Summary(entry);
+    event.Category = entry.Type == EntryType::Birthday ? "Birthday" : "Occasion";
+    if (WantsCard(entry))
+        event.Alarms.push_back({settings.CardReminderPeriod, "Card reminder: " + event.Summary});
+    if (WantsGift(entry))
+        event.Alarms.push_back({settings.GiftReminderPeriod, "Gift reminder: " + event.Summary});
     if (WantsTask(entry)) {
         const std::string task = entry.TaskText.ToUtf8();
-        AddAlarm(out, entry.SchedulePeriod, task.empty() ? "Task" : "Task: " + task);
+        event.Alarms.push_back({entry.SchedulePeriod, task.empty() ? "Task" : "Task: " + task});
     }
-    AddLine(out, "END:VEVENT");
+    return event;
 }
 
 }  // namespace
@@ -99,77 +69,12 @@ std::string ExportIcs(std::span<const ReminderEntry* const> entries,
     std::vector<const ReminderEntry*> sorted(entries.begin(), entries.end());
     std::sort(sorted.begin(), sorted.end(), KeyLess);
 
-    std::string out;
-    AddLine(out, "BEGIN:VCALENDAR");
-    AddLine(out, "VERSION:2.0");
-    AddLine(out, "PRODID:-//Fennimore//Reminders//EN");
-    AddLine(out, "CALSCALE:GREGORIAN");
-    AddLine(out, "X-WR-CALNAME:Reminders");
+    std::vector<formats::IcsEvent> events;
     for (const ReminderEntry* entry : sorted) {
         if (entry->Type != EntryType::Birthday && entry->Type != EntryType::Occasion) continue;
-        AddEvent(out, *entry, settings, dtStamp);
+        events.push_back(EventOf(*entry, settings));
     }
-    AddLine(out, "END:VCALENDAR");
-    return out;
-}
-
-std::string IcsUtcStamp(std::time_t moment) {
-    std::tm utc{};
-    gmtime_r(&moment, &utc);
-    return DateValue(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday) + "T" +
-           Digits(utc.tm_hour, 2) + Digits(utc.tm_min, 2) + Digits(utc.tm_sec, 2) + "Z";
-}
-
-std::string IcsEscapeText(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case ';':
-                out += "\\;";
-                break;
-            case ',':
-                out += "\\,";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\n";
-                if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-                break;
-            default: {
-                const auto unit = static_cast<unsigned char>(c);
-                out += (unit < 0x20 && c != '\t') || unit == 0x7F ? ' ' : c;
-            }
-        }
-    }
-    return out;
-}
-
-std::string IcsFoldLine(std::string_view line) {
-    std::string out;
-    size_t start = 0;
-    size_t room = MaxLineOctets;
-    while (line.size() - start > room) {
-        size_t cut = start + room;
-        // Back up to the first octet of a UTF-8 sequence so that none is split.
-        while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-            --cut;
-        // Only bytes that are not UTF-8 at all get here; they are split where the room ends.
-        if (cut == start) cut = start + room;
-        out.append(line.substr(start, cut - start));
-        out += "\r\n ";
-        start = cut;
-        room = MaxLineOctets - 1;  // the leading space counts
-    }
-    out.append(line.substr(start));
-    out += "\r\n";
-    return out;
+    return formats::WriteIcsCalendar(events, dtStamp);
 }
 
 }  // namespace fen

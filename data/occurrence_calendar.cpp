@@ -4,7 +4,7 @@
 
 #include "data/calendar_rules.h"
 #include "data/reminder_entry.h"
-#include "platform/clock.h"
+#include "platform/clock/clock.h"
 
 namespace fen {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/wide_string.h"
-#include "platform/clock.h"
+#include "platform/clock/clock.h"
 
 namespace fen {
 

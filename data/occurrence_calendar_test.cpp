@@ -4,7 +4,7 @@
 
 #include "data/calendar_rules.h"
 #include "data/reminder_entry.h"
-#include "platform/clock_guards.h"
+#include "testing/clock_guards.h"
 
 namespace fen {
 namespace {

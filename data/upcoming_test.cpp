@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/reminder_entry.h"
-#include "platform/clock_guards.h"
+#include "testing/clock_guards.h"
 
 namespace fen {
 namespace {

@@ -5,7 +5,7 @@
 #include "data/reminder_entry.h"
 #include "editors/editor_dialog_host.h"
 #include "editors/year_list.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 

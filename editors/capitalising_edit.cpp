@@ -1,6 +1,6 @@
 #include "editors/capitalising_edit.h"
 
-#include "platform/messages.h"
+#include "platform/window/messages.h"
 
 namespace fen {
 

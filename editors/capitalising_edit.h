@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/handle_map.h"
-#include "platform/handles.h"
-#include "platform/window.h"
+#include "platform/window/handles.h"
+#include "platform/window/window.h"
 
 namespace fen {
 

@@ -2,7 +2,7 @@
 
 #include "base/wide_string.h"
 #include "data/occurrence_calendar.h"
-#include "platform/dialog.h"
+#include "platform/window/dialog.h"
 #include "resources/editor_dialog_ids.h"
 
 namespace fen {

@@ -4,7 +4,7 @@
 
 #include "data/reminder_entry.h"
 #include "editors/year_list.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 

@@ -9,12 +9,12 @@
 
 #include "base/wide_string.h"
 #include "data/entry_store.h"
-#include "platform/clock_guards.h"
-#include "platform/dialog.h"
-#include "platform/graphics.h"
-#include "platform/settings_guard.h"
-#include "platform/test_seams.h"
-#include "platform/window.h"
+#include "testing/clock_guards.h"
+#include "platform/window/dialog.h"
+#include "platform/window/graphics.h"
+#include "testing/settings_guard.h"
+#include "testing/window/test_seams.h"
+#include "platform/window/window.h"
 #include "resources/editor_dialogs.h"
 
 namespace fen::testing {

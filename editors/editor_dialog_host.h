@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "base/handle_map.h"
-#include "platform/dialog.h"
-#include "platform/handles.h"
-#include "platform/messages.h"
-#include "platform/shell_services.h"
+#include "platform/window/dialog.h"
+#include "platform/window/handles.h"
+#include "platform/window/messages.h"
+#include "platform/window/shell_services.h"
 
 namespace fen {
 

@@ -10,10 +10,11 @@
 #include "editors/birthday_dialog.h"
 #include "editors/capitalising_edit.h"
 #include "editors/occasion_dialog.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/window.h"
+#include "platform/clock/clock.h"
+#include "platform/window/graphics.h"
+#include "platform/window/window.h"
 #include "resources/editor_dialogs.h"
+#include "testing/clock_guards.h"
 
 int main(int argc, char** argv) {
     using namespace fen;

@@ -1,6 +1,6 @@
 #include "editors/editor_title_strip.h"
 
-#include "platform/graphics.h"
+#include "platform/window/graphics.h"
 
 namespace fen {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 

@@ -7,10 +7,10 @@
 #include "editors/editor_title_strip.h"
 #include "editors/refresh_day_list.h"
 #include "editors/task_periods.h"
-#include "platform/dialog.h"
-#include "platform/message_box.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/window/dialog.h"
+#include "platform/window/message_box.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
 #include "resources/editor_dialog_ids.h"
 
 namespace fen {

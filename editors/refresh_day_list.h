@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "editors/year_list.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 

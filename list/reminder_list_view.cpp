@@ -10,12 +10,12 @@
 #include "data/entry_order.h"
 #include "data/reminder_entry.h"
 #include "list/list_messages.h"
-#include "platform/gesture.h"
-#include "platform/graphics.h"
-#include "platform/menu.h"
-#include "platform/messages.h"
-#include "platform/scroll_bar.h"
-#include "platform/window.h"
+#include "platform/window/gesture.h"
+#include "platform/window/graphics.h"
+#include "platform/window/menu.h"
+#include "platform/window/messages.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/window/window.h"
 
 namespace fen {
 

@@ -5,7 +5,7 @@
 
 #include "list/list_geometry.h"
 #include "list/row_painter.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 

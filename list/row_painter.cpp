@@ -3,7 +3,7 @@
 #include "base/wide_string.h"
 #include "data/reminder_entry.h"
 #include "list/row_text.h"
-#include "platform/graphics.h"
+#include "platform/window/graphics.h"
 
 namespace fen {
 

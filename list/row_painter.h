@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 

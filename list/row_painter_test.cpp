@@ -6,7 +6,7 @@
 
 #include "base/wide_string.h"
 #include "data/reminder_entry.h"
-#include "platform/graphics.h"
+#include "platform/window/graphics.h"
 #include "resources/bitmap_resources.h"
 
 namespace fen {

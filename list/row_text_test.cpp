@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/reminder_entry.h"
-#include "platform/clock_guards.h"
+#include "testing/clock_guards.h"
 
 namespace fen {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QtCore/qglobal.h>
 
-#include "platform/resources.h"
+#include "platform/window/resources.h"
 
 // The resource file sits in a static library: without a reference to its initialiser the
 // linker drops it, and every bitmap would fail to load. Q_INIT_RESOURCE declares that

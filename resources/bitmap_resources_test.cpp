@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
+#include "platform/window/graphics.h"
 
 namespace fen {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/resources.h"
-#include "platform/window.h"
+#include "platform/window/resources.h"
+#include "platform/window/window.h"
 
 namespace fen {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "platform/window/dialog.h"
 #include "resources/editor_dialog_ids.h"
 
 namespace fen {

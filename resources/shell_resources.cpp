@@ -1,9 +1,9 @@
 #include "resources/shell_resources.h"
 
-#include "platform/dialog.h"
-#include "platform/menu.h"
-#include "platform/resources.h"
-#include "platform/window.h"
+#include "platform/window/dialog.h"
+#include "platform/window/menu.h"
+#include "platform/window/resources.h"
+#include "platform/window/window.h"
 #include "resources/bitmap_resources.h"
 #include "resources/shell_resource_ids.h"
 

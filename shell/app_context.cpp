@@ -1,7 +1,7 @@
 #include "shell/app_context.h"
 
 #include "data/occurrence_calendar.h"
-#include "platform/graphics.h"
+#include "platform/window/graphics.h"
 
 namespace fen {
 
@@ -16,8 +16,8 @@ TeardownObserver Observer = nullptr;
 
 }  // namespace
 
-void SetTeardownObserverForTesting(TeardownObserver observer) {
-    Observer = observer;
+TeardownObserver& internal::TeardownObserverOverride() {
+    return Observer;
 }
 
 void NoteTeardownStep(const char* step) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "data/entry_store.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 
@@ -33,10 +33,13 @@ public:
 // The one AppContext of the process.
 AppContext& App();
 
-// Test seam: told of each step of the process-wide teardown as it happens ("main-window map",
-// "store", "normal font", "bold font"), so that a test can check their order at exit.
+// Told of each step of the process-wide teardown as it happens ("main-window map", "store",
+// "normal font", "bold font"), so that a test can check their order at exit. Empty unless a
+// test sets it: the program never does.
 using TeardownObserver = void (*)(const char* step);
-void SetTeardownObserverForTesting(TeardownObserver observer);
+namespace internal {
+TeardownObserver& TeardownObserverOverride();
+}  // namespace internal
 void NoteTeardownStep(const char* step);
 
 }  // namespace fen

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/entry_store.h"
-#include "platform/clock_guards.h"
-#include "platform/settings_guard.h"
-#include "platform/settings_store.h"
+#include "testing/clock_guards.h"
+#include "testing/settings_guard.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 namespace {
@@ -90,7 +90,7 @@ TEST(AppContextTest, AtExitTheMapsGoBeforeTheStoreAndTheFontsAndNothingIsWritten
     EXPECT_EXIT(
         {
             if (App().Store->Count() != 2) std::_Exit(3);
-            SetTeardownObserverForTesting(PrintTeardownStep);
+            internal::TeardownObserverOverride() = PrintTeardownStep;
             std::exit(0);
         },
         ::testing::ExitedWithCode(0),

@@ -10,9 +10,9 @@
 #include "data/reminder_entry.h"
 #include "editors/birthday_dialog.h"
 #include "editors/occasion_dialog.h"
-#include "platform/message_box.h"
-#include "platform/settings_store.h"
-#include "platform/wait_cursor.h"
+#include "platform/settings/settings_store.h"
+#include "platform/window/message_box.h"
+#include "platform/window/wait_cursor.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 
@@ -32,9 +32,6 @@ constexpr char16_t NewEntryNotSaved[] =
 constexpr char16_t EditNotSaved[] =
     u"The changes could not be saved because the settings store could not be changed. "
     u"The reminder keeps its previous details.";
-constexpr char16_t ContactsNotSaved[] =
-    u"Some contacts could not be saved because the settings store could not be changed. "
-    u"They have not been imported.";
 constexpr char16_t StoreBusyForImport[] =
     u"Another program is using the settings store, so no contacts have been imported. "
     u"Try again when it has finished.";
@@ -98,7 +95,6 @@ void RebuildList(MainWindow& window) {
     window.List.ClearRows();
     for (int32_t i = 0; i < store.Count(); ++i)
         window.List.AddRow(store.At(i));
-    window.RepaintList();
 }
 
 }  // namespace
@@ -150,10 +146,17 @@ void ImportFromContacts(MainWindow& window) {
     }
     Tell(window, ImportedContactsMessage(count).View(), InformationFlags);
     if (count > 0) RebuildList(window);
-    if (report.Unsaved > 0) Tell(window, ContactsNotSaved, WarningFlags);
+    if (report.Unsaved > 0) {
+        Tell(window, UnsavedContactsMessage(report.Unsaved, count + report.Refreshed).View(),
+             WarningFlags);
+    }
     if (!report.SkippedFiles.empty()) {
         Tell(window, SkippedFilesMessage(report.SkippedFiles).View(), WarningFlags);
     }
+    // Also when nothing was added: an import that only refreshed dates changed rows, and our
+    // windows keep their pixels under a message box, so the old rows would stay until the next
+    // paint.
+    window.RepaintList();
 }
 
 }  // namespace fen

@@ -13,28 +13,31 @@
 #include <string>
 #include <vector>
 
+#include "data/contacts_import.h"
+#include "data/contacts_import_fixture.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "editors/dialog_test_support.h"
 #include "list/list_messages.h"
-#include "platform/clock_guards.h"
-#include "platform/contacts_guards.h"
-#include "platform/contacts_service.h"
-#include "platform/message_box.h"
-#include "platform/running_copy.h"
-#include "platform/runtime_folder_guard.h"
-#include "platform/scroll_bar.h"
-#include "platform/settings_guard.h"
-#include "platform/settings_store.h"
-#include "platform/test_seams.h"
-#include "platform/wait_cursor.h"
-#include "platform/window.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/running_copy/running_copy.h"
+#include "platform/settings/settings_store.h"
+#include "platform/window/graphics.h"
+#include "platform/window/message_box.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/window/wait_cursor.h"
+#include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 #include "shell/shell_test_support.h"
 #include "shell/startup.h"
+#include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
+#include "testing/runtime_folder_guard.h"
+#include "testing/settings_guard.h"
+#include "testing/window/test_seams.h"
 
 namespace fen {
 namespace {
@@ -130,6 +133,32 @@ protected:
         });
         request();
         return opened;
+    }
+
+    // Paints what is pending, as the screen shows the list before a command.
+    void PaintList() {
+        platform::DeleteBitmap(platform::CaptureClientForTesting(Main->ListWindow));
+    }
+
+    // The list's pixels are those of a fresh paint of its rows: nothing painted before the
+    // command (under a message box or not) is left standing.
+    void ExpectListShowsItsRows() {
+        const platform::BitmapHandle shown = platform::CaptureClientForTesting(Main->ListWindow);
+        platform::InvalidateRect(Main->ListWindow, std::nullopt, true);
+        const platform::BitmapHandle fresh = platform::CaptureClientForTesting(Main->ListWindow);
+        const platform::Point size = platform::GetBitmapSize(fresh);
+        ASSERT_EQ(platform::GetBitmapSize(shown).X, size.X);
+        ASSERT_EQ(platform::GetBitmapSize(shown).Y, size.Y);
+        int32_t stale = 0;
+        for (int32_t y = 0; y < size.Y; ++y) {
+            for (int32_t x = 0; x < size.X; ++x) {
+                if (platform::GetBitmapPixel(shown, x, y) != platform::GetBitmapPixel(fresh, x, y))
+                    ++stale;
+            }
+        }
+        EXPECT_EQ(stale, 0) << "pixels that differ from the rows as they are now";
+        platform::DeleteBitmap(shown);
+        platform::DeleteBitmap(fresh);
     }
 
     std::string UseContacts(const std::vector<std::string>& cards) {
@@ -360,9 +389,11 @@ TEST_F(EntryCommandsTest, ImportTellsTheCountAndRebuildsTheListOnlyWhenSomething
         SelectRow("#2");
         const int32_t count = App().Store->Count();
         const std::string rows = Rows();
+        PaintList();
         platform::MessageBoxGuard boxes;
         platform::MessageSpyGuard spy(Window);
         Send(platform::MsgCommand, CommandImportFromContacts);
+        ExpectListShowsItsRows();
 
         ASSERT_EQ(boxes.Shown.size(), 1u);
         EXPECT_EQ(boxes.Shown[0].Text, c.Message);
@@ -430,14 +461,16 @@ TEST_F(EntryCommandsTest, AChangeTheStoreRefusesIsToldAndNotShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Main->List.Select(-1);
+        PaintList();
         platform::MessageBoxGuard boxes;
         {
             StoreWriteBlock block(Settings.Path());
             ASSERT_TRUE(block.Held);
             c.Request();
         }
+        ExpectListShowsItsRows();
         ASSERT_EQ(boxes.Shown.size(), 1u);
-        EXPECT_FALSE(platform::WaitCursorShownForTesting());
+        EXPECT_FALSE(platform::IsWaitCursorShown());
         const platform::MessageBoxRecord& warning = boxes.Shown.back();
         EXPECT_EQ(warning.Text, c.Warning);
         EXPECT_EQ(warning.Caption, u"Fennimore");
@@ -452,6 +485,34 @@ TEST_F(EntryCommandsTest, AChangeTheStoreRefusesIsToldAndNotShown) {
     // The store takes changes again, and the key a refused entry had is free.
     WithEditor(BirthdayInput(u"Cy", u"Dunn"), [&] { Send(MsgNewBirthday); });
     EXPECT_EQ(Stored()["#5"], "Cy Dunn 15.3.0");
+}
+
+// The disk fills up during an import: the first box tells how many were added, the warning how
+// many the store refused, and the list shows exactly what the store holds.
+TEST_F(EntryCommandsTest, AnImportTheStorePartlyRefusesTellsHowManyWereLeftOut) {
+    constexpr int32_t Cards = 150;
+    std::vector<std::string> cards;
+    for (int32_t i = 0; i < Cards; ++i)
+        cards.push_back("N:Family" + std::to_string(i) + ";Given;;;\r\nBDAY:1980-04-01");
+    UseContacts(cards);
+    PaintList();
+    platform::MessageBoxGuard boxes;
+    {
+        testing::FileSizeLimitGuard limit(std::filesystem::file_size(Settings.Path()) + 16 * 1024);
+        Send(MsgImportContacts);
+    }
+    const int32_t added = App().Store->Count() - 4;
+    ASSERT_GT(added, 0);
+    ASSERT_LT(added, Cards);
+    ASSERT_EQ(boxes.Shown.size(), 2u);
+    EXPECT_EQ(boxes.Shown[0].Text, ImportedContactsMessage(added).View());
+    EXPECT_EQ(boxes.Shown[1].Text,
+              std::u16string(WideString::FromNumber(Cards - added).View()) +
+                  u" contacts could not be saved because the settings store could not be "
+                  u"changed. They have not been imported.");
+    EXPECT_EQ(static_cast<int32_t>(Stored().size()), 4 + added);
+    EXPECT_EQ(static_cast<int32_t>(Main->List.Rows().size()), 4 + added);
+    ExpectListShowsItsRows();
 }
 
 }  // namespace

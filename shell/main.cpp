@@ -1,6 +1,6 @@
-#include "platform/contacts_service.h"
-#include "platform/contacts_source_dialog.h"
-#include "platform/window.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/window/contacts_source_dialog.h"
+#include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "shell/startup.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/handle_map.h"
 #include "list/reminder_list_view.h"
-#include "platform/handles.h"
-#include "platform/shell_services.h"
+#include "platform/window/handles.h"
+#include "platform/window/shell_services.h"
 
 namespace fen {
 

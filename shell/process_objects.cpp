@@ -7,7 +7,7 @@
 
 #include "base/handle_map.h"
 #include "editors/capitalising_edit.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 

@@ -9,8 +9,8 @@
 
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
-#include "platform/test_seams.h"
-#include "platform/window.h"
+#include "testing/window/test_seams.h"
+#include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"

@@ -5,8 +5,8 @@
 
 #include "list/list_messages.h"
 #include "list/reminder_list_view.h"
-#include "platform/running_copy.h"
-#include "platform/window.h"
+#include "platform/running_copy/running_copy.h"
+#include "platform/window/window.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"

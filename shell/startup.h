@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/wide_string.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 namespace fen {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/reminder_entry.h"
-#include "platform/menu.h"
+#include "platform/window/menu.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/main_window.h"
 

@@ -3,7 +3,7 @@
 # `xvfb-run -a`: new birthdays from the tap-and-hold menu and from New > Birthday, a duplicate
 # new birthday, an edit into a duplicate, a new occasion with a task, an edit then By Name, a
 # delete, imports of zero, one and twelve contacts and one that only refreshes dates, and a
-# store that becomes unwritable while the program runs.
+# store that becomes unwritable while the program runs (new entry, delete, edit, import).
 #
 # usage: entry_commands_e2e.sh FENNIMORE FENNIMORE_CLI FIXTURE.reg
 # With FEN_E2E_SHOTS set to a folder, screenshots of the flows are left there.
@@ -238,6 +238,16 @@ if chattr -R +i "$store_dir" 2>/dev/null && ! touch "$store_dir/probe" 2>/dev/nu
     xdotool key Return
     sleep 0.8
     check "refused edit keeps the old name" "$name" "$(report_row_name "$selected")"
+    # Every contact is known already, so each would only refresh a date: none is taken.
+    check "refused import adds nothing" "No contacts have been imported" "$(import_contacts)"
+    seen=$(boxes_seen)
+    xdotool key Return
+    check "refused import told" "No contact could be saved because the settings store could not be changed. Nothing has been imported." \
+        "$(box_text Fennimore "$seen")"
+    check "refused import is a warning" "48" "$(box_flags Fennimore)"
+    shot 10-store-refuses-import
+    xdotool key Return
+    sleep 0.8
     unlock_store
     check "nothing lost" "$before" "$("$cli" export)"
     kill -0 "$pid" 2>/dev/null && ok "program still runs" || fail "program still runs"

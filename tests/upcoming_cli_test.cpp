@@ -23,9 +23,9 @@
 
 #include "data/entry_store.h"
 #include "data/reminder_entry.h"
-#include "platform/clock_guards.h"
-#include "platform/settings_guard.h"
-#include "platform/settings_store.h"
+#include "testing/clock_guards.h"
+#include "testing/settings_guard.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 namespace {

@@ -9,14 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/registry_text.h"
-#include "platform/settings_store.h"
-#include "platform/unicode_text.h"
+#include "formats/registry_text.h"
+#include "formats/unicode_text.h"
+#include "platform/settings/registry_transfer.h"
+#include "platform/settings/settings_store.h"
 #include "tests/fuzz/scratch_store.h"
 
 namespace {
 
-using fen::platform::RegistryChange;
+using fen::formats::RegistryChange;
 using fen::platform::SettingsCurrentUser;
 using fen::platform::SettingsStatus;
 
@@ -33,13 +34,13 @@ void EmptyStore() {
     for (const fen::platform::SettingsKeyCopy& key : tree) {
         if (key.Path.empty()) {
             for (const auto& value : key.Values) {
-                if (fen::platform::Utf8ToUtf16(value.Name, name))
+                if (fen::formats::Utf8ToUtf16(value.Name, name))
                     fen::platform::DeleteSettingsValue(root, name);
             }
             continue;
         }
         if (key.Path.find('\\') != std::string::npos) continue;
-        if (fen::platform::Utf8ToUtf16(key.Path, name))
+        if (fen::formats::Utf8ToUtf16(key.Path, name))
             fen::platform::DeleteSettingsKey(root, name);
     }
     fen::platform::CloseSettingsKey(root);
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<RegistryChange> changes;
     std::string error;
-    if (!fen::platform::ParseRegistryText(bytes, changes, error)) {
+    if (!fen::formats::ParseRegistryText(bytes, changes, error)) {
         if (error.empty()) __builtin_trap();  // a refusal always names its reason
         return 0;
     }
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fen::platform::ExportRegistryText(u"", first, error) != SettingsStatus::Ok) return 0;
     EmptyStore();
     std::vector<RegistryChange> again;
-    if (!fen::platform::ParseRegistryText(first, again, error)) __builtin_trap();
+    if (!fen::formats::ParseRegistryText(first, again, error)) __builtin_trap();
     if (fen::platform::ApplyRegistryChanges(again, error) != SettingsStatus::Ok) __builtin_trap();
     std::string second;
     if (fen::platform::ExportRegistryText(u"", second, error) != SettingsStatus::Ok)

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 void UseScratchStore() {
     static const std::string path = [] {

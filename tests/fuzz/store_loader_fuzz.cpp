@@ -13,7 +13,7 @@
 
 #include "data/calendar_rules.h"
 #include "data/entry_store.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 #include "tests/fuzz/scratch_store.h"
 
 namespace {

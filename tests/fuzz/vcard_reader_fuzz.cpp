@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/vcard_reader.h"
+#include "formats/vcard_reader.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool IsRealDay(const fen::platform::CalendarDate& date) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const fen::platform::VCardContact& contact : fen::platform::ReadVCards(bytes)) {
+    for (const fen::formats::VCardContact& contact : fen::formats::ReadVCards(bytes)) {
         if (contact.Birthday && !IsRealDay(*contact.Birthday)) __builtin_trap();
     }
     return 0;

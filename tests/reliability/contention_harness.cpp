@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/running_copy.h"
-#include "platform/settings_store.h"
+#include "platform/running_copy/running_copy.h"
+#include "platform/settings/settings_store.h"
 #include "tests/reliability/change_log.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/reminder_entry.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 // Every save of the reliability drivers writes values that all derive from one number, the
 // generation, so that a reader can tell from the stored values alone whether one save landed

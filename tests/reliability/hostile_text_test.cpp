@@ -11,9 +11,9 @@
 
 #include "data/entry_store.h"
 #include "list/row_painter.h"
-#include "platform/graphics.h"
-#include "platform/settings_guard.h"
-#include "platform/settings_store.h"
+#include "platform/window/graphics.h"
+#include "testing/settings_guard.h"
+#include "platform/settings/settings_store.h"
 #include "resources/bitmap_resources.h"
 
 namespace fen::reliability {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/entry_store.h"
-#include "platform/settings_guard.h"
+#include "testing/settings_guard.h"
 #include "tests/reliability/entry_generation.h"
 
 namespace fen::reliability {

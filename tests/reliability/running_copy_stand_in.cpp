@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/entry_store.h"
-#include "platform/running_copy.h"
+#include "platform/running_copy/running_copy.h"
 #include "tests/reliability/entry_generation.h"
 
 namespace {

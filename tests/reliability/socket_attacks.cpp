@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/running_copy.h"
+#include "platform/running_copy/running_copy.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "data/entry_store.h"
-#include "platform/settings_guard.h"
+#include "testing/settings_guard.h"
 #include "tests/reliability/entry_generation.h"
 
 namespace fen::reliability {

@@ -1,5 +1,0 @@
-if(FEN_PHASE STREQUAL "sources")
-  list(APPEND FEN_SOURCES ${CMAKE_CURRENT_LIST_DIR}/wide_string.cpp)
-else()
-  fen_add_test(NAME wide_string_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wide_string_test.cpp LIBS fen_base)
-endif()

@@ -1,0 +1,406 @@
+#include "formats/registry_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "formats/unicode_text.h"
+
+namespace fen::formats {
+
+namespace {
+
+constexpr std::string_view Header = "Windows Registry Editor Version 5.00";
+constexpr std::string_view RootName = "HKEY_CURRENT_USER";
+// Hex data is wrapped before this column, as the classic editor does.
+constexpr size_t WrapColumn = 76;
+
+std::string Quote(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"') quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A text value that the quoted form gives back byte for byte: UTF-16 units ending in the one
+// zero unit, convertible to UTF-8, without line breaks.
+bool AsQuotedText(const std::string& data, std::string& utf8) {
+    if (data.size() < 2 || data.size() % 2 != 0) return false;
+    std::u16string units(data.size() / 2, u'\0');
+    std::memcpy(units.data(), data.data(), data.size());
+    if (units.back() != u'\0') return false;
+    units.pop_back();
+    if (units.find(u'\0') != std::u16string::npos) return false;
+    if (!Utf16ToUtf8(units, utf8)) return false;
+    return !HasLineBreak(utf8);
+}
+
+void AppendHex(std::string& line, std::string& out, const std::string& data) {
+    char digits[4];
+    for (size_t i = 0; i < data.size(); ++i) {
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(data[i]));
+        line += digits;
+        if (i + 1 == data.size()) break;
+        line += ',';
+        if (line.size() >= WrapColumn) {
+            out += line + "\\\n";
+            line = "  ";
+        }
+    }
+}
+
+std::string ValueLine(const RegistryValue& value) {
+    std::string line = value.Name.empty() ? "@=" : Quote(value.Name) + "=";
+    std::string text;
+    if (value.Type == RegistryTypeText && AsQuotedText(value.Data, text)) {
+        return line + Quote(text) + "\n";
+    }
+    if (value.Type == RegistryTypeNumber && value.Data.size() == 4) {
+        uint32_t number = 0;
+        std::memcpy(&number, value.Data.data(), 4);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "dword:%08x", number);
+        return line + digits + "\n";
+    }
+    if (value.Type == 3) {
+        line += "hex:";
+    } else {
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", value.Type);
+        line += prefix;
+    }
+    std::string out;
+    AppendHex(line, out, value.Data);
+    return out + line + "\n";
+}
+
+// --- Reading -------------------------------------------------------------------------------
+
+bool DecodeFile(std::string_view bytes, std::string& utf8) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        if (bytes.size() % 2 != 0) return false;
+        std::u16string units((bytes.size() - 2) / 2, u'\0');
+        std::memcpy(units.data(), bytes.data() + 2, bytes.size() - 2);
+        return Utf16ToUtf8(units, utf8);
+    }
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    std::u16string check;
+    if (!Utf8ToUtf16(bytes, check)) return false;
+    utf8 = bytes;
+    return true;
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Reads a quoted text at the start of rest; on success rest holds what follows it.
+bool ReadQuoted(std::string_view& rest, std::string& text) {
+    if (rest.empty() || rest.front() != '"') return false;
+    text.clear();
+    for (size_t i = 1; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '"') {
+            rest.remove_prefix(i + 1);
+            return true;
+        }
+        if (c == '\\') {
+            if (i + 1 >= rest.size() || (rest[i + 1] != '\\' && rest[i + 1] != '"')) return false;
+            text += rest[++i];
+            continue;
+        }
+        text += c;
+    }
+    return false;
+}
+
+bool HexDigit(char c, uint32_t& value) {
+    if (c >= '0' && c <= '9') {
+        value = static_cast<uint32_t>(c - '0');
+        return true;
+    }
+    if (c >= 'a' && c <= 'f') {
+        value = static_cast<uint32_t>(c - 'a' + 10);
+        return true;
+    }
+    if (c >= 'A' && c <= 'F') {
+        value = static_cast<uint32_t>(c - 'A' + 10);
+        return true;
+    }
+    return false;
+}
+
+bool ParseHexNumber(std::string_view digits, uint32_t& value) {
+    if (digits.empty() || digits.size() > 8) return false;
+    value = 0;
+    for (const char c : digits) {
+        uint32_t digit = 0;
+        if (!HexDigit(c, digit)) return false;
+        value = value * 16 + digit;
+    }
+    return true;
+}
+
+bool ParseHexBytes(std::string_view text, std::string& data) {
+    data.clear();
+    text = TrimSpaces(text);
+    if (text.empty()) return true;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::string_view item = TrimSpaces(text.substr(
+            start, comma == std::string_view::npos ? text.size() - start : comma - start));
+        uint32_t value = 0;
+        if (item.size() != 2 || !ParseHexNumber(item, value)) return false;
+        data.push_back(static_cast<char>(value));
+        if (comma == std::string_view::npos) return true;
+        start = comma + 1;
+    }
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           AsciiLower(text.substr(0, prefix.size())) == AsciiLower(prefix);
+}
+
+class Parser {
+public:
+    explicit Parser(std::vector<RegistryChange>& changes) : Changes(changes) {}
+
+    bool Line(std::string_view line, std::string& problem) {
+        if (line.empty() || line.front() == ';') return true;
+        if (line.front() == '[') return Section(line, problem);
+        if (line.front() == '"' || line.front() == '@') return Value(line, problem);
+        problem = "a line that is neither a key nor a value";
+        return false;
+    }
+
+private:
+    bool Section(std::string_view line, std::string& problem) {
+        const size_t close = line.rfind(']');
+        if (close == std::string_view::npos || !TrimSpaces(line.substr(close + 1)).empty()) {
+            problem = "a key without its closing \"]\"";
+            return false;
+        }
+        std::string_view path = line.substr(1, close - 1);
+        const bool remove = !path.empty() && path.front() == '-';
+        if (remove) path.remove_prefix(1);
+        if (!StartsWithNoCase(path, RootName) ||
+            (path.size() > RootName.size() && path[RootName.size()] != '\\')) {
+            problem = "a key outside HKEY_CURRENT_USER";
+            return false;
+        }
+        path.remove_prefix(std::min(path.size(), RootName.size() + 1));
+        if (!Utf8ToUtf16(path, CurrentPath)) {
+            problem = "a key name that is not valid text";
+            return false;
+        }
+        if (remove && CurrentPath.empty()) {
+            problem = "deleting HKEY_CURRENT_USER itself";
+            return false;
+        }
+        HaveKey = !remove;
+        InDeletedKey = remove;
+        RegistryChange change;
+        change.What = remove ? RegistryChange::Kind::DeleteKey : RegistryChange::Kind::CreateKey;
+        change.Path = CurrentPath;
+        Changes.push_back(std::move(change));
+        return true;
+    }
+
+    bool Value(std::string_view line, std::string& problem) {
+        if (!HaveKey) {
+            problem = InDeletedKey ? "a value inside a key that is being deleted"
+                                   : "a value before the first key";
+            return false;
+        }
+        std::string_view rest = line;
+        std::string name;
+        if (rest.front() == '@') {
+            rest.remove_prefix(1);
+        } else if (!ReadQuoted(rest, name)) {
+            problem = "a value name without its closing quote or with a bad escape";
+            return false;
+        }
+        rest = TrimSpaces(rest);
+        if (rest.empty() || rest.front() != '=') {
+            problem = "a value without \"=\"";
+            return false;
+        }
+        rest = TrimSpaces(rest.substr(1));
+        RegistryChange change;
+        change.Path = CurrentPath;
+        if (!Utf8ToUtf16(name, change.Name)) {
+            problem = "a value name that is not valid text";
+            return false;
+        }
+        if (!Data(rest, change, problem)) return false;
+        Changes.push_back(std::move(change));
+        return true;
+    }
+
+    static bool Data(std::string_view rest, RegistryChange& change, std::string& problem) {
+        if (rest == "-") {
+            change.What = RegistryChange::Kind::DeleteValue;
+            return true;
+        }
+        change.What = RegistryChange::Kind::SetValue;
+        if (!rest.empty() && rest.front() == '"') {
+            std::string text;
+            if (!ReadQuoted(rest, text) || !TrimSpaces(rest).empty()) {
+                problem = "a text value without its closing quote or with a bad escape";
+                return false;
+            }
+            std::u16string units;
+            if (!Utf8ToUtf16(text, units)) {
+                problem = "a text value that is not valid text";
+                return false;
+            }
+            units.push_back(u'\0');
+            change.Type = RegistryTypeText;
+            change.Data.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+            return true;
+        }
+        if (StartsWithNoCase(rest, "dword:")) {
+            uint32_t number = 0;
+            if (!ParseHexNumber(rest.substr(6), number)) {
+                problem = "a dword that is not one to eight hex digits";
+                return false;
+            }
+            change.Type = RegistryTypeNumber;
+            change.Data.assign(reinterpret_cast<const char*>(&number), 4);
+            return true;
+        }
+        if (StartsWithNoCase(rest, "hex:")) {
+            change.Type = 3;
+            rest.remove_prefix(4);
+        } else if (StartsWithNoCase(rest, "hex(")) {
+            const size_t close = rest.find("):");
+            if (close == std::string_view::npos ||
+                !ParseHexNumber(rest.substr(4, close - 4), change.Type)) {
+                problem = "a hex(N) type that is not a hex number";
+                return false;
+            }
+            rest.remove_prefix(close + 2);
+        } else {
+            problem = "value data that is not \"text\", dword:, hex: or hex(N):";
+            return false;
+        }
+        if (!ParseHexBytes(rest, change.Data)) {
+            problem = "hex data that is not two-digit bytes separated by commas";
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<RegistryChange>& Changes;
+    std::u16string CurrentPath;
+    bool HaveKey = false;
+    bool InDeletedKey = false;
+};
+
+bool IsHexValue(std::string_view line) {
+    std::string name;
+    if (line.empty()) return false;
+    if (line.front() == '@') {
+        line.remove_prefix(1);
+    } else if (!ReadQuoted(line, name)) {
+        return false;
+    }
+    line = TrimSpaces(line);
+    if (line.empty() || line.front() != '=') return false;
+    return StartsWithNoCase(TrimSpaces(line.substr(1)), "hex");
+}
+
+std::string LineError(size_t line, const std::string& problem) {
+    return "line " + std::to_string(line) + ": " + problem;
+}
+
+}  // namespace
+
+bool FormatRegistryText(std::string_view rootPath, std::span<const RegistryKey> tree,
+                        std::string& text, std::string& error) {
+    text = std::string(Header) + "\n\n";
+    error.clear();
+    const std::string root =
+        std::string(RootName) + (rootPath.empty() ? "" : "\\" + std::string(rootPath));
+    for (const RegistryKey& key : tree) {
+        const std::string keyPath = key.Path.empty() ? root : root + "\\" + key.Path;
+        if (HasLineBreak(keyPath)) {
+            error = "the key " + keyPath + " has a line break in its name";
+            return false;
+        }
+        text += "[" + keyPath + "]\n";
+        for (const RegistryValue& value : key.Values) {
+            if (HasLineBreak(value.Name)) {
+                error = "a value of " + keyPath + " has a line break in its name";
+                return false;
+            }
+            text += ValueLine(value);
+        }
+        text += "\n";
+    }
+    return true;
+}
+
+bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& changes,
+                       std::string& error) {
+    changes.clear();
+    error.clear();
+    std::string text;
+    if (!DecodeFile(bytes, text)) {
+        error = "the file is neither UTF-8 nor UTF-16LE with a byte order mark";
+        return false;
+    }
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(TrimSpaces(line));
+        start = end + 1;
+    }
+    size_t index = 0;
+    while (index < lines.size() && lines[index].empty())
+        ++index;
+    if (index == lines.size()) {
+        error = "the file is empty";
+        return false;
+    }
+    if (lines[index] != Header) {
+        error = LineError(index + 1, "expected \"" + std::string(Header) + "\"");
+        return false;
+    }
+    Parser parser(changes);
+    for (++index; index < lines.size(); ++index) {
+        const size_t lineNumber = index + 1;
+        std::string logical(lines[index]);
+        // Hex data may go on over lines that end in "\".
+        while (IsHexValue(logical) && !logical.empty() && logical.back() == '\\' &&
+               index + 1 < lines.size()) {
+            logical.pop_back();
+            logical += lines[++index];
+        }
+        std::string problem;
+        if (!parser.Line(logical, problem)) {
+            error = LineError(lineNumber, problem);
+            changes.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace fen::formats

@@ -1,0 +1,326 @@
+#include "platform/contacts/contacts_service.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <cstdlib>
+#include <vector>
+
+#include "formats/vcard_reader.h"
+#include "platform/contacts/contacts_file.h"
+#include "platform/contacts/overrides.h"
+
+namespace fen::platform {
+
+using formats::ReadVCards;
+using formats::VCardContact;
+
+struct ContactsSession {
+    QString Source;
+};
+
+struct ContactsFolder {
+    QString Source;
+};
+
+struct ContactItems {
+    std::vector<VCardContact> Contacts;
+    std::vector<SkippedContactsFile> Skipped;
+};
+
+struct ContactItem {
+    VCardContact Contact;
+    int32_t Index = 0;
+};
+
+namespace {
+
+// Days of the year 2400 stand in for a birthday without a year: every day exists in it, and
+// the entry rules turn any year after 2099 into "unknown".
+constexpr int32_t YearlessYear = 2400;
+// A card without a usable birthday; the import passes over years after 2999.
+constexpr CalendarDate NoBirthday{4501, 1, 1};
+
+struct Faults {
+    std::optional<ContactsStep> Step;
+    int32_t OnlyIndex = 0;
+};
+
+Faults& CurrentFaults() {
+    static Faults faults;
+    return faults;
+}
+
+bool Fails(ContactsStep step, int32_t index = 0) {
+    const Faults& faults = CurrentFaults();
+    if (faults.Step != step) return false;
+    return faults.OnlyIndex == 0 || faults.OnlyIndex == index;
+}
+
+int32_t& LiveObjects() {
+    static int32_t count = 0;
+    return count;
+}
+
+template <typename T>
+T* HandOut(T* object) {
+    ++LiveObjects();
+    return object;
+}
+
+template <typename T>
+void GiveBack(T* object) {
+    if (!object) return;
+    --LiveObjects();
+    delete object;
+}
+
+ContactsSourceAsker& Asker() {
+    static ContactsSourceAsker asker;
+    return asker;
+}
+
+std::optional<std::string>& ProcessSource() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+// Days since 1 January 1970 of a proleptic Gregorian date (Howard Hinnant's algorithm).
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+CalendarDate CivilFromDays(int64_t days) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return {static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day)};
+}
+
+const int64_t AutomationEpoch = DaysFromCivil(1899, 12, 30);
+
+QString FromLocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+bool SourceExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+std::optional<QString> ReadRememberedSource() {
+    const std::string path = RememberedContactsSourceFile();
+    if (path.empty()) return std::nullopt;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Only the line end goes: a path may end in a space.
+    QByteArray line = file.readLine(64 * 1024);
+    if (line.endsWith('\n')) line.chop(1);
+    if (line.isEmpty()) return std::nullopt;
+    return QString::fromUtf8(line);
+}
+
+// A failed write only means that the user is asked again next time.
+void RememberSource(const QString& path) {
+    const QString file = QString::fromStdString(RememberedContactsSourceFile());
+    if (file.isEmpty()) return;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return;
+    QSaveFile save(file);
+    if (!save.open(QIODevice::WriteOnly)) return;
+    save.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    save.write(path.toUtf8() + '\n');
+    save.commit();
+}
+
+std::optional<std::string> AskForSource() {
+    if (Asker()) return Asker()();
+    return std::nullopt;
+}
+
+std::optional<QString> FindSource() {
+    if (ProcessSource()) {
+        const QString path = QFileInfo(FromLocalPath(*ProcessSource())).absoluteFilePath();
+        if (!SourceExists(path)) return std::nullopt;
+        RememberSource(path);
+        return path;
+    }
+    if (const char* variable = std::getenv("FENNIMORE_CONTACTS"); variable && *variable) {
+        const QString path = FromLocalPath(variable);
+        if (!SourceExists(path)) return std::nullopt;
+        return path;
+    }
+    if (const std::optional<QString> remembered = ReadRememberedSource()) {
+        if (SourceExists(*remembered)) return remembered;
+    }
+    const std::optional<std::string> answer = AskForSource();
+    if (!answer || answer->empty()) return std::nullopt;
+    const QString path = QFileInfo(FromLocalPath(*answer)).absoluteFilePath();
+    if (!SourceExists(path)) return std::nullopt;
+    RememberSource(path);
+    return path;
+}
+
+bool IsVCardFile(const QFileInfo& info) {
+    const QString suffix = info.suffix();
+    return suffix.compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("vcard"), Qt::CaseInsensitive) == 0;
+}
+
+// The files of a source in a stable order: a file on its own, or every .vcf below a folder
+// sorted by path. Links to folders are not followed, so a link cycle cannot trap the search.
+QStringList SourceFiles(const QString& source) {
+    const QFileInfo info(source);
+    if (!info.isDir()) return {source};
+    QStringList files;
+    QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (IsVCardFile(it.fileInfo())) files.push_back(it.filePath());
+    }
+    files.sort();
+    return files;
+}
+
+void AppendCardsOf(const QString& path, ContactItems& items) {
+    const std::string localPath = QFile::encodeName(path).toStdString();
+    std::string bytes;
+    std::string reason;
+    if (!ReadContactsFile(localPath, bytes, reason)) {
+        items.Skipped.push_back({localPath, reason});
+        return;
+    }
+    std::vector<VCardContact> cards = ReadVCards(bytes);
+    for (VCardContact& card : cards)
+        items.Contacts.push_back(std::move(card));
+}
+
+}  // namespace
+
+ContactsSession* ContactsLogOn() {
+    if (Fails(ContactsStep::LogOn)) return nullptr;
+    const std::optional<QString> source = FindSource();
+    if (!source) return nullptr;
+    return HandOut(new ContactsSession{*source});
+}
+
+void ContactsLogOff(ContactsSession* session) {
+    GiveBack(session);
+}
+
+ContactsFolder* GetContactsFolder(ContactsSession* session) {
+    if (!session || Fails(ContactsStep::Folder)) return nullptr;
+    return HandOut(new ContactsFolder{session->Source});
+}
+
+void ReleaseContactsFolder(ContactsFolder* folder) {
+    GiveBack(folder);
+}
+
+ContactItems* GetContactItems(ContactsFolder* folder) {
+    if (!folder || Fails(ContactsStep::Items)) return nullptr;
+    auto* items = new ContactItems;
+    for (const QString& path : SourceFiles(folder->Source))
+        AppendCardsOf(path, *items);
+    return HandOut(items);
+}
+
+std::vector<SkippedContactsFile> GetSkippedContactsFiles(const ContactItems* items) {
+    if (!items) return {};
+    return items->Skipped;
+}
+
+void ReleaseContactItems(ContactItems* items) {
+    GiveBack(items);
+}
+
+std::optional<int32_t> GetContactCount(const ContactItems* items) {
+    if (!items || Fails(ContactsStep::Count)) return std::nullopt;
+    return static_cast<int32_t>(items->Contacts.size());
+}
+
+ContactItem* GetContactItem(const ContactItems* items, int32_t index) {
+    if (!items || Fails(ContactsStep::Item, index)) return nullptr;
+    if (index < 1 || static_cast<size_t>(index) > items->Contacts.size()) return nullptr;
+    return HandOut(new ContactItem{items->Contacts[static_cast<size_t>(index - 1)], index});
+}
+
+void ReleaseContactItem(ContactItem* item) {
+    GiveBack(item);
+}
+
+std::optional<std::u16string> GetContactFirstName(const ContactItem* item) {
+    if (!item || Fails(ContactsStep::FirstName, item->Index)) return std::nullopt;
+    return item->Contact.FirstName;
+}
+
+std::optional<std::u16string> GetContactLastName(const ContactItem* item) {
+    if (!item || Fails(ContactsStep::LastName, item->Index)) return std::nullopt;
+    return item->Contact.LastName;
+}
+
+std::optional<ContactDate> GetContactBirthday(const ContactItem* item) {
+    if (!item || Fails(ContactsStep::Birthday, item->Index)) return std::nullopt;
+    const std::optional<CalendarDate>& birthday = item->Contact.Birthday;
+    if (!birthday) return MakeContactDate(NoBirthday);
+    if (birthday->Year == 0) return MakeContactDate({YearlessYear, birthday->Month, birthday->Day});
+    return MakeContactDate(*birthday);
+}
+
+std::optional<CalendarDate> ConvertContactDate(ContactDate date) {
+    if (Fails(ContactsStep::DateConversion)) return std::nullopt;
+    // Far outside any calendar: the arithmetic below must not overflow.
+    constexpr int64_t Limit = int64_t{1} << 40;
+    if (date.Serial < -Limit || date.Serial > Limit) return std::nullopt;
+    const CalendarDate result = CivilFromDays(date.Serial + AutomationEpoch);
+    if (result.Year < 100 || result.Year > 9999) return std::nullopt;
+    return result;
+}
+
+ContactDate MakeContactDate(CalendarDate date) {
+    return {DaysFromCivil(date.Year, date.Month, date.Day) - AutomationEpoch};
+}
+
+void SetContactsSourceAsker(ContactsSourceAsker asker) {
+    Asker() = std::move(asker);
+}
+
+void SetContactsSourceForProcess(std::optional<std::string> path) {
+    ProcessSource() = std::move(path);
+}
+
+std::string RememberedContactsSourceFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') return std::string(config) + "/fennimore/contacts-source";
+    const char* home = std::getenv("HOME");
+    // Without a home there is nowhere of the user's own to keep the choice.
+    if (!home || *home != '/') return {};
+    return std::string(home) + "/.config/fennimore/contacts-source";
+}
+
+}  // namespace fen::platform
+
+namespace fen::platform::internal {
+
+void OverrideContactsFailure(std::optional<ContactsStep> step, int32_t onlyIndex) {
+    CurrentFaults() = {step, onlyIndex};
+}
+
+int32_t LiveContactsObjects() {
+    return LiveObjects();
+}
+
+}  // namespace fen::platform::internal

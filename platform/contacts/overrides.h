@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// Where the contacts service fails a step on purpose, and how many of its objects are out.
+// Nothing fails until testing/ (contacts_guards.h) says so: the program never does.
+namespace fen::platform {
+
+enum class ContactsStep {
+    LogOn,
+    Folder,
+    Items,
+    Count,
+    Item,
+    FirstName,
+    LastName,
+    Birthday,
+    DateConversion,
+};
+
+namespace internal {
+
+// The given step fails, for every item or for the item with that index only (0 = every one).
+void OverrideContactsFailure(std::optional<ContactsStep> step, int32_t onlyIndex);
+// Objects handed out and not yet given back; 0 after a tidy import.
+int32_t LiveContactsObjects();
+
+}  // namespace internal
+}  // namespace fen::platform

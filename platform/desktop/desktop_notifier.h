@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fen::platform {
+
+// Desktop notifications through the freedesktop notification service on the session bus.
+class DesktopNotifier {
+public:
+    DesktopNotifier();
+    ~DesktopNotifier();
+    DesktopNotifier(const DesktopNotifier&) = delete;
+    DesktopNotifier& operator=(const DesktopNotifier&) = delete;
+
+    // Reaches the session bus and the service; false with a sentence for the user in error when
+    // there is no session bus or no notification service on it.
+    bool Open(std::string& error);
+
+    // Shows one notification; summary and body are plain UTF-8 text.
+    bool Notify(const std::string& summary, const std::string& body, std::string& error);
+
+    // How long a call may wait for the service.
+    static constexpr int32_t CallTimeoutMs = 10000;
+
+private:
+    // QtDBus needs an application object for its connection thread; made here when the
+    // process has none.
+    struct OwnApplication;
+    std::unique_ptr<OwnApplication> Application;
+    bool Opened = false;
+    // The service reads the body as markup, so "&" and "<" in names must be escaped.
+    bool BodyMarkup = false;
+};
+
+}  // namespace fen::platform

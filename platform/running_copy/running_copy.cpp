@@ -1,0 +1,346 @@
+#include "platform/running_copy/running_copy.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace fen::platform {
+
+namespace {
+
+// The conversation, one short ASCII line each way:
+//   later launch: "HELLO fennimore 1"  running copy: "READY"
+//   later launch: "SEND <number>"      running copy: "DONE" or "REFUSED"
+//   later launch: "FOREGROUND"         running copy: "DONE"
+// Anything else, a line longer than MaxLineLength, a peer of another user or one that keeps the
+// connection open past ConnectionDeadline is dropped without an answer.
+constexpr std::string_view Hello = "HELLO fennimore 1";
+constexpr std::string_view Ready = "READY";
+constexpr std::string_view Done = "DONE";
+constexpr std::string_view Refused = "REFUSED";
+constexpr std::string_view SendPrefix = "SEND ";
+constexpr std::string_view Foreground = "FOREGROUND";
+constexpr qint64 MaxLineLength = 64;
+constexpr int ConnectionDeadlineMs = 10000;
+constexpr int MaxOpenConnections = 8;
+
+using Clock = std::chrono::steady_clock;
+
+std::string SafeName(std::u16string_view text) {
+    std::string name;
+    for (char16_t unit : text) {
+        bool plain = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') ||
+                     (unit >= u'0' && unit <= u'9');
+        name += plain ? static_cast<char>(unit) : '_';
+    }
+    return name;
+}
+
+// A folder that nobody but this user can enter or replace.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+std::string PrivateFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        if (IsPrivateFolder(runtime)) return runtime;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/fennimore-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    return IsPrivateFolder(folder) ? folder : std::string();
+}
+
+bool PeerIsThisUser(int socket) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+    return peer.uid == getuid();
+}
+
+int RemainingMs(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<int64_t>(0, left.count()));
+}
+
+bool WaitFor(int socket, short events, Clock::time_point deadline) {
+    pollfd entry{socket, events, 0};
+    for (;;) {
+        int ready = poll(&entry, 1, RemainingMs(deadline));
+        if (ready > 0) return (entry.revents & events) != 0;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+int ConnectTo(const std::string& address, Clock::time_point deadline) {
+    sockaddr_un target{};
+    target.sun_family = AF_UNIX;
+    if (address.empty() || address.size() >= sizeof(target.sun_path)) return -1;
+    std::memcpy(target.sun_path, address.c_str(), address.size() + 1);
+    int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0) return -1;
+    // A stale socket file refuses at once; only a live but busy listener makes us wait.
+    if (connect(socket, reinterpret_cast<sockaddr*>(&target), sizeof(target)) != 0) {
+        bool pending = errno == EINPROGRESS || errno == EAGAIN;
+        int error = 0;
+        socklen_t size = sizeof(error);
+        if (!pending || !WaitFor(socket, POLLOUT, deadline) ||
+            getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
+            close(socket);
+            return -1;
+        }
+    }
+    return socket;
+}
+
+bool WriteLine(int socket, std::string_view line, Clock::time_point deadline) {
+    std::string data(line);
+    data += '\n';
+    size_t written = 0;
+    while (written < data.size()) {
+        if (!WaitFor(socket, POLLOUT, deadline)) return false;
+        ssize_t n = send(socket, data.data() + written, data.size() - written, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> ReadLine(int socket, Clock::time_point deadline) {
+    std::string line;
+    while (line.size() < static_cast<size_t>(MaxLineLength)) {
+        if (!WaitFor(socket, POLLIN, deadline)) return std::nullopt;
+        char unit = 0;
+        ssize_t n = recv(socket, &unit, 1, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return std::nullopt;
+        if (unit == '\n') return line;
+        line += unit;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint32_t> ParseMessageNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 9) return std::nullopt;
+    uint32_t value = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint32_t>(digit - '0');
+    }
+    return value;
+}
+
+// One connection of a later launch, served inside the running copy's event loop.
+class Conversation {
+public:
+    Conversation(QLocalSocket* socket, const RunningCopyHandlers& handlers)
+        : Socket(socket), Handlers(handlers) {}
+
+    // Handles every complete line; false when the peer is to be dropped.
+    bool HandleInput() {
+        // Asked afresh each round: a handler may have run a loop in which the socket went.
+        for (QLocalSocket* socket = Socket.data(); socket; socket = Socket.data()) {
+            if (!socket->canReadLine()) return socket->bytesAvailable() <= MaxLineLength;
+            QByteArray raw = socket->readLine(MaxLineLength + 1);
+            if (!raw.endsWith('\n')) return false;
+            raw.chop(1);
+            if (!HandleLine(std::string_view(raw.constData(), static_cast<size_t>(raw.size()))))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool HandleLine(std::string_view line) {
+        if (!Greeted) {
+            if (line != Hello) return false;
+            Greeted = true;
+            return Answer(Ready);
+        }
+        if (line == Foreground) {
+            if (Handlers.BringToForeground) Handlers.BringToForeground();
+            return Answer(Done);
+        }
+        if (!line.starts_with(SendPrefix)) return false;
+        std::optional<uint32_t> message = ParseMessageNumber(line.substr(SendPrefix.size()));
+        if (!message) return false;
+        const auto& allowed = Handlers.AllowedMessages;
+        if (std::find(allowed.begin(), allowed.end(), *message) == allowed.end() ||
+            !Handlers.Deliver)
+            return Answer(Refused);
+        // The handler may run a nested event loop; the socket can go away meanwhile.
+        Handlers.Deliver(*message);
+        return Answer(Done);
+    }
+
+    bool Answer(std::string_view reply) {
+        QLocalSocket* socket = Socket.data();
+        if (!socket) return false;
+        std::string line(reply);
+        line += '\n';
+        socket->write(line.data(), static_cast<qint64>(line.size()));
+        socket->flush();
+        return true;
+    }
+
+    QPointer<QLocalSocket> Socket;
+    const RunningCopyHandlers& Handlers;
+    bool Greeted = false;
+};
+
+class Listener {
+public:
+    explicit Listener(RunningCopyHandlers handlers) : Handlers(std::move(handlers)) {}
+
+    void Accept(QLocalSocket* socket) {
+        if (OpenConnections >= MaxOpenConnections ||
+            !PeerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
+            Drop(socket);
+            return;
+        }
+        ++OpenConnections;
+        QObject::connect(socket, &QObject::destroyed, [this] { --OpenConnections; });
+        auto conversation = std::make_shared<Conversation>(socket, Handlers);
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, conversation] {
+            if (!conversation->HandleInput()) Drop(socket);
+        });
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that connects and never finishes must not hold a slot for ever.
+        QTimer::singleShot(ConnectionDeadlineMs, socket, [socket] { Drop(socket); });
+    }
+
+private:
+    static void Drop(QLocalSocket* socket) {
+        socket->abort();
+        socket->deleteLater();
+    }
+
+    RunningCopyHandlers Handlers;
+    int OpenConnections = 0;
+};
+
+struct Publication {
+    QPointer<QLocalServer> Server;
+    std::unique_ptr<Listener> Serving;
+};
+
+Publication& CurrentPublication() {
+    static Publication publication;
+    return publication;
+}
+
+}  // namespace
+
+std::string RunningCopyAddress(std::u16string_view className, std::u16string_view title) {
+    std::string folder = PrivateFolder();
+    if (folder.empty()) return {};
+    return folder + "/fennimore-" + std::to_string(getuid()) + "-" + SafeName(className) + "-" +
+           SafeName(title);
+}
+
+std::optional<RunningCopyLink> RunningCopyLink::Find(std::u16string_view className,
+                                                     std::u16string_view title,
+                                                     std::chrono::milliseconds wait) {
+    Clock::time_point deadline = Clock::now() + wait;
+    int socket = ConnectTo(RunningCopyAddress(className, title), deadline);
+    if (socket < 0) return std::nullopt;
+    RunningCopyLink link(socket, wait);
+    if (!PeerIsThisUser(socket)) return std::nullopt;
+    if (!WriteLine(socket, Hello, deadline)) return std::nullopt;
+    std::optional<std::string> reply = ReadLine(socket, deadline);
+    if (!reply || *reply != Ready) return std::nullopt;
+    return link;
+}
+
+RunningCopyLink::RunningCopyLink(RunningCopyLink&& other) noexcept
+    : Socket(std::exchange(other.Socket, -1)), Wait(other.Wait) {}
+
+RunningCopyLink& RunningCopyLink::operator=(RunningCopyLink&& other) noexcept {
+    if (this == &other) return *this;
+    if (Socket >= 0) close(Socket);
+    Socket = std::exchange(other.Socket, -1);
+    Wait = other.Wait;
+    return *this;
+}
+
+RunningCopyLink::~RunningCopyLink() {
+    if (Socket >= 0) close(Socket);
+}
+
+bool RunningCopyLink::Ask(std::string_view request) {
+    Clock::time_point deadline = Clock::now() + Wait;
+    if (Socket < 0 || !WriteLine(Socket, request, deadline)) return false;
+    std::optional<std::string> reply = ReadLine(Socket, deadline);
+    return reply && *reply == Done;
+}
+
+bool RunningCopyLink::SendMessage(uint32_t message) {
+    return Ask(std::string(SendPrefix) + std::to_string(message));
+}
+
+bool RunningCopyLink::BringToForeground() {
+    return Ask(Foreground);
+}
+
+bool PublishRunningCopy(std::u16string_view className, std::u16string_view title,
+                        RunningCopyHandlers handlers) {
+    if (!QCoreApplication::instance()) return false;
+    std::string address = RunningCopyAddress(className, title);
+    if (address.empty()) return false;
+    StopPublishingRunningCopy();
+
+    QString path = QString::fromStdString(address);
+    // The server goes with the application object, which closes the socket and removes its file.
+    auto* server = new QLocalServer(QCoreApplication::instance());
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        bool occupied = server->serverError() == QAbstractSocket::AddressInUseError;
+        if (!occupied || RunningCopyLink::Find(className, title)) {
+            delete server;
+            return false;
+        }
+        // Nobody answers there: the file is what a crashed copy left behind.
+        QLocalServer::removeServer(path);
+        if (!server->listen(path)) {
+            delete server;
+            return false;
+        }
+    }
+    Publication& publication = CurrentPublication();
+    publication.Serving = std::make_unique<Listener>(std::move(handlers));
+    publication.Server = server;
+    Listener* listener = publication.Serving.get();
+    QObject::connect(server, &QLocalServer::newConnection, server, [server, listener] {
+        while (QLocalSocket* socket = server->nextPendingConnection())
+            listener->Accept(socket);
+    });
+    return true;
+}
+
+void StopPublishingRunningCopy() {
+    Publication& publication = CurrentPublication();
+    delete publication.Server.data();
+    publication.Server = nullptr;
+    publication.Serving.reset();
+}
+
+}  // namespace fen::platform

@@ -1,0 +1,233 @@
+#include "platform/running_copy/running_copy.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/runtime_folder_guard.h"
+
+namespace fen::platform {
+namespace {
+
+constexpr std::u16string_view ClassName = u"PLXMAIN01T";
+constexpr std::u16string_view Title = u"Reminders";
+constexpr uint32_t ResetView = 1174;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "running_copy_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Runs a later launch on its own thread while this thread serves the running copy's events.
+void RunLaterLaunch(const std::function<void()>& launch) {
+    App();
+    std::atomic<bool> finished = false;
+    std::thread thread([&] {
+        launch();
+        finished = true;
+    });
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    thread.join();
+}
+
+// The socket address of a running copy's path.
+sockaddr_un SocketAddress(const std::string& address) {
+    sockaddr_un target{};
+    target.sun_family = AF_UNIX;
+    std::strncpy(target.sun_path, address.c_str(), sizeof(target.sun_path) - 1);
+    return target;
+}
+
+int RawConnect(const std::string& address) {
+    sockaddr_un target = SocketAddress(address);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof(target)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What a peer reads back within the time given, until the other end stops talking.
+std::string ReadAll(int fd, int waitMs) {
+    std::string data;
+    pollfd entry{fd, POLLIN, 0};
+    char buffer[256];
+    while (poll(&entry, 1, waitMs) > 0) {
+        ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n <= 0) break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    return data;
+}
+
+// Handlers that record what reached the running copy, in order.
+struct Recorder {
+    std::mutex Lock;
+    std::vector<std::string> Events;
+
+    RunningCopyHandlers Handlers() {
+        return {{ResetView},
+                [this](uint32_t message) { Add(std::to_string(message)); },
+                [this] { Add("foreground"); }};
+    }
+    void Add(std::string event) {
+        std::lock_guard<std::mutex> hold(Lock);
+        Events.push_back(std::move(event));
+    }
+    std::vector<std::string> Snapshot() {
+        std::lock_guard<std::mutex> hold(Lock);
+        return Events;
+    }
+};
+
+TEST(RunningCopyTest, NothingAnswersWhenNoCopyRuns) {
+    RuntimeFolderGuard folder{"running-copy"};
+    EXPECT_FALSE(RunningCopyLink::Find(ClassName, Title));
+}
+
+TEST(RunningCopyTest, AddressIsPrivateAndNamedFromUserAndPair) {
+    RuntimeFolderGuard folder{"running-copy"};
+    std::string address = RunningCopyAddress(ClassName, Title);
+    EXPECT_NE(address.find("fennimore-" + std::to_string(getuid()) + "-PLXMAIN01T-Reminders"),
+              std::string::npos);
+    EXPECT_EQ(address.rfind(getenv("XDG_RUNTIME_DIR"), 0), 0u);
+}
+
+TEST(RunningCopyTest, SocketLeftByACrashIsNotACopyAndIsReplaced) {
+    RuntimeFolderGuard folder{"running-copy"};
+    std::string address = RunningCopyAddress(ClassName, Title);
+    // A bound socket closed without unlinking is what a killed copy leaves behind.
+    sockaddr_un target = SocketAddress(address);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&target), sizeof(target)), 0);
+    listen(fd, 1);
+    close(fd);
+    ASSERT_TRUE(std::filesystem::exists(address));
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunningCopyLink::Find(ClassName, Title));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+
+    Recorder recorder;
+    App();
+    ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));
+    bool found = false;
+    RunLaterLaunch([&] { found = RunningCopyLink::Find(ClassName, Title).has_value(); });
+    EXPECT_TRUE(found);
+}
+
+TEST(RunningCopyTest, SilentListenerCountsAsGone) {
+    RuntimeFolderGuard folder{"running-copy"};
+    std::string address = RunningCopyAddress(ClassName, Title);
+    sockaddr_un target = SocketAddress(address);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&target), sizeof(target)), 0);
+    listen(fd, 1);  // accepts connections in the kernel but never answers: a hung copy
+    EXPECT_FALSE(RunningCopyLink::Find(ClassName, Title, std::chrono::milliseconds(200)));
+    close(fd);
+}
+
+TEST(RunningCopyTest, HandOverRunsTheMessageBeforeTheForegroundRequest) {
+    RuntimeFolderGuard folder{"running-copy"};
+    Recorder recorder;
+    App();
+    ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));
+    bool sent = false;
+    bool raised = false;
+    size_t seenAfterSend = 0;
+    RunLaterLaunch([&] {
+        auto link = RunningCopyLink::Find(ClassName, Title);
+        if (!link) return;
+        sent = link->SendMessage(ResetView);
+        seenAfterSend = recorder.Snapshot().size();
+        raised = link->BringToForeground();
+    });
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(seenAfterSend, 1u) << "the send returned before the message was handled";
+    EXPECT_EQ(recorder.Snapshot(), (std::vector<std::string>{"1174", "foreground"}));
+}
+
+TEST(RunningCopyTest, MessagesOutsideTheAllowedSetAreRefused) {
+    RuntimeFolderGuard folder{"running-copy"};
+    Recorder recorder;
+    App();
+    ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));
+    bool sent = true;
+    RunLaterLaunch([&] {
+        auto link = RunningCopyLink::Find(ClassName, Title);
+        if (link) sent = link->SendMessage(1127);  // would carry an entry pointer
+    });
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(recorder.Snapshot().empty());
+}
+
+TEST(RunningCopyTest, HostilePeersAreDroppedAndTheCopyKeepsServing) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"garbage", "GET / HTTP/1.0\r\n\r\n"},
+        {"oversized line", std::string(4096, 'A')},
+        {"send without greeting", "SEND 1174\n"},
+        {"parameters smuggled", "HELLO fennimore 1\nSEND 1174 99\n"},
+        {"number too long", "HELLO fennimore 1\nSEND 11740000000000\n"},
+        {"wrong greeting", "HELLO other 1\nSEND 1174\n"},
+        {"nul in line", std::string("HELLO fennimore 1\nSEND 11\0"
+                                    "74\n",
+                                    29)},
+    };
+    RuntimeFolderGuard folder{"running-copy"};
+    Recorder recorder;
+    App();
+    ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));
+    std::string address = RunningCopyAddress(ClassName, Title);
+
+    // A peer that connects and never speaks holds one slot and must not block the others.
+    int silent = -1;
+    RunLaterLaunch([&] { silent = RawConnect(address); });
+
+    for (const Case& c : cases) {
+        std::string answer;
+        RunLaterLaunch([&] {
+            int fd = RawConnect(address);
+            if (fd < 0) return;
+            ssize_t ignored = write(fd, c.Bytes.data(), c.Bytes.size());
+            (void)ignored;
+            answer = ReadAll(fd, 300);
+            close(fd);
+        });
+        EXPECT_EQ(answer.find("DONE"), std::string::npos) << c.Name;
+    }
+    EXPECT_TRUE(recorder.Snapshot().empty());
+
+    bool sent = false;
+    RunLaterLaunch([&] {
+        auto link = RunningCopyLink::Find(ClassName, Title);
+        if (link) sent = link->SendMessage(ResetView);
+    });
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(recorder.Snapshot(), std::vector<std::string>{"1174"});
+    if (silent >= 0) close(silent);
+}
+
+}  // namespace
+}  // namespace fen::platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// How long a write waits for another process's lock before it reports Busy; nullopt restores
+// the normal timeout. Only testing/ (settings_guard.h) changes it: the program never does.
+namespace fen::platform::internal {
+
+void OverrideBusyTimeout(std::optional<int> milliseconds);
+
+// How many writes so far gave up after waiting the whole busy timeout; only testing/ asks.
+int32_t BusyWaitCount();
+
+}  // namespace fen::platform::internal

@@ -1,0 +1,1007 @@
+#include "platform/settings/settings_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <unordered_map>
+
+#include "formats/unicode_text.h"
+#include "platform/settings/overrides.h"
+
+namespace fen::platform {
+
+using formats::Utf16ToUtf8;
+using formats::Utf8ToUtf16;
+
+namespace {
+
+// "FENN" in the SQLite header marks a file as ours; user_version is the schema's version.
+constexpr int32_t ApplicationId = 0x46454E4E;
+constexpr int32_t SchemaVersion = 1;
+constexpr int64_t RootKeyId = 1;
+// Long enough to ride out another process's save or import, short enough that a stuck store
+// turns into a reported failure instead of a frozen window.
+constexpr int BusyTimeoutMs = 5000;
+
+constexpr uint32_t AccessSetValue = 0x2;
+constexpr uint32_t AccessCreateSubKey = 0x4;
+
+constexpr const char* CreateSchemaSql =
+    "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL COLLATE NOCASE);"
+    "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, name);"
+    // Values are stored clustered by key, so that reading a whole subtree is one sequential
+    // pass that meets each key's values together.
+    "CREATE TABLE vals(key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL,"
+    " PRIMARY KEY(key, name)) WITHOUT ROWID;"
+    "INSERT INTO keys(id, parent, name)"
+    " VALUES(1, NULL, 'HKEY_CURRENT_USER');";
+
+constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
+constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
+constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
+constexpr const char* ReadValueSql = "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2";
+constexpr const char* WriteValueSql =
+    "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
+    " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data";
+constexpr const char* DeleteValueSql = "DELETE FROM vals WHERE key = ?1 AND name = ?2";
+constexpr const char* DeleteKeySql = "DELETE FROM keys WHERE id = ?1";
+constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
+// Whole-table reads for copies of a subtree: sequential scans beat walking the index.
+constexpr const char* AllKeysSql = "SELECT id, parent, name FROM keys";
+constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key";
+
+enum class FileState { Missing, Empty, Valid };
+
+struct OpenKey {
+    int64_t KeyId = RootKeyId;
+    bool Writable = false;
+    std::vector<std::u16string> Subkeys;
+};
+
+// One connection per process, opened when the first key opens and closed with the last, so
+// every open-work-close of the callers is short and a changed path is picked up at once.
+struct Session {
+    sqlite3* Db = nullptr;
+    FileState State = FileState::Missing;
+    std::unordered_map<const char*, sqlite3_stmt*> Statements;
+    int OpenKeys = 0;
+    int WriteDepth = 0;
+    bool InTransaction = false;
+    SettingsStatus TransactionFailure = SettingsStatus::Ok;
+};
+
+std::mutex& Lock() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Session& TheSession() {
+    static Session session;
+    return session;
+}
+
+std::unordered_map<SettingsKey, OpenKey>& Keys() {
+    static std::unordered_map<SettingsKey, OpenKey> keys;
+    return keys;
+}
+
+SettingsKey& NextHandle() {
+    static SettingsKey next = 0x1000;
+    return next;
+}
+
+int& BusyTimeout() {
+    static int timeout = BusyTimeoutMs;
+    return timeout;
+}
+
+// Writes that gave up after waiting the whole busy timeout for another process (tests only).
+int32_t& BusyWaits() {
+    static int32_t count = 0;
+    return count;
+}
+
+std::string& LastProblem() {
+    static std::string problem;
+    return problem;
+}
+
+SettingsStatus StatusFromSqlite(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW:
+            return SettingsStatus::Ok;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return SettingsStatus::Busy;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return SettingsStatus::NotAStore;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_CANTOPEN:
+            return SettingsStatus::AccessDenied;
+        case SQLITE_CONSTRAINT:
+            // A foreign key failed: the key was deleted, perhaps by another process.
+            return SettingsStatus::NotFound;
+        default:
+            return SettingsStatus::Failed;
+    }
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return {};
+}
+
+// Names travel as UTF-8 in the database, where the NOCASE collation compares them without
+// regard to ASCII case only; a name that cannot be written so is refused rather than stored
+// altered.
+bool NameToUtf8(std::u16string_view name, std::string& utf8) {
+    if (name.find(u'\0') != std::u16string_view::npos) return false;
+    return Utf16ToUtf8(name, utf8);
+}
+
+bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>& parts) {
+    parts.clear();
+    if (path.empty()) return true;
+    size_t start = 0;
+    while (true) {
+        const size_t end = path.find(u'\\', start);
+        const std::u16string_view part = path.substr(
+            start, end == std::u16string_view::npos ? path.size() - start : end - start);
+        if (part.empty() || part.size() > SettingsMaxKeyName) return false;
+        parts.push_back(part);
+        if (end == std::u16string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
+sqlite3_stmt* Statement(Session& session, const char* sql) {
+    auto found = session.Statements.find(sql);
+    if (found != session.Statements.end()) {
+        sqlite3_reset(found->second);
+        sqlite3_clear_bindings(found->second);
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(session.Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    session.Statements.emplace(sql, statement);
+    return statement;
+}
+
+// Resets a statement after use so that it holds no read lock between calls.
+class StatementScope {
+public:
+    explicit StatementScope(sqlite3_stmt* statement) : Held(statement) {}
+    ~StatementScope() {
+        if (Held) sqlite3_reset(Held);
+    }
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+private:
+    sqlite3_stmt* Held;
+};
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
+bool QueryInt(sqlite3* db, const char* sql, int64_t& value, int& code) {
+    sqlite3_stmt* statement = nullptr;
+    code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return code == SQLITE_ROW;
+}
+
+// Reads the header fields that say whose file this is. Reads only; a file of another program
+// or a damaged one is reported and never touched.
+SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
+    int64_t applicationId = 0;
+    int64_t version = 0;
+    int64_t objects = 0;
+    int code = SQLITE_OK;
+    if (!QueryInt(db, "PRAGMA application_id", applicationId, code) ||
+        !QueryInt(db, "PRAGMA user_version", version, code) ||
+        !QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects, code)) {
+        const SettingsStatus status = StatusFromSqlite(code);
+        if (status == SettingsStatus::NotAStore) {
+            LastProblem() = path + " is not a Fennimore settings store (" +
+                            ((code & 0xFF) == SQLITE_CORRUPT ? "the database is damaged"
+                                                             : "it is not a database file") +
+                            "); it was left untouched";
+        } else if (status == SettingsStatus::AccessDenied) {
+            LastProblem() = path + " cannot be read: permission denied";
+        } else if (status == SettingsStatus::Busy) {
+            LastProblem() = path + " is locked by another process";
+        } else {
+            LastProblem() = path + " cannot be read: " + sqlite3_errstr(code);
+        }
+        return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
+    }
+    if (applicationId == ApplicationId && version == SchemaVersion) {
+        state = FileState::Valid;
+        return SettingsStatus::Ok;
+    }
+    // A database with no tables and no marks holds nothing that could be lost.
+    if (applicationId == 0 && version == 0 && objects == 0) {
+        state = FileState::Empty;
+        return SettingsStatus::Ok;
+    }
+    if (applicationId == ApplicationId) {
+        LastProblem() = path + " is a Fennimore settings store of another version (" +
+                        std::to_string(version) + "); it was left untouched";
+    } else {
+        LastProblem() = path +
+                        " is not a Fennimore settings store (a database of another program);"
+                        " it was left untouched";
+    }
+    return SettingsStatus::NotAStore;
+}
+
+void CloseDb(Session& session) {
+    for (auto& [sql, statement] : session.Statements)
+        sqlite3_finalize(statement);
+    session.Statements.clear();
+    if (session.Db) sqlite3_close_v2(session.Db);
+    session.Db = nullptr;
+    session.State = FileState::Missing;
+    session.WriteDepth = 0;
+    session.InTransaction = false;
+    session.TransactionFailure = SettingsStatus::Ok;
+}
+
+bool CreateFolders(const std::filesystem::path& folder) {
+    if (folder.empty()) return true;
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return true;
+    if (!CreateFolders(folder.parent_path())) return false;
+    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// SQLite gives the -wal and -shm files the mode of the store file when it creates them. Made
+// while the store was read-only, they would stay read-only after the user made the store
+// writable again, and every later save would fail; they take the store's mode again here.
+void MatchCompanionModes(const std::string& path, const struct stat& store) {
+    if ((store.st_mode & S_IWUSR) == 0 || store.st_uid != getuid()) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const int fd = open((path + suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
+            (info.st_mode & S_IWUSR) == 0) {
+            fchmod(fd, store.st_mode & 0777);
+        }
+        close(fd);
+    }
+}
+
+// Opens the connection when none is open. Reading never creates anything; writing creates the
+// folder and an empty file of mode 0600 that SQLite then fills.
+SettingsStatus OpenDb(Session& session, bool forWrite) {
+    if (session.Db) return SettingsStatus::Ok;
+    LastProblem().clear();
+    const std::string path = SettingsStorePath();
+    if (path.empty()) {
+        LastProblem() = "no settings store path: set FENNIMORE_SETTINGS or HOME";
+        return SettingsStatus::Failed;
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            LastProblem() = path + " cannot be read: " + std::strerror(errno);
+            return errno == EACCES ? SettingsStatus::AccessDenied : SettingsStatus::Failed;
+        }
+        if (!forWrite) {
+            session.State = FileState::Missing;
+            return SettingsStatus::Ok;
+        }
+        if (!CreateFolders(std::filesystem::path(path).parent_path())) {
+            LastProblem() = "cannot create the folder of " + path + ": " + std::strerror(errno);
+            return errno == EACCES ? SettingsStatus::AccessDenied : SettingsStatus::Failed;
+        }
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            LastProblem() = "cannot create " + path + ": " + std::strerror(errno);
+            return errno == EACCES ? SettingsStatus::AccessDenied : SettingsStatus::Failed;
+        }
+        if (fd >= 0) close(fd);
+    } else if (!S_ISREG(info.st_mode)) {
+        LastProblem() = path + " is not a Fennimore settings store (not a regular file)";
+        return SettingsStatus::NotAStore;
+    }
+    if (forWrite) MatchCompanionModes(path, info);
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        LastProblem() = path + " cannot be opened: " + sqlite3_errstr(code);
+        return StatusFromSqlite(code) == SettingsStatus::Ok ? SettingsStatus::Failed
+                                                            : StatusFromSqlite(code);
+    }
+    sqlite3_busy_timeout(db, BusyTimeout());
+    sqlite3_extended_result_codes(db, 0);
+    FileState state = FileState::Missing;
+    const SettingsStatus inspected = Inspect(db, path, state);
+    if (inspected != SettingsStatus::Ok) {
+        sqlite3_close_v2(db);
+        return inspected;
+    }
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    session.Db = db;
+    session.State = state;
+    return SettingsStatus::Ok;
+}
+
+// Every call and every open key holds the session; the last release closes the file.
+SettingsStatus Acquire(Session& session, bool forWrite) {
+    const SettingsStatus status = OpenDb(session, forWrite);
+    if (status != SettingsStatus::Ok) return status;
+    ++session.OpenKeys;
+    return SettingsStatus::Ok;
+}
+
+void Release(Session& session) {
+    --session.OpenKeys;
+    if (session.OpenKeys == 0 && !session.InTransaction) CloseDb(session);
+}
+
+class SessionScope {
+public:
+    SessionScope(Session& session, bool forWrite)
+        : Held(session), Status(Acquire(session, forWrite)) {}
+    ~SessionScope() {
+        if (Status == SettingsStatus::Ok) Release(Held);
+    }
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+    SettingsStatus Result() const { return Status; }
+
+private:
+    Session& Held;
+    SettingsStatus Status;
+};
+
+void MarkFailed(Session& session, SettingsStatus status) {
+    if (session.InTransaction && session.TransactionFailure == SettingsStatus::Ok) {
+        session.TransactionFailure = status;
+    }
+}
+
+// A write refused before it reached the database still spoils the transaction it belongs to,
+// so that part of a change is never committed as if it were all of it.
+SettingsStatus Refuse(Session& session, SettingsStatus status) {
+    MarkFailed(session, status);
+    return status;
+}
+
+SettingsStatus InitialiseSchema(Session& session) {
+    const std::string path = SettingsStorePath();
+    FileState state = FileState::Missing;
+    // Another process may have set the file up while we waited for the lock.
+    const SettingsStatus inspected = Inspect(session.Db, path, state);
+    if (inspected != SettingsStatus::Ok) return inspected;
+    session.State = state;
+    if (state == FileState::Valid) return SettingsStatus::Ok;
+    const std::string marks = "PRAGMA application_id = " + std::to_string(ApplicationId) +
+                              "; PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
+    int code = sqlite3_exec(session.Db, CreateSchemaSql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(session.Db, marks.c_str(), nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return StatusFromSqlite(code);
+    session.State = FileState::Valid;
+    return SettingsStatus::Ok;
+}
+
+SettingsStatus BeginTransaction(Session& session) {
+    if (session.InTransaction) return SettingsStatus::Ok;
+    if (session.State == FileState::Empty) {
+        // The journal mode can only change outside a transaction; on an empty file it costs
+        // nothing, and when another process wins the race it has already done the same.
+        sqlite3_exec(session.Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    }
+    const int code = sqlite3_exec(session.Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if ((code & 0xFF) == SQLITE_BUSY) ++BusyWaits();
+    if (code != SQLITE_OK) return StatusFromSqlite(code);
+    session.InTransaction = true;
+    session.TransactionFailure = SettingsStatus::Ok;
+    if (session.State != FileState::Valid) {
+        const SettingsStatus status = InitialiseSchema(session);
+        if (status != SettingsStatus::Ok) {
+            sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            session.InTransaction = false;
+            return status;
+        }
+    }
+    return SettingsStatus::Ok;
+}
+
+SettingsStatus EndTransaction(Session& session) {
+    if (!session.InTransaction) return SettingsStatus::Ok;
+    session.InTransaction = false;
+    const SettingsStatus failure = session.TransactionFailure;
+    session.TransactionFailure = SettingsStatus::Ok;
+    if (failure != SettingsStatus::Ok) {
+        sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure;
+    }
+    const int code = sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return SettingsStatus::Ok;
+    sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return StatusFromSqlite(code) == SettingsStatus::Ok ? SettingsStatus::Failed
+                                                        : StatusFromSqlite(code);
+}
+
+// A write outside any open writable key is its own transaction, committed on leaving.
+class WriteScope {
+public:
+    explicit WriteScope(Session& session) : Held(session) {
+        Joined = session.InTransaction;
+        Status = BeginTransaction(session);
+    }
+    ~WriteScope() { Finish(SettingsStatus::Ok); }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    SettingsStatus Begun() const { return Status; }
+    // Records the outcome of the work; returns what the caller should report.
+    SettingsStatus Finish(SettingsStatus work) {
+        if (Finished || Status != SettingsStatus::Ok) return Status;
+        Finished = true;
+        if (work != SettingsStatus::Ok) MarkFailed(Held, work);
+        if (Joined || Held.WriteDepth > 0) return work;
+        const SettingsStatus ended = EndTransaction(Held);
+        return work != SettingsStatus::Ok ? work : ended;
+    }
+
+private:
+    Session& Held;
+    bool Joined = false;
+    bool Finished = false;
+    SettingsStatus Status = SettingsStatus::Ok;
+};
+
+OpenKey* FindKey(SettingsKey key) {
+    auto& keys = Keys();
+    if (key == SettingsCurrentUser) {
+        auto [it, inserted] = keys.try_emplace(key);
+        if (inserted) it->second.Writable = true;
+        return &it->second;
+    }
+    auto found = keys.find(key);
+    return found == keys.end() ? nullptr : &found->second;
+}
+
+// Follows path below keyId. With create, missing keys are inserted (inside a transaction).
+SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view path, bool create,
+                           int64_t& result) {
+    std::vector<std::u16string_view> parts;
+    if (!SplitPath(path, parts)) return SettingsStatus::InvalidArgument;
+    if (session.State != FileState::Valid) {
+        if (!parts.empty() || keyId != RootKeyId) return SettingsStatus::NotFound;
+        result = keyId;
+        return SettingsStatus::Ok;
+    }
+    if (parts.empty()) {
+        sqlite3_stmt* exists = Statement(session, KeyExistsSql);
+        if (!exists) return SettingsStatus::Failed;
+        StatementScope scope(exists);
+        sqlite3_bind_int64(exists, 1, keyId);
+        const int code = sqlite3_step(exists);
+        if (code == SQLITE_DONE) return SettingsStatus::NotFound;
+        if (code != SQLITE_ROW) return StatusFromSqlite(code);
+        result = keyId;
+        return SettingsStatus::Ok;
+    }
+    int64_t current = keyId;
+    std::string name;
+    for (const std::u16string_view part : parts) {
+        if (!NameToUtf8(part, name)) return SettingsStatus::InvalidArgument;
+        sqlite3_stmt* find = Statement(session, FindChildSql);
+        if (!find) return SettingsStatus::Failed;
+        {
+            StatementScope scope(find);
+            sqlite3_bind_int64(find, 1, current);
+            BindText(find, 2, name);
+            const int code = sqlite3_step(find);
+            if (code == SQLITE_ROW) {
+                current = sqlite3_column_int64(find, 0);
+                continue;
+            }
+            if (code != SQLITE_DONE) return StatusFromSqlite(code);
+        }
+        if (!create) return SettingsStatus::NotFound;
+        sqlite3_stmt* insert = Statement(session, InsertKeySql);
+        if (!insert) return SettingsStatus::Failed;
+        StatementScope scope(insert);
+        sqlite3_bind_int64(insert, 1, current);
+        BindText(insert, 2, name);
+        const int code = sqlite3_step(insert);
+        if (code != SQLITE_DONE) return StatusFromSqlite(code);
+        current = sqlite3_last_insert_rowid(session.Db);
+    }
+    result = current;
+    return SettingsStatus::Ok;
+}
+
+SettingsKey AddKey(int64_t keyId, bool writable) {
+    SettingsKey handle = NextHandle()++;
+    if (handle == SettingsCurrentUser) handle = NextHandle()++;
+    OpenKey& key = Keys()[handle];
+    key.KeyId = keyId;
+    key.Writable = writable;
+    return handle;
+}
+
+SettingsStatus LoadSubkeys(Session& session, OpenKey& key) {
+    key.Subkeys.clear();
+    if (session.State != FileState::Valid) return SettingsStatus::Ok;
+    sqlite3_stmt* children = Statement(session, ChildNamesSql);
+    if (!children) return SettingsStatus::Failed;
+    StatementScope scope(children);
+    sqlite3_bind_int64(children, 1, key.KeyId);
+    std::u16string name;
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(children)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(children, 0));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(children, 0));
+        if (!Utf8ToUtf16(std::string_view(text ? text : "", size), name)) continue;
+        key.Subkeys.push_back(name);
+    }
+    if (code != SQLITE_DONE) {
+        key.Subkeys.clear();
+        return StatusFromSqlite(code);
+    }
+    return SettingsStatus::Ok;
+}
+
+}  // namespace
+
+std::string SettingsStorePath() {
+    if (const char* explicitPath = std::getenv("FENNIMORE_SETTINGS");
+        explicitPath && *explicitPath) {
+        return explicitPath;
+    }
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        config = xdg;
+    } else {
+        const std::string home = HomeFolder();
+        if (home.empty()) return {};
+        config = home + "/.config";
+    }
+    return config + "/fennimore/settings.sqlite3";
+}
+
+SettingsStatus OpenSettingsKey(SettingsKey parent, std::u16string_view path, SettingsKey& key) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* parentKey = FindKey(parent);
+    if (!parentKey) return SettingsStatus::InvalidArgument;
+    const int64_t parentId = parentKey->KeyId;
+    const SettingsStatus acquired = Acquire(session, false);
+    if (acquired != SettingsStatus::Ok) return acquired;
+    int64_t keyId = 0;
+    const SettingsStatus status = ResolvePath(session, parentId, path, false, keyId);
+    if (status != SettingsStatus::Ok) {
+        Release(session);
+        return status;
+    }
+    key = AddKey(keyId, false);
+    return SettingsStatus::Ok;
+}
+
+SettingsStatus CreateSettingsKey(SettingsKey parent, std::u16string_view path, uint32_t access,
+                                 SettingsKey& key) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* parentKey = FindKey(parent);
+    if (!parentKey) return Refuse(session, SettingsStatus::InvalidArgument);
+    const int64_t parentId = parentKey->KeyId;
+    const bool writable = (access & (AccessSetValue | AccessCreateSubKey)) != 0;
+    const SettingsStatus acquired = Acquire(session, true);
+    if (acquired != SettingsStatus::Ok) return acquired;
+    int64_t keyId = 0;
+    SettingsStatus status = SettingsStatus::Ok;
+    {
+        WriteScope write(session);
+        status = write.Begun();
+        if (status == SettingsStatus::Ok) {
+            status = ResolvePath(session, parentId, path, true, keyId);
+            if (writable && status == SettingsStatus::Ok) ++session.WriteDepth;
+            status = write.Finish(status);
+        }
+    }
+    if (status != SettingsStatus::Ok) {
+        Release(session);
+        return status;
+    }
+    key = AddKey(keyId, writable);
+    return SettingsStatus::Ok;
+}
+
+SettingsStatus EnumerateSettingsSubkey(SettingsKey key, uint32_t index, char16_t* name,
+                                       uint32_t& nameUnits) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    OpenKey* openKey = FindKey(key);
+    if (!openKey || !name) return SettingsStatus::InvalidArgument;
+    if (index == 0 || openKey->Subkeys.empty()) {
+        SessionScope scope(session, false);
+        if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+        const SettingsStatus loaded = LoadSubkeys(session, *openKey);
+        if (loaded != SettingsStatus::Ok) return loaded;
+    }
+    if (index >= openKey->Subkeys.size()) return SettingsStatus::NoMoreItems;
+    const std::u16string& subkey = openKey->Subkeys[index];
+    if (subkey.size() + 1 > nameUnits) {
+        nameUnits = static_cast<uint32_t>(subkey.size());
+        return SettingsStatus::BufferTooSmall;
+    }
+    std::copy(subkey.begin(), subkey.end(), name);
+    name[subkey.size()] = u'\0';
+    nameUnits = static_cast<uint32_t>(subkey.size());
+    return SettingsStatus::Ok;
+}
+
+SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void* buffer,
+                                 uint32_t& byteCount, uint32_t* type) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* openKey = FindKey(key);
+    if (!openKey) return SettingsStatus::InvalidArgument;
+    std::string utf8;
+    if (!NameToUtf8(name, utf8)) return SettingsStatus::InvalidArgument;
+    SessionScope scope(session, false);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    if (session.State != FileState::Valid) return SettingsStatus::NotFound;
+    sqlite3_stmt* read = Statement(session, ReadValueSql);
+    if (!read) return SettingsStatus::Failed;
+    StatementScope statementScope(read);
+    sqlite3_bind_int64(read, 1, openKey->KeyId);
+    BindText(read, 2, utf8);
+    const int code = sqlite3_step(read);
+    if (code == SQLITE_DONE) return SettingsStatus::NotFound;
+    if (code != SQLITE_ROW) return StatusFromSqlite(code);
+    const auto storedType = static_cast<uint32_t>(sqlite3_column_int64(read, 0));
+    const void* data = sqlite3_column_blob(read, 1);
+    const auto size = static_cast<uint32_t>(sqlite3_column_bytes(read, 1));
+    if (type) *type = storedType;
+    const uint32_t capacity = byteCount;
+    byteCount = size;
+    if (!buffer) return SettingsStatus::Ok;
+    if (size > capacity) return SettingsStatus::BufferTooSmall;
+    if (size > 0) std::memcpy(buffer, data, size);
+    return SettingsStatus::Ok;
+}
+
+SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uint32_t type,
+                                  const void* data, uint32_t byteCount) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* openKey = FindKey(key);
+    if (!openKey || !openKey->Writable || (byteCount > 0 && !data)) {
+        return Refuse(session, SettingsStatus::InvalidArgument);
+    }
+    std::string utf8;
+    if (!NameToUtf8(name, utf8)) return Refuse(session, SettingsStatus::InvalidArgument);
+    SessionScope scope(session, true);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    WriteScope write(session);
+    if (write.Begun() != SettingsStatus::Ok) return write.Begun();
+    sqlite3_stmt* statement = Statement(session, WriteValueSql);
+    if (!statement) return write.Finish(SettingsStatus::Failed);
+    StatementScope statementScope(statement);
+    sqlite3_bind_int64(statement, 1, openKey->KeyId);
+    BindText(statement, 2, utf8);
+    sqlite3_bind_int64(statement, 3, type);
+    // A zero-length blob must still be stored as a blob, not as NULL.
+    sqlite3_bind_blob(statement, 4, byteCount > 0 ? data : "", static_cast<int>(byteCount),
+                      SQLITE_TRANSIENT);
+    return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
+}
+
+SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* openKey = FindKey(key);
+    if (!openKey || !openKey->Writable) return Refuse(session, SettingsStatus::InvalidArgument);
+    std::string utf8;
+    if (!NameToUtf8(name, utf8)) return Refuse(session, SettingsStatus::InvalidArgument);
+    SessionScope scope(session, false);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    if (session.State != FileState::Valid) return SettingsStatus::NotFound;
+    WriteScope write(session);
+    if (write.Begun() != SettingsStatus::Ok) return write.Begun();
+    sqlite3_stmt* statement = Statement(session, DeleteValueSql);
+    if (!statement) return write.Finish(SettingsStatus::Failed);
+    StatementScope statementScope(statement);
+    sqlite3_bind_int64(statement, 1, openKey->KeyId);
+    BindText(statement, 2, utf8);
+    const SettingsStatus status = StatusFromSqlite(sqlite3_step(statement));
+    if (status != SettingsStatus::Ok) return write.Finish(status);
+    const bool deleted = sqlite3_changes(session.Db) > 0;
+    const SettingsStatus ended = write.Finish(SettingsStatus::Ok);
+    if (ended != SettingsStatus::Ok) return ended;
+    return deleted ? SettingsStatus::Ok : SettingsStatus::NotFound;
+}
+
+SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* parentKey = FindKey(parent);
+    if (!parentKey) return Refuse(session, SettingsStatus::InvalidArgument);
+    const int64_t parentId = parentKey->KeyId;
+    SessionScope scope(session, false);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    if (session.State != FileState::Valid) return SettingsStatus::NotFound;
+    WriteScope write(session);
+    if (write.Begun() != SettingsStatus::Ok) return write.Begun();
+    int64_t keyId = 0;
+    const SettingsStatus found = ResolvePath(session, parentId, path, false, keyId);
+    if (found == SettingsStatus::NotFound) {
+        write.Finish(SettingsStatus::Ok);
+        return SettingsStatus::NotFound;
+    }
+    if (found != SettingsStatus::Ok) return write.Finish(found);
+    if (keyId == RootKeyId) return write.Finish(SettingsStatus::InvalidArgument);
+    sqlite3_stmt* statement = Statement(session, DeleteKeySql);
+    if (!statement) return write.Finish(SettingsStatus::Failed);
+    StatementScope statementScope(statement);
+    sqlite3_bind_int64(statement, 1, keyId);
+    return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
+}
+
+SettingsStatus CloseSettingsKey(SettingsKey key) {
+    std::lock_guard lock(Lock());
+    if (key == SettingsCurrentUser) return SettingsStatus::Ok;
+    Session& session = TheSession();
+    auto found = Keys().find(key);
+    if (found == Keys().end()) return SettingsStatus::InvalidArgument;
+    const bool writable = found->second.Writable;
+    Keys().erase(found);
+    SettingsStatus status = SettingsStatus::Ok;
+    if (writable && session.WriteDepth > 0 && --session.WriteDepth == 0) {
+        status = EndTransaction(session);
+    }
+    Release(session);
+    return status;
+}
+
+namespace {
+
+// Text and blob columns are gathered into one buffer so that a large store costs a few large
+// allocations instead of one per name and value.
+struct Span {
+    size_t Offset = 0;
+    size_t Length = 0;
+};
+
+Span Append(std::string& buffer, const void* data, int size) {
+    const Span span{buffer.size(), static_cast<size_t>(size)};
+    if (size > 0) buffer.append(static_cast<const char*>(data), span.Length);
+    return span;
+}
+
+struct TreeKey {
+    int64_t Id = 0;
+    int64_t Parent = 0;
+    Span Name;
+};
+
+// Keys are created after their parents and ids only grow, so a pass in id order meets every
+// key after its parent: membership of the subtree and the paths follow in that one pass.
+SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisitor& visit) {
+    std::string names;
+    std::vector<TreeKey> keys;
+    int64_t keyCount = 0;
+    int code = SQLITE_DONE;
+    // Sized once: growing these by doubling would touch twice the memory.
+    if (QueryInt(session.Db, "SELECT count(*) FROM keys", keyCount, code)) {
+        keys.reserve(static_cast<size_t>(keyCount));
+        names.reserve(static_cast<size_t>(keyCount) * 8);
+    }
+    if (sqlite3_stmt* statement = Statement(session, AllKeysSql)) {
+        StatementScope scope(statement);
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            keys.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1),
+                            Append(names, sqlite3_column_text(statement, 2),
+                                   sqlite3_column_bytes(statement, 2))});
+        }
+    } else {
+        code = SQLITE_ERROR;
+    }
+    if (code != SQLITE_DONE) return StatusFromSqlite(code);
+    std::sort(keys.begin(), keys.end(),
+              [](const TreeKey& a, const TreeKey& b) { return a.Id < b.Id; });
+    constexpr uint32_t Absent = UINT32_MAX;
+    auto indexOf = [&keys](int64_t id) -> uint32_t {
+        const auto found =
+            std::lower_bound(keys.begin(), keys.end(), id,
+                             [](const TreeKey& key, int64_t wanted) { return key.Id < wanted; });
+        return found != keys.end() && found->Id == id ? static_cast<uint32_t>(found - keys.begin())
+                                                      : Absent;
+    };
+    const uint32_t top = indexOf(topId);
+    if (top == Absent) return SettingsStatus::NotFound;
+
+    // Relative paths of the subtree's keys, kept in one buffer.
+    std::string paths;
+    std::vector<Span> pathOf(keys.size());
+    std::vector<bool> inTree(keys.size(), false);
+    inTree[top] = true;
+    for (uint32_t i = top + 1; i < keys.size(); ++i) {
+        const uint32_t parent = indexOf(keys[i].Parent);
+        if (parent == Absent || parent >= i || !inTree[parent]) continue;
+        inTree[i] = true;
+        const Span parentPath = pathOf[parent];
+        const size_t start = paths.size();
+        if (parentPath.Length > 0) {
+            paths.append(paths, parentPath.Offset, parentPath.Length);
+            paths += '\\';
+        }
+        paths.append(names, keys[i].Name.Offset, keys[i].Name.Length);
+        pathOf[i] = {start, paths.size() - start};
+    }
+
+    // The values come ordered by key id, like the keys: a merge of the two passes.
+    sqlite3_stmt* statement = Statement(session, AllValuesSql);
+    if (!statement) return SettingsStatus::Failed;
+    StatementScope scope(statement);
+    code = sqlite3_step(statement);
+    std::string buffer;
+    std::vector<std::pair<Span, Span>> spans;
+    std::vector<uint32_t> types;
+    std::vector<SettingsValueView> views;
+    for (uint32_t i = top; i < keys.size(); ++i) {
+        if (!inTree[i]) continue;
+        const int64_t id = keys[i].Id;
+        while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) < id) {
+            code = sqlite3_step(statement);
+        }
+        buffer.clear();
+        spans.clear();
+        types.clear();
+        while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
+            const Span name = Append(buffer, sqlite3_column_text(statement, 1),
+                                     sqlite3_column_bytes(statement, 1));
+            const Span data = Append(buffer, sqlite3_column_blob(statement, 3),
+                                     sqlite3_column_bytes(statement, 3));
+            spans.emplace_back(name, data);
+            types.push_back(static_cast<uint32_t>(sqlite3_column_int64(statement, 2)));
+            code = sqlite3_step(statement);
+        }
+        if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
+        views.clear();
+        const std::string_view all(buffer);
+        for (size_t v = 0; v < spans.size(); ++v) {
+            views.push_back({all.substr(spans[v].first.Offset, spans[v].first.Length), types[v],
+                             all.substr(spans[v].second.Offset, spans[v].second.Length)});
+        }
+        visit(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length), views);
+    }
+    return SettingsStatus::Ok;
+}
+
+}  // namespace
+
+SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
+                                 const SettingsTreeVisitor& visit) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* parentKey = FindKey(parent);
+    if (!parentKey) return SettingsStatus::InvalidArgument;
+    const int64_t parentId = parentKey->KeyId;
+    SessionScope scope(session, false);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    int64_t topId = 0;
+    const SettingsStatus found = ResolvePath(session, parentId, path, false, topId);
+    if (found != SettingsStatus::Ok) return found;
+    if (session.State != FileState::Valid) {
+        visit({}, {});
+        return SettingsStatus::Ok;
+    }
+    // One read transaction, so that keys and values come from the same moment.
+    const bool ownTransaction = !session.InTransaction;
+    if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
+    const SettingsStatus status = ScanTree(session, topId, visit);
+    if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
+    return status;
+}
+
+SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
+                                std::vector<SettingsKeyCopy>& tree) {
+    tree.clear();
+    return VisitSettingsTree(
+        parent, path, [&tree](std::string_view keyPath, std::span<const SettingsValueView> values) {
+            SettingsKeyCopy copy;
+            copy.Path = keyPath;
+            for (const SettingsValueView& value : values) {
+                copy.Values.push_back(
+                    {std::string(value.Name), value.Type, std::string(value.Data)});
+            }
+            tree.push_back(std::move(copy));
+        });
+}
+
+SettingsStatus CheckSettingsStore(std::string& detail) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    detail.clear();
+    SessionScope scope(session, false);
+    if (scope.Result() != SettingsStatus::Ok) {
+        detail = LastProblem();
+        return scope.Result();
+    }
+    if (session.State == FileState::Missing) {
+        detail = SettingsStorePath() + " does not exist yet";
+        return SettingsStatus::NotFound;
+    }
+    return SettingsStatus::Ok;
+}
+
+const char* SettingsStatusText(SettingsStatus status) {
+    switch (status) {
+        case SettingsStatus::Ok:
+            return "done";
+        case SettingsStatus::NotFound:
+            return "not found";
+        case SettingsStatus::NoMoreItems:
+            return "no more items";
+        case SettingsStatus::BufferTooSmall:
+            return "the buffer is too small";
+        case SettingsStatus::InvalidArgument:
+            return "invalid argument";
+        case SettingsStatus::Busy:
+            return "the settings store is locked by another process";
+        case SettingsStatus::NotAStore:
+            return "the file is not a Fennimore settings store";
+        case SettingsStatus::AccessDenied:
+            return "permission denied";
+        case SettingsStatus::Failed:
+            return "the settings store could not be read or written";
+    }
+    return "unknown failure";
+}
+
+}  // namespace fen::platform
+
+namespace fen::platform {
+
+int32_t internal::BusyWaitCount() {
+    std::lock_guard lock(Lock());
+    return BusyWaits();
+}
+
+void internal::OverrideBusyTimeout(std::optional<int> milliseconds) {
+    std::lock_guard lock(Lock());
+    BusyTimeout() = milliseconds.value_or(BusyTimeoutMs);
+    if (TheSession().Db) sqlite3_busy_timeout(TheSession().Db, BusyTimeout());
+}
+
+}  // namespace fen::platform

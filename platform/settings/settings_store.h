@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/registry_text.h"
+
+// The settings store: a tree of keys with typed values under the current-user root, kept in a
+// per-user SQLite file. Key and value names are compared without regard to ASCII case and keep
+// the case they were created with. Another process may read and write the same file at the same
+// time; every write happens inside a transaction.
+//
+// A transaction begins when the first key is opened for writing and ends when the last key
+// opened for writing is closed: the closing call commits, or rolls everything back when any
+// write inside failed, and reports which. Holding a writable key open therefore makes several
+// writes one all-or-nothing change.
+namespace fen::platform {
+
+using SettingsKey = uintptr_t;
+
+// The predefined handle of the current-user root; it is never closed.
+inline constexpr SettingsKey SettingsCurrentUser = 2147483649u;
+
+// Access masks as the callers pass them.
+inline constexpr uint32_t SettingsAccessRead = 131097;
+inline constexpr uint32_t SettingsAccessWrite = 131078;
+inline constexpr uint32_t SettingsAccessAll = 983103;
+
+// Value types; any other number is stored and returned as it is.
+inline constexpr uint32_t SettingsTypeText = formats::RegistryTypeText;
+inline constexpr uint32_t SettingsTypeNumber = formats::RegistryTypeNumber;
+
+// Longest key name, in UTF-16 units.
+inline constexpr uint32_t SettingsMaxKeyName = 255;
+
+enum class SettingsStatus : int32_t {
+    Ok = 0,
+    NotFound,         // no such key or value, or no store file yet
+    NoMoreItems,      // enumeration index past the last subkey
+    BufferTooSmall,   // the value or name is larger than the caller's buffer
+    InvalidArgument,  // bad handle, empty or overlong name, unpaired surrogate, read-only handle
+    Busy,             // another process held the store longer than the busy timeout
+    NotAStore,        // the file exists but is not a readable store of ours; it is left untouched
+    AccessDenied,     // the file or its folder cannot be opened or written with our permissions
+    Failed,           // any other failure of the file or the database
+};
+
+// Opens an existing key for reading. An empty path opens the parent key again.
+SettingsStatus OpenSettingsKey(SettingsKey parent, std::u16string_view path, SettingsKey& key);
+
+// Opens a key, creating it and every missing key on its path. The file is created (mode 0600)
+// when it does not exist yet. Access masks with a write bit start or join a transaction.
+SettingsStatus CreateSettingsKey(SettingsKey parent, std::u16string_view path, uint32_t access,
+                                 SettingsKey& key);
+
+// The name of the subkey at index (0, 1, 2, ...). nameUnits passes in the buffer's capacity in
+// units including the terminator and returns the name's length. Asking for index 0 takes a
+// fresh list of the subkeys; later indexes read that list, so the order is stable.
+SettingsStatus EnumerateSettingsSubkey(SettingsKey key, uint32_t index, char16_t* name,
+                                       uint32_t& nameUnits);
+
+// Copies a value into buffer. byteCount passes in the buffer's size and returns the value's
+// size; a value larger than the buffer copies nothing and fails with BufferTooSmall. A null
+// buffer only asks for the size. type, when given, receives the stored type.
+SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void* buffer,
+                                 uint32_t& byteCount, uint32_t* type = nullptr);
+
+SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uint32_t type,
+                                  const void* data, uint32_t byteCount);
+
+SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name);
+
+// Removes the key with its values and every key below it.
+SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path);
+
+// Closing the last key opened for writing commits the transaction; see the note above.
+SettingsStatus CloseSettingsKey(SettingsKey key);
+
+// A copy of a key and everything below it, read in one pass. Names and paths are UTF-8 in
+// their stored case; paths are relative to the copied key ("" for the key itself) with "\"
+// between names. Keys come in the order they were created, so each comes after its parent;
+// a key's values come by name, without regard to ASCII case.
+using SettingsValueCopy = formats::RegistryValue;
+using SettingsKeyCopy = formats::RegistryKey;
+SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
+                                std::vector<SettingsKeyCopy>& tree);
+
+// The same walk without the copies, for large stores: visit is called once per key, in the
+// order above, with views that stay valid until it returns. Everything is read in one pass.
+// visit must not call the settings store.
+struct SettingsValueView {
+    std::string_view Name;
+    uint32_t Type = 0;
+    std::string_view Data;
+};
+using SettingsTreeVisitor =
+    std::function<void(std::string_view path, std::span<const SettingsValueView> values)>;
+SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
+                                 const SettingsTreeVisitor& visit);
+
+// The file in use: $FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3
+// (~/.config when XDG_CONFIG_HOME is unset). Looked up afresh for every operation.
+std::string SettingsStorePath();
+
+// Whether the file can be read as a store: Ok, NotFound when there is no file yet, or the
+// reason it cannot; detail receives a sentence for the user naming the file. Writes nothing.
+SettingsStatus CheckSettingsStore(std::string& detail);
+
+const char* SettingsStatusText(SettingsStatus status);
+
+}  // namespace fen::platform

@@ -1,0 +1,295 @@
+#include "platform/settings/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "testing/settings_guard.h"
+
+namespace fen::platform {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// Runs SQL on the file through a connection of its own, as another process would.
+void RunSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Restores the normal busy timeout however the test ends.
+class BusyTimeoutGuard {
+public:
+    explicit BusyTimeoutGuard(int milliseconds) { SetSettingsBusyTimeoutForTesting(milliseconds); }
+    ~BusyTimeoutGuard() { SetSettingsBusyTimeoutForTesting(std::nullopt); }
+    BusyTimeoutGuard(const BusyTimeoutGuard&) = delete;
+    BusyTimeoutGuard& operator=(const BusyTimeoutGuard&) = delete;
+};
+
+SettingsStatus WriteNumber(SettingsKey key, std::u16string_view name, int32_t value) {
+    return WriteSettingsValue(key, name, SettingsTypeNumber, &value, sizeof value);
+}
+
+std::vector<std::u16string> Subkeys(SettingsKey key) {
+    std::vector<std::u16string> names;
+    std::array<char16_t, 256> buffer{};
+    for (uint32_t index = 0;; ++index) {
+        uint32_t units = buffer.size();
+        if (EnumerateSettingsSubkey(key, index, buffer.data(), units) != SettingsStatus::Ok) break;
+        names.emplace_back(buffer.data(), units);
+    }
+    return names;
+}
+
+TEST(SettingsStoreTest, ReadingNeverCreatesTheFile) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"Software\\A", key), SettingsStatus::NotFound);
+    EXPECT_TRUE(Subkeys(SettingsCurrentUser).empty());
+    std::string detail;
+    EXPECT_EQ(CheckSettingsStore(detail), SettingsStatus::NotFound);
+    EXPECT_FALSE(std::filesystem::exists(store.Path()));
+}
+
+TEST(SettingsStoreTest, KeysFormATreeWithCaseInsensitiveNames) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    ASSERT_EQ(
+        CreateSettingsKey(SettingsCurrentUser, u"Software\\Q\\App\\#2", SettingsAccessAll, key),
+        SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    ASSERT_EQ(
+        CreateSettingsKey(SettingsCurrentUser, u"SOFTWARE\\q\\APP\\#10", SettingsAccessAll, key),
+        SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+
+    struct stat info {};
+    ASSERT_EQ(stat(store.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"software\\Q", key), SettingsStatus::Ok);
+    // The intermediate key kept the case it was created with.
+    EXPECT_EQ(Subkeys(key), std::vector<std::u16string>{u"App"});
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    // Only ASCII letters fold: "\u00C4" and "\u00E4" name two keys.
+    for (const char16_t* name : {u"Software\\Q\\App\\\u00C4", u"Software\\Q\\App\\\u00E4"}) {
+        ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, name, SettingsAccessAll, key),
+                  SettingsStatus::Ok);
+        EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    }
+    ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"Software\\Q\\App", key), SettingsStatus::Ok);
+    EXPECT_EQ(Subkeys(key), (std::vector<std::u16string>{u"#10", u"#2", u"\u00C4", u"\u00E4"}));
+
+    std::array<char16_t, 3> small{};
+    uint32_t units = small.size();
+    EXPECT_EQ(EnumerateSettingsSubkey(key, 0, small.data(), units), SettingsStatus::BufferTooSmall);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+}
+
+TEST(SettingsStoreTest, BadNamesAreRefused) {
+    SettingsGuard store;
+    struct Case {
+        const char* name;
+        std::u16string path;
+    };
+    const Case cases[] = {
+        {"empty part", u"Software\\\\A"},
+        {"leading separator", u"\\Software"},
+        {"trailing separator", u"Software\\"},
+        {"256 units", u"Software\\" + std::u16string(256, u'x')},
+        {"unpaired surrogate", std::u16string(u"Software\\A") + char16_t(0xD800)},
+    };
+    for (const Case& c : cases) {
+        SettingsKey key = 0;
+        EXPECT_EQ(CreateSettingsKey(SettingsCurrentUser, c.path, SettingsAccessAll, key),
+                  SettingsStatus::InvalidArgument)
+            << c.name;
+    }
+    SettingsKey key = 0;
+    ASSERT_EQ(
+        CreateSettingsKey(SettingsCurrentUser, std::u16string(255, u'x'), SettingsAccessAll, key),
+        SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+}
+
+TEST(SettingsStoreTest, ValuesKeepTypeBytesAndNameCase) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"K", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    const char16_t text[] = u"Ann";
+    EXPECT_EQ(WriteSettingsValue(key, u"FirstName", SettingsTypeText, text, sizeof text),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteSettingsValue(key, u"Odd", 7, "\x01\x02\x03", 3), SettingsStatus::Ok);
+    EXPECT_EQ(WriteSettingsValue(key, u"Empty", 3, nullptr, 0), SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"FIRSTNAME", 5), SettingsStatus::Ok);  // same value, new type
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+
+    ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"k", key), SettingsStatus::Ok);
+    int32_t number = 0;
+    uint32_t size = sizeof number;
+    uint32_t type = 0;
+    EXPECT_EQ(ReadSettingsValue(key, u"firstname", &number, size, &type), SettingsStatus::Ok);
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(type, SettingsTypeNumber);
+
+    std::array<char, 8> bytes{};
+    size = 2;
+    EXPECT_EQ(ReadSettingsValue(key, u"Odd", bytes.data(), size, &type),
+              SettingsStatus::BufferTooSmall);
+    EXPECT_EQ(size, 3u);
+    EXPECT_EQ(bytes[0], 0) << "a failed read copies nothing";
+    size = 0;
+    EXPECT_EQ(ReadSettingsValue(key, u"Odd", nullptr, size), SettingsStatus::Ok);
+    EXPECT_EQ(size, 3u);
+    size = bytes.size();
+    EXPECT_EQ(ReadSettingsValue(key, u"Empty", bytes.data(), size, &type), SettingsStatus::Ok);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(type, 3u);
+    EXPECT_EQ(ReadSettingsValue(key, u"Missing", bytes.data(), size), SettingsStatus::NotFound);
+    EXPECT_EQ(WriteNumber(key, u"X", 1), SettingsStatus::InvalidArgument) << "read-only key";
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"K", tree), SettingsStatus::Ok);
+    ASSERT_EQ(tree.size(), 1u);
+    ASSERT_EQ(tree[0].Values.size(), 3u);  // by name: Empty, FirstName, Odd
+    EXPECT_EQ(tree[0].Values[0].Data, "");
+    EXPECT_EQ(tree[0].Values[1].Name, "FirstName") << "the first writer's case stays";
+    EXPECT_EQ(tree[0].Values[1].Data, std::string("\x05\0\0\0", 4));
+    EXPECT_EQ(tree[0].Values[2].Name, "Odd");
+}
+
+TEST(SettingsStoreTest, DeletingAKeyRemovesEverythingBelowIt) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"A\\B\\C", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"V", 1), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"A\\D", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+
+    EXPECT_EQ(DeleteSettingsKey(SettingsCurrentUser, u"a\\b"), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsKey(SettingsCurrentUser, u"A\\B"), SettingsStatus::NotFound);
+    EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"A\\B\\C", key), SettingsStatus::NotFound);
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"A", tree), SettingsStatus::Ok);
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[1].Path, "D");
+}
+
+TEST(SettingsStoreTest, AFailedWriteUndoesTheWholeTransaction) {
+    SettingsGuard store;
+    SettingsKey outer = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, outer),
+              SettingsStatus::Ok);
+    SettingsKey inner = 0;
+    ASSERT_EQ(CreateSettingsKey(outer, u"#1", SettingsAccessAll, inner), SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(inner, u"DOBDay", 3), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsKey(outer, u"#1"), SettingsStatus::Ok);
+    // The handle now names a key that is gone: the write must fail, and so must the commit.
+    EXPECT_NE(WriteNumber(inner, u"DOBMonth", 4), SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(outer, u"Modified", 1), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(inner), SettingsStatus::Ok);
+    EXPECT_NE(CloseSettingsKey(outer), SettingsStatus::Ok);
+
+    SettingsKey key = 0;
+    EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App", key), SettingsStatus::NotFound);
+}
+
+TEST(SettingsStoreTest, FilesThatAreNotOurStoreAreNeverTouched) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // written as the file; empty means the SQL below builds it
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"text file", "Hello, this is not a database.\n", nullptr},
+        {"damaged header", std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'),
+         nullptr},
+        {"database of another program", "", "CREATE TABLE t(x); INSERT INTO t VALUES(1);"},
+        {"other schema version", "",
+         "PRAGMA application_id = 1178947150; PRAGMA user_version = 9; CREATE TABLE t(x);"},
+    };
+    for (const Case& c : cases) {
+        SettingsGuard store;
+        if (c.sql) {
+            RunSql(store.Path(), c.sql);
+        } else {
+            WriteFile(store.Path(), c.bytes);
+        }
+        const std::string before = ReadFile(store.Path());
+
+        SettingsKey key = 0;
+        EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App", key), SettingsStatus::NotAStore)
+            << c.name;
+        EXPECT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+                  SettingsStatus::NotAStore)
+            << c.name;
+        EXPECT_EQ(WriteNumber(SettingsCurrentUser, u"X", 1), SettingsStatus::NotAStore) << c.name;
+        std::string detail;
+        EXPECT_EQ(CheckSettingsStore(detail), SettingsStatus::NotAStore) << c.name;
+        EXPECT_NE(detail.find(store.Path()), std::string::npos) << detail;
+
+        EXPECT_EQ(ReadFile(store.Path()), before) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(store.Path() + "-wal")) << c.name;
+    }
+}
+
+TEST(SettingsStoreTest, AnEmptyFileBecomesAStore) {
+    SettingsGuard store;
+    WriteFile(store.Path(), "");
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    std::string detail;
+    EXPECT_EQ(CheckSettingsStore(detail), SettingsStatus::Ok) << detail;
+}
+
+TEST(SettingsStoreTest, ALockHeldElsewhereIsReportedNotLost) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    ASSERT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        BusyTimeoutGuard timeout(50);
+        EXPECT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+                  SettingsStatus::Busy);
+        // Readers are not held up by a writer.
+        ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App", key), SettingsStatus::Ok);
+        EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+}
+
+}  // namespace
+}  // namespace fen::platform
