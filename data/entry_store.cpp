@@ -389,6 +389,11 @@ bool EntryStore::LoadAll() {
             Unsaved.erase(entry);
             FillEntry(*entry, ViewReader(values), today);
         });
+    // No application key (no store yet, or none in it) is an empty store, not a failure.
+    if (status == SettingsStatus::NotFound) {
+        Clear();
+        return true;
+    }
     if (status != SettingsStatus::Ok) {
         Clear();
         return false;
