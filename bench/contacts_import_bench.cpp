@@ -1,6 +1,7 @@
 // The contacts import must stay usable for large address books: 10,000 cards into a store that
 // already holds 10,000 entries in under 3 s, and reading cards with 40 KB photos linear in the
-// number of cards (compare the per-card times of the sizes; the fit is printed as BigO).
+// number of cards (compare the per-card times of the sizes; the fit is printed as BigO). A
+// damaged card whose name runs on in separators must cost time linear in its size, too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -125,6 +126,26 @@ BENCHMARK(BM_ReadCardsWithPhotos)
     ->Arg(500)
     ->Arg(5000)
     ->Arg(50000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// "N:Doe;Ann" followed by the given number of megabytes of ";" on the same line.
+void BM_ReadNameOfSeparators(benchmark::State& state) {
+    const std::string data = "BEGIN:VCARD\r\nN:Doe;Ann" +
+                             std::string(static_cast<size_t>(state.range(0)) << 20, ';') +
+                             "\r\nBDAY:19700301\r\nEND:VCARD\r\n";
+    for (auto _ : state) {
+        const auto contacts = fen::formats::ReadVCards(data);
+        benchmark::DoNotOptimize(contacts.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(data.size()));
+}
+BENCHMARK(BM_ReadNameOfSeparators)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(40)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
