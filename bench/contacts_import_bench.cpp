@@ -13,11 +13,11 @@
 
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
-#include "testing/contacts_guards.h"
-#include "platform/contacts/contacts_service.h"
-#include "testing/settings_guard.h"
-#include "platform/settings/settings_store.h"
 #include "formats/vcard_reader.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/settings/settings_store.h"
+#include "testing/contacts_guards.h"
+#include "testing/settings_guard.h"
 
 namespace {
 
@@ -108,12 +108,8 @@ BENCHMARK(BM_ImportIntoFullStore)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_ReadCardsWithPhotos(benchmark::State& state) {
-    static const std::string photo = Photo();
-    std::string data;
-    data.reserve(static_cast<size_t>(state.range(0)) * (photo.size() + 200));
-    for (int64_t i = 0; i < state.range(0); ++i)
-        data += Card(i, photo);
+// Reads data once per iteration; the size argument is the complexity's N.
+void ReadAll(benchmark::State& state, const std::string& data) {
     for (auto _ : state) {
         const auto contacts = fen::formats::ReadVCards(data);
         benchmark::DoNotOptimize(contacts.data());
@@ -121,6 +117,15 @@ void BM_ReadCardsWithPhotos(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(data.size()));
+}
+
+void BM_ReadCardsWithPhotos(benchmark::State& state) {
+    static const std::string photo = Photo();
+    std::string data;
+    data.reserve(static_cast<size_t>(state.range(0)) * (photo.size() + 200));
+    for (int64_t i = 0; i < state.range(0); ++i)
+        data += Card(i, photo);
+    ReadAll(state, data);
 }
 BENCHMARK(BM_ReadCardsWithPhotos)
     ->Arg(500)
@@ -134,13 +139,7 @@ void BM_ReadNameOfSeparators(benchmark::State& state) {
     const std::string data = "BEGIN:VCARD\r\nN:Doe;Ann" +
                              std::string(static_cast<size_t>(state.range(0)) << 20, ';') +
                              "\r\nBDAY:19700301\r\nEND:VCARD\r\n";
-    for (auto _ : state) {
-        const auto contacts = fen::formats::ReadVCards(data);
-        benchmark::DoNotOptimize(contacts.data());
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(data.size()));
+    ReadAll(state, data);
 }
 BENCHMARK(BM_ReadNameOfSeparators)
     ->Arg(1)

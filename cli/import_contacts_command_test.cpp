@@ -1,7 +1,6 @@
 #include "cli/import_contacts_command.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "testing/clock_guards.h"
 #include "testing/contacts_guards.h"
 #include "testing/settings_guard.h"
+#include "testing/store_write_block.h"
 
 namespace fen {
 namespace {
@@ -123,15 +123,8 @@ TEST_F(ImportContactsCommandTest, WhatWasNotSavedOrReadIsCountedAndFails) {
              return folder + "/two.vcf";
          },
          [](const std::string& source, const std::string& store) {
-             sqlite3* other = nullptr;
-             sqlite3_open(store.c_str(), &other);
-             sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-             platform::SetSettingsBusyTimeoutForTesting(50);
-             const CommandRun run = ImportContactsCommand({source});
-             platform::SetSettingsBusyTimeoutForTesting(std::nullopt);
-             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-             sqlite3_close(other);
-             return run;
+             const platform::StoreWriteBlock block(store);
+             return ImportContactsCommand({source});
          },
          1,
          "fennimore-cli: 2 contacts could not be saved to STORE: the settings store is locked "

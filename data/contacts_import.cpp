@@ -130,10 +130,6 @@ std::optional<ContactFields> ReadContact(const platform::ContactItem* item) {
     return ContactFields{WideString(*firstName), WideString(*lastName), *date};
 }
 
-bool SameDate(const ReminderEntry& a, const ReminderEntry& b) {
-    return a.DOBDay == b.DOBDay && a.DOBMonth == b.DOBMonth && a.DOBYear == b.DOBYear;
-}
-
 // One pass over the contacts. Batched, the pass is one settings-store transaction, taken before
 // the first contact: saving entry by entry would commit (and wait for the disk) once per
 // contact, and while it is held no other program can change the store under the import, so the
@@ -228,11 +224,9 @@ private:
 
     // The existing birthdays named like the contact take its date. One whose save fails gets
     // its old date back, so that the list never shows a date the settings store does not hold.
-    // After a refusal, a birthday that has the contact's date already lost nothing.
     void RefreshDuplicates(const ReminderEntry& contact) {
         for (ReminderEntry* existing : Index.Named(contact)) {
             if (existing == &contact) continue;
-            if (Stopped && SameDate(*existing, contact)) continue;
             const ReminderEntry before = *existing;
             existing->DOBDay = contact.DOBDay;
             existing->DOBMonth = contact.DOBMonth;

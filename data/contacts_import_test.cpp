@@ -1,7 +1,6 @@
 #include "data/contacts_import.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "testing/clock_guards.h"
 #include "testing/contacts_guards.h"
 #include "testing/settings_guard.h"
+#include "testing/store_write_block.h"
 
 namespace fen {
 namespace {
@@ -40,6 +40,13 @@ std::map<std::string, StoredBirthday> StoredBirthdays() {
                                                  entry->DOBMonth, entry->DOBYear};
     }
     return result;
+}
+
+void SaveBirthday(EntryStore& store, const char16_t* first, const char16_t* last, int32_t day,
+                  int32_t month, int32_t year, bool card = false) {
+    ReminderEntry* entry = store.CreateBirthday();
+    entry->SetBirthday(first, last, day, month, year, card, false);
+    ASSERT_TRUE(store.SaveEntry(entry));
 }
 
 ReminderEntry* FindByName(EntryStore& store, const std::string& name) {
@@ -292,16 +299,12 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
 TEST_F(ContactsImportTest, DuplicatesAreJudgedByWhatTheStoreHoldsNow) {
     UseSource(WriteCards({"Cora;Ann", "Eve;Bo", "Finn;Cy"}));
     EntryStore window;
-    ReminderEntry* eve = window.CreateBirthday();
-    eve->SetBirthday(u"Bo", u"Eve", 9, 9, 1999, false, false);
-    ASSERT_TRUE(window.SaveEntry(eve));
+    SaveBirthday(window, u"Bo", u"Eve", 9, 9, 1999);
     {
         // The companion adds Ann Cora and deletes Bo Eve while the window runs.
         EntryStore companion;
         ASSERT_TRUE(companion.LoadAll());
-        ReminderEntry* cora = companion.CreateBirthday();
-        cora->SetBirthday(u"Ann", u"Cora", 5, 5, 1950, true, false);
-        ASSERT_TRUE(companion.SaveEntry(cora));
+        SaveBirthday(companion, u"Ann", u"Cora", 5, 5, 1950, true);
         ASSERT_TRUE(companion.DeleteEntry(companion.At(0)));
     }
 
@@ -328,23 +331,20 @@ TEST_F(ContactsImportTest, ABusyStoreIsWaitedForOnce) {
     UseSource(WriteCards({"A;Al", "B;Bo", "C;Cy", "D;Di", "E;Ed", "F;Flo"}));
     {
         EntryStore earlier;
-        ReminderEntry* bo = earlier.CreateBirthday();
-        bo->SetBirthday(u"Bo", u"B", 9, 9, 1999, false, false);
-        ASSERT_TRUE(earlier.SaveEntry(bo));
+        SaveBirthday(earlier, u"Bo", u"B", 9, 9, 1999);
     }
     EntryStore store;
     ASSERT_TRUE(store.LoadAll());
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(Settings.Path().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    platform::SetSettingsBusyTimeoutForTesting(50);
-    const int32_t waitsBefore = platform::SettingsBusyWaitsForTesting();
     ContactsImportReport report;
-    const int32_t count = ImportContacts(store, &report);
-    const int32_t waits = platform::SettingsBusyWaitsForTesting() - waitsBefore;
-    platform::SetSettingsBusyTimeoutForTesting(std::nullopt);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    int32_t count = 0;
+    int32_t waits = 0;
+    {
+        platform::StoreWriteBlock block(Settings.Path());
+        ASSERT_TRUE(block.Held);
+        const int32_t waitsBefore = platform::SettingsBusyWaitsForTesting();
+        count = ImportContacts(store, &report);
+        waits = platform::SettingsBusyWaitsForTesting() - waitsBefore;
+    }
 
     EXPECT_EQ(count, 0);
     EXPECT_EQ(waits, 1);

@@ -1,7 +1,6 @@
 #include "shell/entry_commands.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -37,36 +36,16 @@
 #include "testing/contacts_guards.h"
 #include "testing/runtime_folder_guard.h"
 #include "testing/settings_guard.h"
+#include "testing/store_write_block.h"
 #include "testing/window/test_seams.h"
 
 namespace fen {
 namespace {
 
+using platform::StoreWriteBlock;
 using platform::WindowHandle;
 using testing::Choose;
 using testing::Key;
-
-// Another process holds the settings store's write lock, and our writes give up quickly: every
-// save and delete fails while the guard lives, as they do on a store that cannot be written.
-class StoreWriteBlock {
-public:
-    explicit StoreWriteBlock(const std::string& path) {
-        sqlite3_open(path.c_str(), &Other);
-        Held = sqlite3_exec(Other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        platform::SetSettingsBusyTimeoutForTesting(50);
-    }
-    ~StoreWriteBlock() {
-        platform::SetSettingsBusyTimeoutForTesting(std::nullopt);
-        sqlite3_exec(Other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(Other);
-    }
-    StoreWriteBlock(const StoreWriteBlock&) = delete;
-    StoreWriteBlock& operator=(const StoreWriteBlock&) = delete;
-    bool Held = false;
-
-private:
-    sqlite3* Other = nullptr;
-};
 
 std::string Name(const ReminderEntry& entry) {
     return (entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description).ToUtf8();
