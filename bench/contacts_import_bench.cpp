@@ -1,6 +1,7 @@
 // The contacts import must stay usable for large address books: 10,000 cards into a store that
 // already holds 10,000 entries in under 3 s, and reading cards with 40 KB photos linear in the
-// number of cards (compare the per-card times of the sizes; the fit is printed as BigO).
+// number of cards (compare the per-card times of the sizes; the fit is printed as BigO). A
+// damaged card whose name runs on in separators must cost time linear in its size, too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,11 +13,11 @@
 
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
-#include "testing/contacts_guards.h"
-#include "platform/contacts/contacts_service.h"
-#include "testing/settings_guard.h"
-#include "platform/settings/settings_store.h"
 #include "formats/vcard_reader.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/settings/settings_store.h"
+#include "testing/contacts_guards.h"
+#include "testing/settings_guard.h"
 
 namespace {
 
@@ -107,12 +108,8 @@ BENCHMARK(BM_ImportIntoFullStore)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_ReadCardsWithPhotos(benchmark::State& state) {
-    static const std::string photo = Photo();
-    std::string data;
-    data.reserve(static_cast<size_t>(state.range(0)) * (photo.size() + 200));
-    for (int64_t i = 0; i < state.range(0); ++i)
-        data += Card(i, photo);
+// Reads data once per iteration; the size argument is the complexity's N.
+void ReadAll(benchmark::State& state, const std::string& data) {
     for (auto _ : state) {
         const auto contacts = fen::formats::ReadVCards(data);
         benchmark::DoNotOptimize(contacts.data());
@@ -121,10 +118,33 @@ void BM_ReadCardsWithPhotos(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(data.size()));
 }
+
+void BM_ReadCardsWithPhotos(benchmark::State& state) {
+    static const std::string photo = Photo();
+    std::string data;
+    data.reserve(static_cast<size_t>(state.range(0)) * (photo.size() + 200));
+    for (int64_t i = 0; i < state.range(0); ++i)
+        data += Card(i, photo);
+    ReadAll(state, data);
+}
 BENCHMARK(BM_ReadCardsWithPhotos)
     ->Arg(500)
     ->Arg(5000)
     ->Arg(50000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// "N:Doe;Ann" followed by the given number of megabytes of ";" on the same line.
+void BM_ReadNameOfSeparators(benchmark::State& state) {
+    const std::string data = "BEGIN:VCARD\r\nN:Doe;Ann" +
+                             std::string(static_cast<size_t>(state.range(0)) << 20, ';') +
+                             "\r\nBDAY:19700301\r\nEND:VCARD\r\n";
+    ReadAll(state, data);
+}
+BENCHMARK(BM_ReadNameOfSeparators)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(40)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

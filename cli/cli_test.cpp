@@ -1,19 +1,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
 #include "cli/store_commands.h"
 #include "data/entry_store.h"
+#include "platform/settings/settings_store.h"
 #include "testing/clock_guards.h"
 #include "testing/settings_guard.h"
-#include "platform/settings/settings_store.h"
 
 extern char** environ;
 
@@ -324,6 +326,58 @@ TEST(CliTest, SettingsShowDefaultsAndChangeOneValue) {
         << changed.Out;
     EXPECT_NE(changed.Out.find("AlwaysDisplayNext   off  default on"), std::string::npos)
         << changed.Out;
+}
+
+// A store that looks like ours from outside but cannot be read fails with what is really
+// wrong, and is left as it was.
+TEST(CliTest, StoresThatCannotBeReadFailWithTheRealReason) {
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& path)> Make;
+        std::vector<std::string> Args;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {"list on our store with a table gone",
+         [](const std::string& path) {
+             EntryStore writer;
+             ReminderEntry* entry = writer.CreateBirthday();
+             entry->SetBirthday(u"Ann", u"Lee", 1, 1, 1980, false, false);
+             ASSERT_TRUE(writer.SaveEntry(entry));
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "DROP TABLE vals", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         {"list"},
+         "whose tables are damaged (no such table: vals); it was left untouched"},
+        {"list through a link to nothing",
+         [](const std::string& path) { symlink("/nonexistent/store", path.c_str()); },
+         {"list"},
+         "is a symbolic link to /nonexistent/store, which does not exist"},
+        {"import through a link to nothing",
+         [](const std::string& path) { symlink("/nonexistent/store", path.c_str()); },
+         {"import", "REG"},
+         "is a symbolic link to /nonexistent/store, which does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        platform::SettingsGuard settings;
+        c.Make(settings.Path());
+        const std::string before = FileText(settings.Path());
+        const std::string reg = settings.FolderPath() + "/in.reg";
+        std::ofstream(reg, std::ios::binary)
+            << "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"V\"=dword:1\n";
+        std::vector<std::string> args = c.Args;
+        for (std::string& arg : args) {
+            if (arg == "REG") arg = reg;
+        }
+        const Outcome outcome = RunCli(settings, args);
+        EXPECT_EQ(outcome.Code, 1);
+        EXPECT_NE(outcome.Err.find(c.Message), std::string::npos) << outcome.Err;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(FileText(settings.Path()), before);
+    }
 }
 
 TEST(CliTest, AMalformedImportChangesNothing) {

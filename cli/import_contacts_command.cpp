@@ -52,8 +52,8 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
 
     const std::optional<std::string> path =
         args.empty() ? std::nullopt : std::optional<std::string>(args[0]);
+    // Nothing was imported because nothing was read: the reason alone says it.
     if (const std::optional<std::string> problem = MissingSource(path)) {
-        out << ImportedContactsMessage(0).ToUtf8() << '\n';
         err << ErrorPrefix << *problem << '\n';
         return 1;
     }
@@ -68,18 +68,27 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
 
     EntryStore store;
     store.LoadAll();
-    const int32_t count = ImportContacts(store);
+    ContactsImportReport report;
+    const int32_t count = ImportContacts(store, &report);
     platform::SetContactsSourceAsker({});
     platform::SetContactsSourceForProcess(std::nullopt);
 
-    out << ImportedContactsMessage(count).ToUtf8() << '\n';
     if (asked) {
         err << ErrorPrefix
             << "no contacts source: give a vCard file or folder as PATH, or set "
                "FENNIMORE_CONTACTS\n";
         return 1;
     }
-    return 0;
+    out << ImportedContactsMessage(count).ToUtf8() << '\n';
+    for (const platform::SkippedContactsFile& file : report.SkippedFiles)
+        err << ErrorPrefix << file.Path << " was not read: " << file.Reason << '\n';
+    if (report.Unsaved > 0) {
+        err << ErrorPrefix << report.Unsaved
+            << (report.Unsaved == 1 ? " contact" : " contacts") << " could not be saved to "
+            << platform::SettingsStorePath() << ": " << platform::SettingsStatusText(report.Refusal)
+            << '\n';
+    }
+    return report.Unsaved > 0 || !report.SkippedFiles.empty() ? 1 : 0;
 }
 
 }  // namespace fen

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/contacts_import.h"
 #include "data/contacts_import_fixture.h"
+#include "data/entry_store.h"
 #include "testing/clock_guards.h"
 #include "testing/contacts_guards.h"
 #include "testing/settings_guard.h"
+#include "testing/store_write_block.h"
 
 namespace fen {
 namespace {
@@ -48,16 +54,17 @@ TEST_F(ImportContactsCommandTest, BadArgumentsAndMissingSources) {
         {"two paths", {"a.vcf", "b.vcf"}, 2, ""},
         {"an option", {"--all"}, 2, ""},
         {"an empty path", {""}, 2, ""},
-        {"no such path", {"/nonexistent/cards.vcf"}, 1, "No contacts have been imported\n"},
+        // Nothing was read, so there is no count to print: the reason is the one line.
+        {"no such path", {"/nonexistent/cards.vcf"}, 1, ""},
         // Nothing names a source and the terminal cannot ask.
-        {"no source at all", {}, 1, "No contacts have been imported\n"},
+        {"no source at all", {}, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const CommandRun run = ImportContactsCommand(c.Args);
         EXPECT_EQ(run.Code, c.Code);
         EXPECT_EQ(run.Out, c.Out);
-        EXPECT_FALSE(run.Err.empty());
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     }
 }
 
@@ -86,6 +93,90 @@ TEST_F(ImportContactsCommandTest, PrintsTheWindowsMessageAndRemembersThePath) {
     }
     platform::EnvironmentGuard env("FENNIMORE_CONTACTS", one);
     EXPECT_EQ(ImportContactsCommand({}).Out, "No contacts have been imported\n");
+}
+
+// Whatever the store did not take, or a file that was not read, is said with a count, and
+// the command fails, also when part of the import was saved.
+TEST_F(ImportContactsCommandTest, WhatWasNotSavedOrReadIsCountedAndFails) {
+    auto cards = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += "BEGIN:VCARD\nN:Family" + std::to_string(i) +
+                    ";Given\nBDAY:1980-05-05\nEND:VCARD\n";
+        }
+        return text;
+    };
+    struct Case {
+        const char* Name;
+        // Writes the contacts into the folder and gives the path to import.
+        std::function<std::string(const std::string& folder)> Source;
+        // Runs the command on the store at the path, in the conditions of the case.
+        std::function<CommandRun(const std::string& source, const std::string& store)> Run;
+        int32_t StoredAfter;  // -1: whatever fitted
+        // Expected in the error output; "STORE" stands for the store's path.
+        std::string ErrWants;
+    };
+    const std::vector<Case> cases = {
+        {"the store held by another program",
+         [&](const std::string& folder) {
+             std::ofstream(folder + "/two.vcf") << cards(2);
+             return folder + "/two.vcf";
+         },
+         [](const std::string& source, const std::string& store) {
+             const platform::StoreWriteBlock block(store);
+             return ImportContactsCommand({source});
+         },
+         1,
+         "fennimore-cli: 2 contacts could not be saved to STORE: the settings store is locked "
+         "by another process\n"},
+        {"the disk full part-way",
+         [&](const std::string& folder) {
+             std::ofstream(folder + "/many.vcf") << cards(300);
+             return folder + "/many.vcf";
+         },
+         [](const std::string& source, const std::string& store) {
+             testing::FileSizeLimitGuard limit(std::filesystem::file_size(store) + 16 * 1024);
+             return ImportContactsCommand({source});
+         },
+         -1, "contacts could not be saved to STORE: "},
+        {"a file too large beside a good one",
+         [&](const std::string& folder) {
+             std::filesystem::create_directory(folder + "/book");
+             std::ofstream(folder + "/book/a.vcf") << cards(2);
+             std::ofstream(folder + "/book/big.vcf").close();
+             std::filesystem::resize_file(folder + "/book/big.vcf", 65 * 1024 * 1024);
+             return folder + "/book";
+         },
+         [](const std::string& source, const std::string&) {
+             return ImportContactsCommand({source});
+         },
+         3, "/book/big.vcf was not read: it is larger than 64 MB\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        platform::SettingsGuard settings;
+        {
+            // Someone was there first.
+            EntryStore earlier;
+            ReminderEntry* entry = earlier.CreateBirthday();
+            entry->SetBirthday(u"Early", u"Bird", 1, 1, 1970, false, false);
+            ASSERT_TRUE(earlier.SaveEntry(entry));
+        }
+        const CommandRun run = c.Run(c.Source(settings.FolderPath()), settings.Path());
+        EntryStore stored;
+        ASSERT_TRUE(stored.LoadAll());
+        EXPECT_EQ(run.Code, 1);
+        std::string wants = c.ErrWants;
+        if (const size_t at = wants.find("STORE"); at != std::string::npos)
+            wants.replace(at, 5, settings.Path());
+        EXPECT_NE(run.Err.find(wants), std::string::npos) << run.Err;
+        if (c.StoredAfter >= 0) {
+            EXPECT_EQ(stored.Count(), c.StoredAfter);
+        }
+        // The count printed is what the store holds beside the first entry.
+        EXPECT_GT(stored.Count(), 0);
+        EXPECT_EQ(run.Out, ImportedContactsMessage(stored.Count() - 1).ToUtf8() + "\n");
+    }
 }
 
 // A settings file that is not ours is left alone and the command says why.

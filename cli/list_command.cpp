@@ -14,6 +14,7 @@
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
 #include "list/row_text.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 
@@ -122,7 +123,12 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool json = format == "json";
     if (!SettingsStoreReadable(err)) return ExitFailed;
     EntryStore store;
-    store.LoadAll();
+    // An empty list would read as "no reminders"; a store that fails part-way says so instead.
+    if (!store.LoadAll()) {
+        err << "fennimore-cli list: " << platform::SettingsStorePath()
+            << " could not be read completely; nothing was listed\n";
+        return ExitFailed;
+    }
     // The store keeps its entries by priority already.
     std::vector<const ReminderEntry*> entries;
     entries.reserve(static_cast<size_t>(store.Count()));

@@ -58,7 +58,9 @@ const Subcommand Subcommands[] = {
      "Reads the contacts of a vCard file or of a folder searched for .vcf files: PATH, else\n"
      "$FENNIMORE_CONTACTS, else the source chosen last time (PATH is remembered). Each new\n"
      "birthday becomes an entry; one named like an existing birthday gives it its date.\n"
-     "Prints the count message the program shows.\n",
+     "Prints the count message the program shows. Files that are not regular files or are\n"
+     "larger than 64 MB are not read. Exits with 1 when a file was not read or the store\n"
+     "did not take every contact, and says how many it did not take.\n",
      RunImportContacts},
     {"upcoming", "upcoming [--format=text|tsv|json] [--notify]",
      "what is coming up today, with card, gift and task reminders",

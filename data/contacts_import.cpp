@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -76,12 +77,16 @@ private:
 
 // Birthdays by display name. CheckEntry compares a new birthday with every other entry; with
 // this index each contact costs one look-up, and the answer is the same: Validate first, then
-// Duplicate when another birthday has the same display name (exact units).
+// Duplicate when another birthday has the same display name (exact units). Entries left out are
+// those another program has deleted: they no longer hold their name.
 class BirthdayIndex {
 public:
-    explicit BirthdayIndex(const EntryStore& store) {
-        for (int32_t i = 0; i < store.Count(); ++i)
-            Add(store.At(i));
+    void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut) {
+        const std::unordered_set<const ReminderEntry*> skip(leftOut.begin(), leftOut.end());
+        ByName.clear();
+        for (int32_t i = 0; i < store.Count(); ++i) {
+            if (skip.count(store.At(i)) == 0) Add(store.At(i));
+        }
     }
 
     void Add(ReminderEntry* entry) {
@@ -125,17 +130,33 @@ std::optional<ContactFields> ReadContact(const platform::ContactItem* item) {
     return ContactFields{WideString(*firstName), WideString(*lastName), *date};
 }
 
-// One pass over the contacts. Batched, the pass is one settings-store transaction: saving
-// entry by entry would commit (and wait for the disk) once per contact. The application key is
-// then held open for writing from the first save to the end, which also keeps other writers
-// from taking a key in between. When that commit fails nothing was stored, so the entries in
-// memory are put back as they were and Finish reports it; the caller then saves one by one.
+// One pass over the contacts. Batched, the pass is one settings-store transaction, taken before
+// the first contact: saving entry by entry would commit (and wait for the disk) once per
+// contact, and while it is held no other program can change the store under the import, so the
+// duplicate test and the keys stay right to the end. Taking it is the one wait for a busy store.
+// When the commit fails nothing was stored, so the entries in memory are put back as they were
+// and Finish reports it; the caller then saves one by one. After the first change the store
+// refuses, no more are tried: each would wait and fail the same way. The rest are counted.
 class ImportRun {
 public:
-    ImportRun(EntryStore& store, bool batched)
-        : Store(store), Keys(store), Index(store), Batched(batched) {}
+    ImportRun(EntryStore& store, bool batched) : Store(store), Keys(store), Batched(batched) {}
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
+
+    void Begin(int32_t contacts) {
+        if (Batched && contacts > 0) {
+            const platform::SettingsStatus held = platform::CreateSettingsKey(
+                platform::SettingsCurrentUser, ApplicationKey, platform::SettingsAccessAll, Holder);
+            Held = held == platform::SettingsStatus::Ok;
+            if (!Held) Stop(held);
+        }
+        std::vector<ReminderEntry*> gone;
+        if (!Stopped) {
+            if (std::optional<std::vector<ReminderEntry*>> caught = Store.CatchUp())
+                gone = std::move(*caught);
+        }
+        Index.Build(Store, gone);
+    }
 
     void Contact(const platform::ContactItem* item) {
         const std::optional<ContactFields> contact = ReadContact(item);
@@ -148,10 +169,9 @@ public:
                            false, false);
         const ValidationResult result = Index.Check(*entry);
         if (result == ValidationResult::Ok) {
-            Hold();
             // An entry the settings store did not take is not kept: its key would be handed
             // out again, and two entries would then share one subkey.
-            if (!Store.SaveEntry(entry)) {
+            if (!Save(entry)) {
                 Store.RemoveEntry(entry);
                 ++Unsaved;
                 return;
@@ -169,29 +189,37 @@ public:
     std::optional<int32_t> Finish() {
         if (!Held) return static_cast<int32_t>(Created.size());
         Held = false;
-        if (platform::CloseSettingsKey(Holder) == platform::SettingsStatus::Ok) {
-            return static_cast<int32_t>(Created.size());
-        }
+        const platform::SettingsStatus committed = platform::CloseSettingsKey(Holder);
+        if (committed == platform::SettingsStatus::Ok) return static_cast<int32_t>(Created.size());
         for (ReminderEntry* entry : Created)
             Store.RemoveEntry(entry);
         for (auto it = Refreshed.rbegin(); it != Refreshed.rend(); ++it)
             *it->first = it->second;
         Created.clear();
         Refreshed.clear();
+        Refusal = committed;
         return std::nullopt;
     }
 
-    // Changes the settings store refused one by one; a failed commit is reported by Finish.
+    // Changes the settings store refused or that were not tried after a refusal; a failed
+    // commit is reported by Finish.
     int32_t NotSaved() const { return Unsaved; }
+    platform::SettingsStatus FirstRefusal() const { return Refusal; }
     // Existing birthdays that took a contact's date and are stored; none after a failed commit.
     int32_t RefreshedCount() const { return static_cast<int32_t>(Refreshed.size()); }
 
 private:
-    void Hold() {
-        if (!Batched || Held) return;
-        Held = platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
-                                           platform::SettingsAccessAll,
-                                           Holder) == platform::SettingsStatus::Ok;
+    void Stop(platform::SettingsStatus why) {
+        Stopped = true;
+        if (Refusal == platform::SettingsStatus::Ok) Refusal = why;
+    }
+
+    bool Save(const ReminderEntry* entry) {
+        if (Stopped) return false;
+        if (Store.SaveEntry(entry)) return true;
+        // A save gives no reason; inside the batch the commit will give one.
+        Stop(platform::SettingsStatus::Failed);
+        return false;
     }
 
     // The existing birthdays named like the contact take its date. One whose save fails gets
@@ -199,13 +227,12 @@ private:
     void RefreshDuplicates(const ReminderEntry& contact) {
         for (ReminderEntry* existing : Index.Named(contact)) {
             if (existing == &contact) continue;
-            Hold();
             const ReminderEntry before = *existing;
             existing->DOBDay = contact.DOBDay;
             existing->DOBMonth = contact.DOBMonth;
             existing->DOBYear = contact.DOBYear;
             UpdateNextOccurrence(*existing);
-            if (!Store.SaveEntry(existing)) {
+            if (!Save(existing)) {
                 *existing = before;
                 ++Unsaved;
                 continue;
@@ -220,47 +247,64 @@ private:
     bool Batched = false;
     platform::SettingsKey Holder = 0;
     bool Held = false;
+    bool Stopped = false;
+    platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
     std::vector<ReminderEntry*> Created;
     std::vector<std::pair<ReminderEntry*, ReminderEntry>> Refreshed;
     int32_t Unsaved = 0;
 };
 
-std::optional<int32_t> ImportPass(EntryStore& store, const platform::ContactItems* items,
-                                  int32_t total, bool batched, int32_t& unsaved,
-                                  int32_t& refreshed) {
+struct PassResult {
+    std::optional<int32_t> Saved;
+    int32_t Unsaved = 0;
+    int32_t Refreshed = 0;
+    platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
+};
+
+PassResult ImportPass(EntryStore& store, const platform::ContactItems* items, int32_t total,
+                      bool batched) {
     ImportRun run(store, batched);
+    run.Begin(total);
     for (int32_t i = 1; i <= total; ++i) {
         platform::ContactItem* item = platform::GetContactItem(items, i);
         if (item) run.Contact(item);
         platform::ReleaseContactItem(item);
     }
-    unsaved = run.NotSaved();
-    const std::optional<int32_t> created = run.Finish();
-    refreshed = run.RefreshedCount();
-    return created;
+    PassResult result;
+    result.Saved = run.Finish();
+    result.Unsaved = run.NotSaved();
+    result.Refreshed = run.RefreshedCount();
+    result.Refusal = run.FirstRefusal();
+    return result;
 }
 
 }  // namespace
 
-int32_t ImportContacts(EntryStore& store, int32_t* unsaved, int32_t* refreshed) {
-    if (unsaved) *unsaved = 0;
-    if (refreshed) *refreshed = 0;
+int32_t ImportContacts(EntryStore& store, ContactsImportReport* report) {
+    ContactsImportReport ignored;
+    ContactsImportReport& out = report ? *report : ignored;
+    out = {};
     platform::ContactsSession* session = platform::ContactsLogOn();
     if (!session) return 0;
     platform::ContactsFolder* folder = platform::GetContactsFolder(session);
     platform::ContactItems* items = platform::GetContactItems(folder);
     const std::optional<int32_t> total = platform::GetContactCount(items);
+    out.SkippedFiles = platform::GetSkippedContactsFiles(items);
 
     int32_t count = 0;
-    int32_t refused = 0;
-    int32_t dated = 0;
     if (total) {
-        std::optional<int32_t> saved = ImportPass(store, items, *total, true, refused, dated);
-        if (!saved) saved = ImportPass(store, items, *total, false, refused, dated);
-        count = saved.value_or(0);
+        PassResult pass = ImportPass(store, items, *total, true);
+        if (!pass.Saved) {
+            const platform::SettingsStatus commit = pass.Refusal;
+            pass = ImportPass(store, items, *total, false);
+            // The commit's answer says more than the single saves can.
+            if (pass.Unsaved > 0) pass.Refusal = commit;
+        }
+        count = pass.Saved.value_or(0);
+        out.Unsaved = pass.Unsaved;
+        out.Refreshed = pass.Refreshed;
+        out.Refusal = pass.Unsaved > 0 ? pass.Refusal : platform::SettingsStatus::Ok;
     }
-    if (unsaved) *unsaved = refused;
-    if (refreshed) *refreshed = dated;
 
     platform::ReleaseContactItems(items);
     platform::ReleaseContactsFolder(folder);

@@ -1,21 +1,39 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/wide_string.h"
+#include "platform/contacts/contacts_service.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 
 class EntryStore;
 
+// What an import could not do, for the caller to tell the user.
+struct ContactsImportReport {
+    // Changes the settings store did not take (new entries and refreshed dates); none of them
+    // is kept in memory either.
+    int32_t Unsaved = 0;
+    // Existing birthdays that took a contact's date and are stored, so that the caller can tell
+    // a run that saved nothing from one that saved some.
+    int32_t Refreshed = 0;
+    // The settings store's answer to the first change it did not take; Busy means another
+    // program held it for the whole wait, and nothing was saved.
+    platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
+    // Contacts files that were not read, each with the reason.
+    std::vector<platform::SkippedContactsFile> SkippedFiles;
+};
+
 // Copies the birthdays of the user's contacts into the store as birthday entries and returns
-// how many new entries were saved. A contact named like an existing birthday gives that entry
-// its date instead; the store is not re-sorted. Returns 0 when the contacts cannot be opened.
-// A change the settings store did not take is not kept in memory either; unsaved, when given,
-// receives how many there were (new entries and refreshed dates), so the caller can say so.
-// refreshed, when given, receives how many existing birthdays took a contact's date and were
-// saved, so that the caller can tell a run that saved nothing from one that saved some.
-int32_t ImportContacts(EntryStore& store, int32_t* unsaved = nullptr, int32_t* refreshed = nullptr);
+// how many new entries were saved. A contact named like a stored birthday gives that entry its
+// date instead; the duplicate test sees what the settings store holds when the import runs,
+// including what other programs stored since the store was loaded (those entries are added to
+// memory). The store is not re-sorted. Returns 0 when the contacts cannot be opened.
+// The import holds the settings store for its whole run, so it waits at most once for another
+// program; after the first change the store refuses it tries no more and counts the rest.
+int32_t ImportContacts(EntryStore& store, ContactsImportReport* report = nullptr);
 
 // What the user is told after an import of count new entries: "No contacts have been
 // imported", "1 contact has been imported", "12 contacts have been imported".

@@ -10,10 +10,11 @@
 
 #include "data/contacts_import_fixture.h"
 #include "data/entry_store.h"
+#include "platform/contacts/contacts_service.h"
 #include "testing/clock_guards.h"
 #include "testing/contacts_guards.h"
-#include "platform/contacts/contacts_service.h"
 #include "testing/settings_guard.h"
+#include "testing/store_write_block.h"
 
 namespace fen {
 namespace {
@@ -39,6 +40,13 @@ std::map<std::string, StoredBirthday> StoredBirthdays() {
                                                  entry->DOBMonth, entry->DOBYear};
     }
     return result;
+}
+
+void SaveBirthday(EntryStore& store, const char16_t* first, const char16_t* last, int32_t day,
+                  int32_t month, int32_t year, bool card = false) {
+    ReminderEntry* entry = store.CreateBirthday();
+    entry->SetBirthday(first, last, day, month, year, card, false);
+    ASSERT_TRUE(store.SaveEntry(entry));
 }
 
 ReminderEntry* FindByName(EntryStore& store, const std::string& name) {
@@ -260,18 +268,18 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
     EntryStore store;
     store.LoadAll();
     int32_t count = 0;
-    int32_t unsaved = 0;
-    int32_t refreshed = 0;
+    ContactsImportReport report;
     {
         const auto size = std::filesystem::file_size(Settings.Path());
         testing::FileSizeLimitGuard limit(size + 24 * 1024);
-        count = ImportContacts(store, &unsaved, &refreshed);
+        count = ImportContacts(store, &report);
     }
     EXPECT_LT(count, 299);
-    EXPECT_GT(unsaved, 0) << "the caller is told that contacts were left out";
+    EXPECT_GT(report.Unsaved, 0) << "the caller is told that contacts were left out";
+    EXPECT_NE(report.Refusal, platform::SettingsStatus::Ok);
     // Each contact was either stored (new or as a date for Family7) or counted as refused.
-    EXPECT_EQ(count + refreshed + unsaved, 300);
-    EXPECT_EQ(refreshed, StoredBirthdays()["Given Family7"].Day == 8 ? 1 : 0);
+    EXPECT_EQ(count + report.Refreshed + report.Unsaved, 300);
+    EXPECT_EQ(report.Refreshed, StoredBirthdays()["Given Family7"].Day == 8 ? 1 : 0);
     const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
     EXPECT_EQ(static_cast<int32_t>(stored.size()), count + 1);
     ASSERT_EQ(store.Count(), static_cast<int32_t>(stored.size()));
@@ -284,6 +292,68 @@ TEST_F(ContactsImportTest, AFullDiskNeverShowsAnUnsavedEntry) {
         EXPECT_EQ(found->second.Month, entry->DOBMonth);
         EXPECT_EQ(found->second.Year, entry->DOBYear);
     }
+}
+
+// Another program (fennimore-cli, a second window) changed the store after this one loaded it.
+// The import judges duplicates by what the store holds when it runs, not by what memory held.
+TEST_F(ContactsImportTest, DuplicatesAreJudgedByWhatTheStoreHoldsNow) {
+    UseSource(WriteCards({"Cora;Ann", "Eve;Bo", "Finn;Cy"}));
+    EntryStore window;
+    SaveBirthday(window, u"Bo", u"Eve", 9, 9, 1999);
+    {
+        // The companion adds Ann Cora and deletes Bo Eve while the window runs.
+        EntryStore companion;
+        ASSERT_TRUE(companion.LoadAll());
+        SaveBirthday(companion, u"Ann", u"Cora", 5, 5, 1950, true);
+        ASSERT_TRUE(companion.DeleteEntry(companion.At(0)));
+    }
+
+    // Ann Cora only takes the card's date; Bo Eve is new again, as is Cy Finn.
+    EXPECT_EQ(ImportContacts(window), 2);
+    EntryStore reloaded;
+    ASSERT_TRUE(reloaded.LoadAll());
+    EXPECT_EQ(reloaded.Count(), 3) << "one entry per name";
+    const std::map<std::string, StoredBirthday> stored = StoredBirthdays();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored.at("Ann Cora").Day, 1);
+    EXPECT_EQ(stored.at("Ann Cora").Year, 1980);
+    // Memory holds what the store holds: the companion's entry came in with its card reminder.
+    const ReminderEntry* cora = FindByName(window, "Ann Cora");
+    ASSERT_NE(cora, nullptr);
+    EXPECT_EQ(cora->EntryKey.ToUtf8(), stored.at("Ann Cora").Key);
+    EXPECT_EQ(cora->DOBDay, 1);
+    EXPECT_EQ(cora->ScheduleFlags, ScheduleCard);
+}
+
+// Another program holds the store for longer than the import will wait: it waits once, saves
+// nothing, and counts every contact it could not save.
+TEST_F(ContactsImportTest, ABusyStoreIsWaitedForOnce) {
+    UseSource(WriteCards({"A;Al", "B;Bo", "C;Cy", "D;Di", "E;Ed", "F;Flo"}));
+    {
+        EntryStore earlier;
+        SaveBirthday(earlier, u"Bo", u"B", 9, 9, 1999);
+    }
+    EntryStore store;
+    ASSERT_TRUE(store.LoadAll());
+    ContactsImportReport report;
+    int32_t count = 0;
+    int32_t waits = 0;
+    {
+        platform::StoreWriteBlock block(Settings.Path());
+        ASSERT_TRUE(block.Held);
+        const int32_t waitsBefore = platform::SettingsBusyWaitsForTesting();
+        count = ImportContacts(store, &report);
+        waits = platform::SettingsBusyWaitsForTesting() - waitsBefore;
+    }
+
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(waits, 1);
+    // Five new entries and Bo B's new date.
+    EXPECT_EQ(report.Unsaved, 6);
+    EXPECT_EQ(report.Refusal, platform::SettingsStatus::Busy);
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.At(0)->DOBDay, 9);
+    EXPECT_EQ(StoredBirthdays().size(), 1u);
 }
 
 TEST(UnsavedContactsMessageTest, SaysNoneOrHowMany) {

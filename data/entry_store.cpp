@@ -7,6 +7,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -253,7 +254,9 @@ ReminderEntry* EntryStore::Append(EntryType type, const WideString& key) {
     entry->DOBMonth = 1;
     entry->DOBYear = 0;
     if (type == EntryType::Occasion) entry->SchedulePeriod = 7;
-    if (key.IsEmpty()) Unsaved.insert(entry.get());
+    // A key the caller chose is no safer than one allocated here: either may have been taken
+    // by another program before the entry's first save.
+    Unsaved.insert(entry.get());
     Entries.push_back(std::move(entry));
     return Entries.back().get();
 }
@@ -364,7 +367,7 @@ WideString EntryStore::AllocateEntryKey() const {
     return KeyName(Largest);
 }
 
-void EntryStore::LoadAll() {
+bool EntryStore::LoadAll() {
     Clear();
     // One pass over the application key and its subkeys gives the same entries as opening
     // each subkey in turn; only the order in which they are met differs, and the sort below
@@ -383,13 +386,43 @@ void EntryStore::LoadAll() {
             // Only the direct subkeys of the application key are entries.
             if (path.find('\\') != std::string_view::npos) return;
             ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(path));
+            Unsaved.erase(entry);
             FillEntry(*entry, ViewReader(values), today);
         });
+    // No application key (no store yet, or none in it) is an empty store, not a failure.
+    if (status == SettingsStatus::NotFound) {
+        Clear();
+        return true;
+    }
     if (status != SettingsStatus::Ok) {
         Clear();
-        return;
+        return false;
     }
     SortByPriority();
+    return true;
+}
+
+std::optional<std::vector<ReminderEntry*>> EntryStore::CatchUp() {
+    EntryStore stored;
+    if (!stored.LoadAll()) return std::nullopt;
+    std::unordered_map<std::u16string, ReminderEntry*> held;
+    for (const auto& entry : Entries) {
+        if (Unsaved.count(entry.get()) == 0) held.emplace(entry->EntryKey.View(), entry.get());
+    }
+    for (auto& fresh : stored.Entries) {
+        const auto found = held.find(std::u16string(fresh->EntryKey.View()));
+        if (found == held.end()) {
+            Entries.push_back(std::move(fresh));
+            continue;
+        }
+        *found->second = *fresh;
+        held.erase(found);
+    }
+    std::vector<ReminderEntry*> gone;
+    gone.reserve(held.size());
+    for (const auto& [key, entry] : held)
+        gone.push_back(entry);
+    return gone;
 }
 
 void EntryStore::RecomputeAll() {
@@ -417,6 +450,8 @@ void EntryStore::LoadEntry(ReminderEntry* entry) {
                                   key) == SettingsStatus::Ok) {
         FillEntry(*entry, StoreReader(key), platform::LocalToday());
         platform::CloseSettingsKey(key);
+        // The entry is now the stored one; a save of it is an edit.
+        Unsaved.erase(entry);
         return;
     }
     entry->Normalise();

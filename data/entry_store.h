@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -27,7 +28,8 @@ public:
     ReminderEntry* At(int32_t index) const;
     void Clear();
 
-    // An empty key asks AllocateEntryKey for one. Nothing is written to the settings store.
+    // An empty key asks AllocateEntryKey for one. Nothing is written to the settings store; the
+    // first save moves the entry to a free key when another program has taken this one.
     ReminderEntry* CreateBirthday(const WideString& key = {});
     ReminderEntry* CreateOccasion(const WideString& key = {});
     // Destroys the entry; it must be in the store.
@@ -39,10 +41,17 @@ public:
     WideString AllocateEntryKey() const;
 
     // The four settings and every entry, sorted by priority. A store that cannot be read
-    // leaves the defaults and no entries.
-    void LoadAll();
+    // leaves the defaults and no entries, and gives false.
+    bool LoadAll();
+    // Brings memory up to what the settings store holds now, in one read: each saved entry
+    // still stored takes its stored values (the object stays), and the entries other programs
+    // stored since are appended. Entries never saved are left alone. Gives the saved entries
+    // that are no longer stored, which stay in memory for the caller to deal with; nullopt, and
+    // nothing changed, when the store cannot be read.
+    std::optional<std::vector<ReminderEntry*>> CatchUp();
     // New DaysToGo and AgeAtNext for today, then sorted by priority.
     void RecomputeAll();
+    // Once its subkey is read, the entry is the stored one and its next save is an edit.
     void LoadEntry(ReminderEntry* entry);
     // Each returns whether the settings store took the whole change; a save or delete with
     // its "Modified" flag is one transaction, so a failure leaves the store as it was.
@@ -64,8 +73,9 @@ private:
     void SortByPriority();
 
     std::vector<std::unique_ptr<ReminderEntry>> Entries;
-    // Entries whose key was allocated here and that were never saved: another program may
-    // have stored an entry under the same key since, which their first save must not overwrite.
+    // Entries created here and never saved nor read from the settings store: another program
+    // may have stored an entry under the same key since, which their first save must not
+    // overwrite.
     std::unordered_set<const ReminderEntry*> Unsaved;
 };
 

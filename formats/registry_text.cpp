@@ -1,5 +1,6 @@
 #include "formats/registry_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -81,6 +82,21 @@ std::string ValueLine(const RegistryValue& value) {
 }
 
 // --- Reading -------------------------------------------------------------------------------
+
+// Registry text never holds a zero byte; UTF-16 without its byte order mark is full of them,
+// every other byte. Told apart, the user hears what to do instead of "expected header".
+bool LooksLikeUtf16WithoutMark(std::string_view bytes) {
+    const size_t sample = std::min<size_t>(bytes.size(), 512) & ~size_t{1};
+    if (sample < 2) return false;
+    size_t zeroEven = 0;
+    size_t zeroOdd = 0;
+    for (size_t i = 0; i < sample; ++i) {
+        if (bytes[i] != '\0') continue;
+        (i % 2 == 0 ? zeroEven : zeroOdd) += 1;
+    }
+    const size_t pairs = sample / 2;
+    return zeroOdd * 2 > pairs || zeroEven * 2 > pairs;
+}
 
 bool DecodeFile(std::string_view bytes, std::string& utf8) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
@@ -359,6 +375,14 @@ bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& chan
     changes.clear();
     error.clear();
     std::string text;
+    const bool hasMark =
+        bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF");
+    if (!hasMark && LooksLikeUtf16WithoutMark(bytes)) {
+        error =
+            "the file is UTF-16 without a byte order mark; save it as UTF-8, or as "
+            "UTF-16LE with a byte order mark";
+        return false;
+    }
     if (!DecodeFile(bytes, text)) {
         error = "the file is neither UTF-8 nor UTF-16LE with a byte order mark";
         return false;

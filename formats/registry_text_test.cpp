@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace fen::formats {
 namespace {
 
@@ -23,6 +22,9 @@ TEST(RegistryTextTest, MalformedTextIsRefusedWithItsLine) {
         {"empty file", "\n\n", "the file is empty"},
         {"older header", "REGEDIT4\n", "line 1: expected"},
         {"not UTF-8", Head + "[HKEY_CURRENT_USER\\A\xC3\x28]\n", "neither UTF-8"},
+        // Saved by an editor that leaves the byte order mark out.
+        {"UTF-16LE without its mark", Utf16(u"Windows Registry Editor Version 5.00\r\n"),
+         "UTF-16 without a byte order mark"},
         {"value before a key", Head + "\"A\"=\"x\"\n", "line 3: a value before the first key"},
         {"other root", Head + "[HKEY_LOCAL_MACHINE\\Software]\n", "line 3: a key outside"},
         {"root name run on", Head + "[HKEY_CURRENT_USERS\\A]\n", "line 3: a key outside"},

@@ -133,35 +133,43 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-// Splits "group.NAME;PARAM=value;BARE;X=\"a;b\"" into the name and its parameters.
+// Real cards carry a handful of parameters; beyond this many the rest are ignored, so that a
+// damaged head of millions of them costs no more memory than its own bytes.
+constexpr size_t MaxParameters = 64;
+
+// Splits "group.NAME;PARAM=value;BARE;X=\"a;b\"" into the name and its parameters. Empty
+// pieces (";;") carry nothing and are dropped.
 PropertyHead ParseHead(std::string_view head) {
-    std::vector<std::string_view> pieces;
+    PropertyHead result;
+    bool named = false;
+    auto take = [&result, &named](std::string_view piece) {
+        piece = TrimBlanks(piece);
+        if (!named) {
+            named = true;
+            const size_t dot = piece.rfind('.');
+            if (dot != std::string_view::npos) piece.remove_prefix(dot + 1);
+            result.Name = piece;
+            return;
+        }
+        if (piece.empty() || result.Parameters.size() >= MaxParameters) return;
+        const size_t equals = piece.find('=');
+        if (equals == std::string_view::npos) {
+            result.Parameters.push_back({{}, piece});
+            return;
+        }
+        result.Parameters.push_back(
+            {TrimBlanks(piece.substr(0, equals)), Unquote(TrimBlanks(piece.substr(equals + 1)))});
+    };
     size_t start = 0;
     bool inQuotes = false;
     for (size_t i = 0; i < head.size(); ++i) {
         if (head[i] == '"') inQuotes = !inQuotes;
         if (head[i] == ';' && !inQuotes) {
-            pieces.push_back(head.substr(start, i - start));
+            take(head.substr(start, i - start));
             start = i + 1;
         }
     }
-    pieces.push_back(head.substr(start));
-
-    PropertyHead result;
-    std::string_view name = TrimBlanks(pieces.front());
-    const size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    result.Name = name;
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        const std::string_view piece = TrimBlanks(pieces[i]);
-        const size_t equals = piece.find('=');
-        if (equals == std::string_view::npos) {
-            result.Parameters.push_back({{}, piece});
-            continue;
-        }
-        result.Parameters.push_back(
-            {TrimBlanks(piece.substr(0, equals)), Unquote(TrimBlanks(piece.substr(equals + 1)))});
-    }
+    take(head.substr(start));
     return result;
 }
 
@@ -243,11 +251,12 @@ std::u16string Unescape(std::u16string_view text) {
     return result;
 }
 
-// Components of a structured value, split only on a ";" that no backslash escapes.
-std::vector<std::u16string> SplitComponents(std::u16string_view text) {
+// The first count components of a structured value, split only on a ";" that no backslash
+// escapes; missing ones are empty. What follows them is never copied, however long it is.
+std::vector<std::u16string> SplitComponents(std::u16string_view text, size_t count) {
     std::vector<std::u16string> components;
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size() && components.size() < count; ++i) {
         if (text[i] == u'\\') {
             ++i;
             continue;
@@ -257,7 +266,9 @@ std::vector<std::u16string> SplitComponents(std::u16string_view text) {
             start = i + 1;
         }
     }
-    components.push_back(Unescape(text.substr(std::min(start, text.size()))));
+    if (components.size() < count)
+        components.push_back(Unescape(text.substr(std::min(start, text.size()))));
+    components.resize(count);
     return components;
 }
 
@@ -318,9 +329,10 @@ public:
         if (EqualsIgnoringCase(head.Name, "N") && !HaveName) {
             const std::optional<std::u16string> text = DecodeValue(head, raw, transcoded);
             if (!text) return;
-            std::vector<std::u16string> parts = SplitComponents(*text);
-            std::u16string family = parts.empty() ? std::u16string() : parts[0];
-            std::u16string given = parts.size() > 1 ? parts[1] : std::u16string();
+            // Family name and given name come first; the others are not used.
+            std::vector<std::u16string> parts = SplitComponents(*text, 2);
+            std::u16string family = std::move(parts[0]);
+            std::u16string given = std::move(parts[1]);
             if (!HasVisibleText(family) && !HasVisibleText(given)) return;
             Contact.FirstName = std::move(given);
             Contact.LastName = std::move(family);

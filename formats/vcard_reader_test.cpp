@@ -1,6 +1,7 @@
 #include "formats/vcard_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -245,6 +246,34 @@ TEST(VCardReaderTest, BirthdayForms) {
         SCOPED_TRACE(c.Name);
         const std::optional<CalendarDate> got = ParseVCardBirthday(c.Value, c.OmitYear);
         EXPECT_TRUE(SameDate(got, c.Want)) << Describe(got) << " vs " << Describe(c.Want);
+    }
+}
+
+// A name followed by ten million separators, in the value and among the parameters: the
+// reader keeps the two name parts it needs instead of one text per separator.
+TEST(VCardReaderTest, LongRunsOfSeparatorsAreReadInOnePass) {
+    const std::string separators(10 * 1000 * 1000, ';');
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        Expected Want;
+    };
+    const std::vector<Case> cases = {
+        {"in the name's value",
+         "BEGIN:VCARD\r\nN:Doe;Ann" + separators + "\r\nBDAY:19700301\r\nEND:VCARD\r\n",
+         {u"Ann", u"Doe", March1st1970}},
+        {"among the name's parameters",
+         "BEGIN:VCARD\r\nN" + separators + ":Doe;Ann\r\nBDAY:19700301\r\nEND:VCARD\r\n",
+         {u"Ann", u"Doe", March1st1970}},
+    };
+    for (const Case& c : cases) {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        ExpectContacts(ReadVCards(c.Bytes), {c.Want}, c.Name);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        // One text per separator took 837 MB here; the input itself is 10 MB.
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << c.Name << ", kB";
     }
 }
 

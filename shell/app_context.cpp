@@ -31,7 +31,7 @@ AppContext::AppContext() {
     BoldFont = platform::CreateFont(description);
     Store = std::make_unique<EntryStore>();
     DayLoaded = TodayDateKey();
-    Store->LoadAll();
+    StoreLoaded = Store->LoadAll();
 }
 
 AppContext::~AppContext() {

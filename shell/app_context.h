@@ -28,6 +28,8 @@ public:
     // the date changes between loading and the main window's creation, the window's first
     // refresh then sees the change instead of showing the old day's counts until the next one.
     int32_t DayLoaded = 0;
+    // Whether the store could be read at start; when not, start-up tells the user why.
+    bool StoreLoaded = true;
 };
 
 // The one AppContext of the process.

@@ -1,6 +1,7 @@
 #include "shell/entry_commands.h"
 
 #include <string_view>
+#include <vector>
 
 #include "base/wide_string.h"
 #include "data/contacts_import.h"
@@ -9,7 +10,9 @@
 #include "data/reminder_entry.h"
 #include "editors/birthday_dialog.h"
 #include "editors/occasion_dialog.h"
+#include "platform/settings/settings_store.h"
 #include "platform/window/message_box.h"
+#include "platform/window/wait_cursor.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 
@@ -29,6 +32,13 @@ constexpr char16_t NewEntryNotSaved[] =
 constexpr char16_t EditNotSaved[] =
     u"The changes could not be saved because the settings store could not be changed. "
     u"The reminder keeps its previous details.";
+constexpr char16_t StoreBusyForImport[] =
+    u"Another program is using the settings store, so no contacts have been imported. "
+    u"Try again when it has finished.";
+constexpr char16_t FilesNotRead[] =
+    u"These contacts files were not read, so their contacts have not been imported:";
+// More lines would make the box taller than the screen; the count of the rest stands for them.
+constexpr size_t FilesNamedAtMost = 10;
 
 void RunEditor(MainWindow& window, ReminderEntry& entry, bool isNew) {
     EntryStore& store = *App().Store;
@@ -64,6 +74,20 @@ void NewEntry(MainWindow& window, EntryType type) {
     window.List.RemoveRow(entry);
     store.RemoveEntry(entry);
     Tell(window, NewEntryNotSaved, WarningFlags);
+}
+
+WideString SkippedFilesMessage(const std::vector<platform::SkippedContactsFile>& files) {
+    WideString text(FilesNotRead);
+    for (size_t i = 0; i < files.size() && i < FilesNamedAtMost; ++i) {
+        text += WideString(u"\n") + WideString::FromUtf8(files[i].Path) + WideString(u": ") +
+                WideString::FromUtf8(files[i].Reason);
+    }
+    if (files.size() > FilesNamedAtMost) {
+        text += WideString(u"\nand ") +
+                WideString::FromNumber(static_cast<int32_t>(files.size() - FilesNamedAtMost)) +
+                WideString(u" more");
+    }
+    return text;
 }
 
 void RebuildList(MainWindow& window) {
@@ -107,13 +131,27 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
 }
 
 void ImportFromContacts(MainWindow& window) {
-    int32_t unsaved = 0;
-    int32_t refreshed = 0;
-    const int32_t count = ImportContacts(*App().Store, &unsaved, &refreshed);
+    ContactsImportReport report;
+    int32_t count = 0;
+    {
+        // Reading a large folder, or waiting for another program to let go of the store, keeps
+        // the window from answering for a while.
+        const platform::WaitCursor waiting;
+        count = ImportContacts(*App().Store, &report);
+    }
+    // The import waited once and saved nothing; one message says so and what to do.
+    if (report.Refusal == platform::SettingsStatus::Busy) {
+        Tell(window, StoreBusyForImport, WarningFlags);
+        return;
+    }
     Tell(window, ImportedContactsMessage(count).View(), InformationFlags);
     if (count > 0) RebuildList(window);
-    if (unsaved > 0) {
-        Tell(window, UnsavedContactsMessage(unsaved, count + refreshed).View(), WarningFlags);
+    if (report.Unsaved > 0) {
+        Tell(window, UnsavedContactsMessage(report.Unsaved, count + report.Refreshed).View(),
+             WarningFlags);
+    }
+    if (!report.SkippedFiles.empty()) {
+        Tell(window, SkippedFilesMessage(report.SkippedFiles).View(), WarningFlags);
     }
     // Also when nothing was added: an import that only refreshed dates changed rows, and our
     // windows keep their pixels under a message box, so the old rows would stay until the next

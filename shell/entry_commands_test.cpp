@@ -1,7 +1,6 @@
 #include "shell/entry_commands.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -19,17 +18,13 @@
 #include "data/occurrence_calendar.h"
 #include "editors/dialog_test_support.h"
 #include "list/list_messages.h"
-#include "testing/clock_guards.h"
-#include "testing/contacts_guards.h"
 #include "platform/contacts/contacts_service.h"
+#include "platform/running_copy/running_copy.h"
+#include "platform/settings/settings_store.h"
 #include "platform/window/graphics.h"
 #include "platform/window/message_box.h"
-#include "platform/running_copy/running_copy.h"
-#include "testing/runtime_folder_guard.h"
 #include "platform/window/scroll_bar.h"
-#include "testing/settings_guard.h"
-#include "platform/settings/settings_store.h"
-#include "testing/window/test_seams.h"
+#include "platform/window/wait_cursor.h"
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "resources/shell_resource_ids.h"
@@ -37,35 +32,20 @@
 #include "shell/main_window.h"
 #include "shell/shell_test_support.h"
 #include "shell/startup.h"
+#include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
+#include "testing/runtime_folder_guard.h"
+#include "testing/settings_guard.h"
+#include "testing/store_write_block.h"
+#include "testing/window/test_seams.h"
 
 namespace fen {
 namespace {
 
+using platform::StoreWriteBlock;
 using platform::WindowHandle;
 using testing::Choose;
 using testing::Key;
-
-// Another process holds the settings store's write lock, and our writes give up quickly: every
-// save and delete fails while the guard lives, as they do on a store that cannot be written.
-class StoreWriteBlock {
-public:
-    explicit StoreWriteBlock(const std::string& path) {
-        sqlite3_open(path.c_str(), &Other);
-        Held = sqlite3_exec(Other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        platform::SetSettingsBusyTimeoutForTesting(50);
-    }
-    ~StoreWriteBlock() {
-        platform::SetSettingsBusyTimeoutForTesting(std::nullopt);
-        sqlite3_exec(Other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(Other);
-    }
-    StoreWriteBlock(const StoreWriteBlock&) = delete;
-    StoreWriteBlock& operator=(const StoreWriteBlock&) = delete;
-    bool Held = false;
-
-private:
-    sqlite3* Other = nullptr;
-};
 
 std::string Name(const ReminderEntry& entry) {
     return (entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description).ToUtf8();
@@ -451,8 +431,9 @@ TEST_F(EntryCommandsTest, AChangeTheStoreRefusesIsToldAndNotShown) {
              UseContacts({"N:Dunn;Cy;;;\r\nBDAY:1980-04-01", "N:Brown;Zoe;;;\r\nBDAY:1991-01-01"});
              Send(MsgImportContacts);
          },
-         u"No contact could be saved because the settings store could not be changed. Nothing "
-         u"has been imported.",
+         // One wait for the whole import, then one message.
+         u"Another program is using the settings store, so no contacts have been imported. "
+         u"Try again when it has finished.",
          "-"},
     };
     const std::map<std::string, std::string> before = Stored();
@@ -467,7 +448,8 @@ TEST_F(EntryCommandsTest, AChangeTheStoreRefusesIsToldAndNotShown) {
             c.Request();
         }
         ExpectListShowsItsRows();
-        ASSERT_FALSE(boxes.Shown.empty());
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        EXPECT_FALSE(platform::IsWaitCursorShown());
         const platform::MessageBoxRecord& warning = boxes.Shown.back();
         EXPECT_EQ(warning.Text, c.Warning);
         EXPECT_EQ(warning.Caption, u"Fennimore");

@@ -10,6 +10,7 @@
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+#include "shell/store_problem.h"
 
 namespace fen {
 
@@ -75,6 +76,7 @@ bool StartUp(AppContext& context, platform::InstanceHandle instance, const WideS
     platform::SendMessage(window, platform::MsgCommand, CommandSortByPriority, 0);
     platform::ShowWindow(window, showMode);
     platform::UpdateWindow(window);
+    TellIfStoreUnreadable(window, context.StoreLoaded);
     return true;
 }
 

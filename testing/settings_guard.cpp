@@ -8,4 +8,8 @@ void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds) {
     internal::OverrideBusyTimeout(milliseconds);
 }
 
+int32_t SettingsBusyWaitsForTesting() {
+    return internal::BusyWaitCount();
+}
+
 }  // namespace fen::platform

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,8 @@ namespace fen::platform {
 // How long a write waits for another process's lock before it reports Busy; nullopt restores
 // the normal timeout.
 void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds);
+// How many writes so far gave up after waiting the whole busy timeout for another process.
+int32_t SettingsBusyWaitsForTesting();
 
 // Points the settings store at a file in a fresh temporary folder for the life of the guard
 // and puts FENNIMORE_SETTINGS back afterwards (tests only). The file itself is not created, so

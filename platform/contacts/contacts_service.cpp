@@ -1,7 +1,5 @@
 #include "platform/contacts/contacts_service.h"
 
-#include "platform/contacts/overrides.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,6 +10,8 @@
 #include <vector>
 
 #include "formats/vcard_reader.h"
+#include "platform/contacts/contacts_file.h"
+#include "platform/contacts/overrides.h"
 
 namespace fen::platform {
 
@@ -28,6 +28,7 @@ struct ContactsFolder {
 
 struct ContactItems {
     std::vector<VCardContact> Contacts;
+    std::vector<SkippedContactsFile> Skipped;
 };
 
 struct ContactItem {
@@ -194,14 +195,17 @@ QStringList SourceFiles(const QString& source) {
     return files;
 }
 
-void AppendCardsOf(const QString& path, std::vector<VCardContact>& contacts) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    std::vector<VCardContact> cards =
-        ReadVCards(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+void AppendCardsOf(const QString& path, ContactItems& items) {
+    const std::string localPath = QFile::encodeName(path).toStdString();
+    std::string bytes;
+    std::string reason;
+    if (!ReadContactsFile(localPath, bytes, reason)) {
+        items.Skipped.push_back({localPath, reason});
+        return;
+    }
+    std::vector<VCardContact> cards = ReadVCards(bytes);
     for (VCardContact& card : cards)
-        contacts.push_back(std::move(card));
+        items.Contacts.push_back(std::move(card));
 }
 
 }  // namespace
@@ -230,8 +234,13 @@ ContactItems* GetContactItems(ContactsFolder* folder) {
     if (!folder || Fails(ContactsStep::Items)) return nullptr;
     auto* items = new ContactItems;
     for (const QString& path : SourceFiles(folder->Source))
-        AppendCardsOf(path, items->Contacts);
+        AppendCardsOf(path, *items);
     return HandOut(items);
+}
+
+std::vector<SkippedContactsFile> GetSkippedContactsFiles(const ContactItems* items) {
+    if (!items) return {};
+    return items->Skipped;
 }
 
 void ReleaseContactItems(ContactItems* items) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock/clock.h"
 
@@ -38,8 +39,16 @@ void ContactsLogOff(ContactsSession* session);
 ContactsFolder* GetContactsFolder(ContactsSession* session);
 void ReleaseContactsFolder(ContactsFolder* folder);
 
-// Reads every card of the source. Unreadable files are passed over.
+// Reads every card of the source. Files that cannot be read, are not regular files or are
+// larger than ContactsFileSizeLimit (contacts_file.h) are passed over.
 ContactItems* GetContactItems(ContactsFolder* folder);
+
+// The files GetContactItems passed over, in the order met, each with the reason for the user.
+struct SkippedContactsFile {
+    std::string Path;
+    std::string Reason;
+};
+std::vector<SkippedContactsFile> GetSkippedContactsFiles(const ContactItems* items);
 void ReleaseContactItems(ContactItems* items);
 std::optional<int32_t> GetContactCount(const ContactItems* items);
 

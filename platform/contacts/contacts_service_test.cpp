@@ -1,16 +1,19 @@
 #include "platform/contacts/contacts_service.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "testing/contacts_guards.h"
+#include "platform/contacts/contacts_file.h"
 #include "platform/window/contacts_source_dialog.h"
+#include "testing/contacts_guards.h"
 #include "testing/window/test_seams.h"
 
 namespace fen::platform {
@@ -144,6 +147,70 @@ TEST_F(ContactsServiceTest, FolderIsSearchedRecursivelyForVCardFilesInPathOrder)
 
     SetContactsSourceForProcess((root + "/nothing").toStdString());
     EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{}));
+}
+
+// A source that never ends (a pipe nobody writes to, a link to an endless device) or that is
+// too large is passed over and named, and the cards beside it are still read.
+TEST_F(ContactsServiceTest, FilesThatAreNotRegularOrTooLargeArePassedOverAndNamed) {
+    struct Case {
+        const char* Name;
+        // Makes the source in the folder given and returns the path to import from.
+        std::function<QString(const QString& folder)> Make;
+        std::vector<std::u16string> LastNames;
+        std::vector<std::string> Skipped;  // file name: reason
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe as the source",
+         [](const QString& folder) {
+             mkfifo((folder + "/pipe.vcf").toLocal8Bit().constData(), 0600);
+             return folder + "/pipe.vcf";
+         },
+         {},
+         {"pipe.vcf: it is not a regular file"}},
+        {"a link to an endless device in a folder",
+         [](const QString& folder) {
+             WriteFile(folder + "/a.vcf", Card("Kept", "x"));
+             QFile::link("/dev/zero", folder + "/z.vcf");
+             return folder;
+         },
+         {u"Kept"},
+         {"z.vcf: it is not a regular file"}},
+        {"a file past the size limit",
+         [](const QString& folder) {
+             QFile big(folder + "/big.vcf");
+             if (big.open(QIODevice::WriteOnly)) big.resize(ContactsFileSizeLimit + 1);
+             WriteFile(folder + "/c.vcf", Card("Kept", "x"));
+             return folder;
+         },
+         {u"Kept"},
+         {"big.vcf: it is larger than 64 MB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir folder;
+        SetContactsSourceForProcess(c.Make(folder.path()).toStdString());
+        ContactsSession* session = ContactsLogOn();
+        ASSERT_NE(session, nullptr);
+        ContactsFolder* contactsFolder = GetContactsFolder(session);
+        ContactItems* items = GetContactItems(contactsFolder);
+        std::vector<std::u16string> names;
+        for (int32_t i = 1; i <= GetContactCount(items).value_or(0); ++i) {
+            ContactItem* item = GetContactItem(items, i);
+            names.push_back(GetContactLastName(item).value_or(u"?"));
+            ReleaseContactItem(item);
+        }
+        std::vector<std::string> skipped;
+        for (const SkippedContactsFile& file : GetSkippedContactsFiles(items)) {
+            skipped.push_back(
+                QFileInfo(QString::fromStdString(file.Path)).fileName().toStdString() + ": " +
+                file.Reason);
+        }
+        ReleaseContactItems(items);
+        ReleaseContactsFolder(contactsFolder);
+        ContactsLogOff(session);
+        EXPECT_EQ(names, c.LastNames);
+        EXPECT_EQ(skipped, c.Skipped);
+    }
 }
 
 TEST_F(ContactsServiceTest, ItemsOutsideOneToCountAndFailedStepsGiveNothing) {

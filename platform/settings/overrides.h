@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 // How long a write waits for another process's lock before it reports Busy; nullopt restores
@@ -7,5 +8,8 @@
 namespace fen::platform::internal {
 
 void OverrideBusyTimeout(std::optional<int> milliseconds);
+
+// How many writes so far gave up after waiting the whole busy timeout; only testing/ asks.
+int32_t BusyWaitCount();
 
 }  // namespace fen::platform::internal

@@ -148,6 +148,5 @@ TEST(RegistryTextTest, ImportIsAllOrNothing) {
     EXPECT_EQ(tree[1].Path, "#1");
 }
 
-
 }  // namespace
 }  // namespace fen::platform

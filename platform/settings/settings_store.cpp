@@ -1,7 +1,5 @@
 #include "platform/settings/settings_store.h"
 
-#include "platform/settings/overrides.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -18,6 +16,7 @@
 #include <unordered_map>
 
 #include "formats/unicode_text.h"
+#include "platform/settings/overrides.h"
 
 namespace fen::platform {
 
@@ -107,6 +106,12 @@ SettingsKey& NextHandle() {
 int& BusyTimeout() {
     static int timeout = BusyTimeoutMs;
     return timeout;
+}
+
+// Writes that gave up after waiting the whole busy timeout for another process (tests only).
+int32_t& BusyWaits() {
+    static int32_t count = 0;
+    return count;
 }
 
 std::string& LastProblem() {
@@ -215,8 +220,36 @@ bool QueryInt(sqlite3* db, const char* sql, int64_t& value, int& code) {
     return code == SQLITE_ROW;
 }
 
-// Reads the header fields that say whose file this is. Reads only; a file of another program
-// or a damaged one is reported and never touched.
+// SQLite keeps its journal files beside the store, so a store whose folder we cannot write
+// cannot be opened even when the file itself can be read; saying "cannot be read" then sends
+// the user to the wrong place.
+std::string AccessProblem(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (access(path.c_str(), R_OK) == 0 && access(folder.c_str(), W_OK | X_OK) != 0) {
+        return path + " can be read, but its folder " + folder + " cannot be written (" +
+               std::strerror(errno) + "), and the settings store keeps its journal files there";
+    }
+    return path + " cannot be read: permission denied";
+}
+
+// The tables every operation uses, with the columns it reads; a file with our marks whose
+// tables are gone or altered is damaged, not empty.
+bool HasOurTables(sqlite3* db, std::string& problem) {
+    for (const char* sql : {"SELECT id, parent, name FROM keys LIMIT 0",
+                            "SELECT key, name, type, data FROM vals LIMIT 0"}) {
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        sqlite3_finalize(statement);
+        if (code != SQLITE_OK) {
+            problem = sqlite3_errmsg(db);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads the header fields that say whose file this is, and whether our tables are there.
+// Reads only; a file of another program or a damaged one is reported and never touched.
 SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
     int64_t applicationId = 0;
     int64_t version = 0;
@@ -232,7 +265,7 @@ SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
                                                              : "it is not a database file") +
                             "); it was left untouched";
         } else if (status == SettingsStatus::AccessDenied) {
-            LastProblem() = path + " cannot be read: permission denied";
+            LastProblem() = AccessProblem(path);
         } else if (status == SettingsStatus::Busy) {
             LastProblem() = path + " is locked by another process";
         } else {
@@ -241,6 +274,12 @@ SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
         return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
     }
     if (applicationId == ApplicationId && version == SchemaVersion) {
+        std::string problem;
+        if (!HasOurTables(db, problem)) {
+            LastProblem() = path + " is a Fennimore settings store whose tables are damaged (" +
+                            problem + "); it was left untouched";
+            return SettingsStatus::NotAStore;
+        }
         state = FileState::Valid;
         return SettingsStatus::Ok;
     }
@@ -309,6 +348,14 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     }
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
+        // A link whose target is gone (a disk not mounted, a file moved) is no new user's
+        // missing store: writing through it would put the reminders somewhere unexpected.
+        if (errno == ENOENT && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            std::error_code ignored;
+            const std::string target = std::filesystem::read_symlink(path, ignored).string();
+            LastProblem() = path + " is a symbolic link to " + target + ", which does not exist";
+            return SettingsStatus::Failed;
+        }
         if (errno != ENOENT) {
             LastProblem() = path + " cannot be read: " + std::strerror(errno);
             return errno == EACCES ? SettingsStatus::AccessDenied : SettingsStatus::Failed;
@@ -422,6 +469,7 @@ SettingsStatus BeginTransaction(Session& session) {
         sqlite3_exec(session.Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     }
     const int code = sqlite3_exec(session.Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if ((code & 0xFF) == SQLITE_BUSY) ++BusyWaits();
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.InTransaction = true;
     session.TransactionFailure = SettingsStatus::Ok;
@@ -986,6 +1034,11 @@ const char* SettingsStatusText(SettingsStatus status) {
 }  // namespace fen::platform
 
 namespace fen::platform {
+
+int32_t internal::BusyWaitCount() {
+    std::lock_guard lock(Lock());
+    return BusyWaits();
+}
 
 void internal::OverrideBusyTimeout(std::optional<int> milliseconds) {
     std::lock_guard lock(Lock());

@@ -67,9 +67,9 @@ using DialogProc = intptr_t (*)(WindowHandle dialog, uint32_t message, uintptr_t
 
 // Runs the dialog modally over owner (input to other windows is blocked meanwhile) in a nested
 // loop that keeps delivering posted messages and timers to all windows. Returns the EndDialog
-// result, or -1 when the template is not registered. The dialog ends only through EndDialog: closing the
-// window and the Enter key send MsgCommand with id 1 (the caption OK) to the procedure, and
-// Escape does nothing.
+// result, or -1 when the template is not registered. The dialog ends only through EndDialog:
+// closing the window and the Enter key send MsgCommand with id 1 (the caption OK) to the procedure,
+// and Escape does nothing.
 intptr_t DialogBox(int32_t templateId, WindowHandle owner, DialogProc proc, intptr_t initParam);
 intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandle owner,
                                DialogProc proc, intptr_t initParam);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/window/handles.h"
+
+namespace fen {
+
+// Tells the user, in one message box over owner, when the settings store exists but could not
+// be read at start (damaged, another program's file, a link to nothing, a folder the program
+// cannot use): the list then starts empty, which must not look as if the reminders were lost.
+// loaded is what loading the store gave. A store that does not exist yet is no problem. Only
+// reads the store. Returns whether it told.
+bool TellIfStoreUnreadable(platform::WindowHandle owner, bool loaded);
+
+}  // namespace fen
