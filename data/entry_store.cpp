@@ -364,7 +364,7 @@ WideString EntryStore::AllocateEntryKey() const {
     return KeyName(Largest);
 }
 
-void EntryStore::LoadAll() {
+bool EntryStore::LoadAll() {
     Clear();
     // One pass over the application key and its subkeys gives the same entries as opening
     // each subkey in turn; only the order in which they are met differs, and the sort below
@@ -387,9 +387,10 @@ void EntryStore::LoadAll() {
         });
     if (status != SettingsStatus::Ok) {
         Clear();
-        return;
+        return status == SettingsStatus::NotFound;
     }
     SortByPriority();
+    return true;
 }
 
 void EntryStore::RecomputeAll() {

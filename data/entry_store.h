@@ -39,8 +39,8 @@ public:
     WideString AllocateEntryKey() const;
 
     // The four settings and every entry, sorted by priority. A store that cannot be read
-    // leaves the defaults and no entries.
-    void LoadAll();
+    // leaves the defaults and no entries, and false: nothing stored yet is no failure.
+    bool LoadAll();
     // New DaysToGo and AgeAtNext for today, then sorted by priority.
     void RecomputeAll();
     void LoadEntry(ReminderEntry* entry);

@@ -6,6 +6,7 @@ if(FEN_PHASE STREQUAL "sources")
     ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/entry_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/state_report.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/store_follower.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup.cpp)
 else()
   add_executable(fennimore ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

@@ -67,6 +67,7 @@ void WriteStateReport(const MainWindow& window) {
             out << MenuLine(menu, command) << "\n";
         out << "day\t" << DayText(window.DayShown) << "\n";
         out << "recomputed\t" << window.TimerRecomputes << "\n";
+        out << "reloads\t" << window.Follower.Reloads << "\n";
         for (const ReminderEntry* entry : list.Rows())
             out << "row\t" << entry->EntryKey.ToUtf8() << "\t" << RowName(*entry) << "\t"
                 << entry->DaysToGo << "\n";
