@@ -16,5 +16,6 @@ else()
   fen_add_test(NAME shell_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_context_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/store_follower_test.cpp
     LIBS fen_shell)
 endif()

@@ -16,13 +16,14 @@ namespace fen {
 
 namespace {
 
+// What the store holds of an entry. The day counts are left out: they follow from the date, and
+// the timer recomputes them for a new day by itself.
 bool SameStoredEntry(const ReminderEntry& a, const ReminderEntry& b) {
     return a.EntryKey == b.EntryKey && a.Type == b.Type && a.FirstName == b.FirstName &&
            a.LastName == b.LastName && a.Description == b.Description && a.DOBDay == b.DOBDay &&
            a.DOBMonth == b.DOBMonth && a.DOBYear == b.DOBYear &&
            a.ScheduleFlags == b.ScheduleFlags && a.SchedulePeriod == b.SchedulePeriod &&
-           a.TaskText == b.TaskText && a.DaysToGo == b.DaysToGo && a.AgeAtNext == b.AgeAtNext &&
-           a.LS1 == b.LS1 && a.LS2 == b.LS2;
+           a.TaskText == b.TaskText && a.LS1 == b.LS1 && a.LS2 == b.LS2;
 }
 
 // Whether two stores hold the same entries, whatever their order. This process's own saves
