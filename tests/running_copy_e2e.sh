@@ -29,16 +29,19 @@ launch() { LD_PRELOAD=$libfaketime FAKETIME="@$today" timeout 30 "$program" "$@"
 
 echo "# a first launch ignores its command line"
 start "$today"
-import -window "$window" "$work/plain.png" 2>/dev/null
+timeout 20 import -window "$window" "$work/plain.png" 2>/dev/null
 stop
-start "$today" -qwindowtitle Other -reverse
+# A window renamed by Qt is still driven below, so that one fault does not hide the others.
+start "$today" -qwindowtitle Other -reverse || { find_titled Other && window=$found; }
 check "-qwindowtitle does not rename the window" "0" \
     "$(xdotool search --onlyvisible --name '^Other$' 2>/dev/null | wc -l)"
-import -window "$window" "$work/options.png" 2>/dev/null
+timeout 20 import -window "$window" "$work/options.png" 2>/dev/null
 differing=$(compare -metric AE "$work/plain.png" "$work/options.png" null: 2>&1)
 check "-reverse leaves the window as it is (pixels differing)" "0" "$differing"
 
 echo "# a later launch judges the command line as given"
+stop
+start "$today"
 bar_button 1
 choose_item 2
 wait_until 30 field_is sort ByName
