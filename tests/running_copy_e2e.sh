@@ -28,16 +28,15 @@ socket_file() { find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'fennimore-*' 
 launch() { LD_PRELOAD=$libfaketime FAKETIME="@$today" timeout 30 "$program" "$@"; }
 
 echo "# a first launch ignores its command line"
-start "$today"
-timeout 20 import -window "$window" "$work/plain.png" 2>/dev/null
-stop
 # A window renamed by Qt is still driven below, so that one fault does not hide the others.
 start "$today" -qwindowtitle Other -reverse || { find_titled Other && window=$found; }
 check "-qwindowtitle does not rename the window" "0" \
     "$(xdotool search --onlyvisible --name '^Other$' 2>/dev/null | wc -l)"
-timeout 20 import -window "$window" "$work/options.png" 2>/dev/null
-differing=$(compare -metric AE "$work/plain.png" "$work/options.png" null: 2>&1)
-check "-reverse leaves the window as it is (pixels differing)" "0" "$differing"
+# Mirrored, the bar's buttons would stand at the right end and the click would open nothing.
+bar_button 1
+choose_item 2  # Sort > By Name
+wait_until 30 field_is sort ByName
+check "-reverse leaves the bar as it is" "ByName" "$(report_field sort)"
 
 echo "# a later launch judges the command line as given"
 stop
