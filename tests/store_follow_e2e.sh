@@ -30,8 +30,8 @@ store_keys() { LD_PRELOAD=$libfaketime FAKETIME="@$today" "$cli" list | cut -f1 
 same_keys() { [ "$(window_keys)" = "$(store_keys)" ]; }
 now_ms() { date +%s%3N; }
 
-# companion_then NAME CONDITION...: runs the companion's change given in $change (a command
-# line), then waits for the condition and reports how long the window took.
+# shown_after NAME CONDITION...: after a change by the companion, waits for the condition and
+# reports how long the window took.
 shown_after() {
     local name=$1; shift
     local started
@@ -46,6 +46,7 @@ shown_after() {
 }
 row_name_is() { [ "$(report_row_name "$1")" = "$2" ]; }
 has_row() { [ -n "$(report_row_name "$1")" ]; }
+has_rows() { for k in "$@"; do has_row "$k" || return 1; done; }
 no_row() { [ -z "$(report_row_name "$1")" ]; }
 
 start "$today"
@@ -105,7 +106,8 @@ BDAY:1990-03-11
 END:VCARD
 VCF
 "$cli" import-contacts "$work/contacts.vcf" >/dev/null || fail "companion imports contacts"
-shown_after "imported contacts" same_keys
+# Cora Diaz is there already; Eva and Finn take the next keys.
+shown_after "imported contacts" has_rows '#6' '#7'
 check "imported: every entry once" "$(store_keys)" "$(window_keys)"
 check "imported: no name twice" "" \
     "$(awk -F'\t' '$1 == "row" { print $3 }' "$FENNIMORE_STATE_REPORT" | sort | uniq -d)"
