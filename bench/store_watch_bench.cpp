@@ -15,8 +15,8 @@ void BM_UnchangedStore(benchmark::State& state) {
     EntryStore writer;
     for (int i = 0; i < 1000; ++i) {
         ReminderEntry* entry = writer.CreateBirthday();
-        entry->SetBirthday(WideString(u"Guest"), WideString::FromNumber(i), 1 + i % 28,
-                           1 + i % 12, 1980, false, false);
+        entry->SetBirthday(WideString(u"Guest"), WideString::FromNumber(i), 1 + i % 28, 1 + i % 12,
+                           1980, false, false);
         writer.SaveEntry(entry);
     }
     platform::SettingsStoreWatch watch;

@@ -358,8 +358,8 @@ struct RunningCopyLinkMaker {
 std::optional<RunningCopyLink> RunningCopyLink::Find(std::u16string_view className,
                                                      std::u16string_view title,
                                                      std::chrono::milliseconds wait) {
-    return RunningCopyLinkMaker::Greet(RunningCopyAddress(className, title),
-                                       Clock::now() + wait, wait);
+    return RunningCopyLinkMaker::Greet(RunningCopyAddress(className, title), Clock::now() + wait,
+                                       wait);
 }
 
 LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string_view title,

@@ -244,8 +244,8 @@ public:
         if (Pid == 0) {
             close(ready[0]);
             close(release[1]);
-            const bool owner = ClaimOrFindRunningCopy(ClassName, Title).Standing ==
-                               LaunchStanding::Owner;
+            const bool owner =
+                ClaimOrFindRunningCopy(ClassName, Title).Standing == LaunchStanding::Owner;
             const char answer = owner ? 'Y' : 'N';
             ssize_t ignored = write(ready[1], &answer, 1);
             char byte = 0;

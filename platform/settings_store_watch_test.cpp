@@ -39,8 +39,7 @@ TEST(SettingsStoreWatchTest, NoticesEachKindOfChangeOnceAndNothingElse) {
     };
     const Case cases[] = {
         {"nothing happened", [](const SettingsGuard&) {}, false},
-        {"a value written", [](const SettingsGuard&) { WriteNumber(u"DisplayPeriod", 20); },
-         true},
+        {"a value written", [](const SettingsGuard&) { WriteNumber(u"DisplayPeriod", 20); }, true},
         {"a failed write rolled back",
          [](const SettingsGuard&) {
              SettingsKey key = 0;
@@ -52,7 +51,8 @@ TEST(SettingsStoreWatchTest, NoticesEachKindOfChangeOnceAndNothingElse) {
              CloseSettingsKey(key);
          },
          false},
-        {"a read", [](const SettingsGuard&) {
+        {"a read",
+         [](const SettingsGuard&) {
              SettingsKey key = 0;
              ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"Software", key), SettingsStatus::Ok);
              CloseSettingsKey(key);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "list/list_messages.h"

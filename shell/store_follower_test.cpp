@@ -30,8 +30,7 @@ using testing::Key;
 class OtherProgram {
 public:
     OtherProgram() { Store.LoadAll(); }
-    void AddBirthday(const WideString& first, const WideString& last, int32_t day,
-                     int32_t month) {
+    void AddBirthday(const WideString& first, const WideString& last, int32_t day, int32_t month) {
         ReminderEntry* entry = Store.CreateBirthday();
         entry->SetBirthday(first, last, day, month, 0, false, false);
         ASSERT_TRUE(Store.SaveEntry(entry));

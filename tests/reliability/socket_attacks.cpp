@@ -15,10 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -269,8 +269,8 @@ std::vector<Attack> Attacks(std::mt19937& random, pid_t copy) {
              // A launch beside a copy stopped with SIGSTOP waits, then gives up: it neither takes
              // the claim nor touches the socket.
              kill(copy, SIGSTOP);
-             const fen::platform::LaunchClaim claim = fen::platform::ClaimOrFindRunningCopy(
-                 ClassName, Title, milliseconds(1000));
+             const fen::platform::LaunchClaim claim =
+                 fen::platform::ClaimOrFindRunningCopy(ClassName, Title, milliseconds(1000));
              const bool socketKept = std::filesystem::exists(address);
              kill(copy, SIGCONT);
              return claim.Standing == fen::platform::LaunchStanding::OwnerSilent && socketKept;
