@@ -47,6 +47,8 @@ constexpr int MaxOpenConnections = 8;
 constexpr int ListenBacklog = 128;
 // How often a launch asks again while the owner is starting or its queue is full.
 constexpr std::chrono::milliseconds RetryPause{20};
+// How many answer waits an owner that does not listen yet gets to begin.
+constexpr int StartingWaitFactor = 4;
 
 using Clock = std::chrono::steady_clock;
 
@@ -340,12 +342,15 @@ std::string RunningCopyAddress(std::u16string_view className, std::u16string_vie
 }
 
 struct RunningCopyLinkMaker {
-    // The running copy at the address after its greeting, or none.
+    // The running copy at the address after its greeting, or none. reached tells whether
+    // anything listened there; from then on the greeting has at most `wait`.
     static std::optional<RunningCopyLink> Greet(const std::string& address,
                                                 Clock::time_point deadline,
-                                                std::chrono::milliseconds wait) {
+                                                std::chrono::milliseconds wait, bool& reached) {
         int socket = ConnectTo(address, deadline);
+        reached = socket >= 0;
         if (socket < 0) return std::nullopt;
+        deadline = std::min(deadline, Clock::now() + wait);
         RunningCopyLink link(socket, wait);
         if (!PeerIsThisUser(socket)) return std::nullopt;
         if (!WriteLine(socket, Hello, deadline)) return std::nullopt;
@@ -358,8 +363,9 @@ struct RunningCopyLinkMaker {
 std::optional<RunningCopyLink> RunningCopyLink::Find(std::u16string_view className,
                                                      std::u16string_view title,
                                                      std::chrono::milliseconds wait) {
+    bool reached = false;
     return RunningCopyLinkMaker::Greet(RunningCopyAddress(className, title), Clock::now() + wait,
-                                       wait);
+                                       wait, reached);
 }
 
 LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string_view title,
@@ -368,7 +374,11 @@ LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string
     std::string folder = PrivateFolder(&result.Problem);
     if (folder.empty()) return result;
     const std::string address = RunningCopyAddress(className, title);
-    const Clock::time_point deadline = Clock::now() + wait;
+    // An owner that does not listen yet may still be building its window on a busy machine, so
+    // it gets longer than one that listens and stays silent, which gets `wait` from the first
+    // time it is reached.
+    Clock::time_point deadline = Clock::now() + StartingWaitFactor * wait;
+    bool listened = false;
     for (;;) {
         switch (TryClaim(ClaimPath(address), result.Problem)) {
             case ClaimResult::Held:
@@ -380,10 +390,16 @@ LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string
                 break;
         }
         // The owner may not listen yet, may have pushed this peer out, or may be ending.
-        result.Link = RunningCopyLinkMaker::Greet(address, deadline, wait);
+        const Clock::time_point asked = Clock::now();
+        bool reached = false;
+        result.Link = RunningCopyLinkMaker::Greet(address, deadline, wait, reached);
         if (result.Link) {
             result.Standing = LaunchStanding::HandOver;
             return result;
+        }
+        if (reached && !listened) {
+            listened = true;
+            deadline = std::min(deadline, asked + wait);
         }
         if (Clock::now() + RetryPause >= deadline) {
             result.Standing = LaunchStanding::OwnerSilent;

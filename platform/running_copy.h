@@ -81,8 +81,9 @@ struct LaunchClaim {
 };
 
 // Claims the pair for this process, or finds the process that owns it. Needs nothing of Qt, so
-// it can run before anything is built. While the owner is starting or busy, asking is repeated
-// until the wait is over; an owner that ends meanwhile leaves the claim to this process.
+// it can run before anything is built. While the owner is starting or busy, asking is repeated:
+// an owner that listens gets `wait` to answer, one that does not listen yet (still building its
+// window) four times as long; an owner that ends meanwhile leaves the claim to this process.
 LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string_view title,
                                    std::chrono::milliseconds wait = RunningCopyAnswerWait);
 
