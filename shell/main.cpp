@@ -37,10 +37,15 @@ int main(int argc, char** argv) {
                      "The terminal companion is fennimore-cli; see fennimore(1).\n";
         return 0;
     }
-    fen::platform::InitialisePlatform(argc, argv);
+    // The command line is the program's alone: Qt would take options such as -reverse or
+    // -qwindowtitle out of it, changing a first launch and hiding them from a later one.
+    const fen::WideString commandLine = CommandLineOf(argc, argv);
+    static int platformArgc = 1;
+    static char* platformArgv[] = {argv[0], nullptr};
+    fen::platform::InitialisePlatform(platformArgc, platformArgv);
     // With no source named anywhere, the contacts import asks the user with a file dialog.
     fen::platform::SetContactsSourceAsker(fen::platform::AskForContactsSourceWithDialog);
     fen::RegisterProgramResources();
-    return fen::MainEntry(fen::platform::CurrentInstance(), CommandLineOf(argc, argv),
+    return fen::MainEntry(fen::platform::CurrentInstance(), commandLine,
                           fen::platform::ShowDefault);
 }

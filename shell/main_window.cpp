@@ -31,6 +31,18 @@ constexpr char16_t HelpTarget[] = u"file:pxguide.htm#Main_Contents";
 constexpr uint32_t AboutFullScreenFlags =
     platform::FullScreenCaptionOk | platform::FullScreenSize | platform::FullScreenInputPanelDown;
 
+// How many messages the main window procedure is handling, one inside another. Above one at a
+// timer tick, a command below the tick (an import waiting in its file dialog, say) may hold
+// entries of the store.
+int32_t HandlerDepth = 0;
+
+struct HandlerDepthScope {
+    HandlerDepthScope() { ++HandlerDepth; }
+    ~HandlerDepthScope() { --HandlerDepth; }
+    HandlerDepthScope(const HandlerDepthScope&) = delete;
+    HandlerDepthScope& operator=(const HandlerDepthScope&) = delete;
+};
+
 ReminderEntry* EntryOf(uintptr_t parameter) {
     return reinterpret_cast<ReminderEntry*>(parameter);
 }
@@ -131,6 +143,7 @@ void MainWindow::OnCommand(uint32_t command) {
 }
 
 void MainWindow::OnTimer() {
+    Follower.OnTick(*this, HandlerDepth > 1 || platform::InModalLoop());
     int32_t today = TodayDateKey();
     if (today == DayShown) return;
     DayShown = today;
@@ -194,6 +207,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
     }
     if (!self) return platform::DefaultWindowProc(window, message, wParam, lParam);
 
+    const HandlerDepthScope depth;
     switch (message) {
         case platform::MsgDestroy:
             self->OnDestroy();

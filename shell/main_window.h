@@ -6,6 +6,7 @@
 #include "list/reminder_list_view.h"
 #include "platform/window/handles.h"
 #include "platform/window/shell_services.h"
+#include "shell/store_follower.h"
 
 namespace fen {
 
@@ -45,6 +46,8 @@ public:
     int32_t TimerRecomputes = 0;
     // Only a reference: the store owns every entry.
     ReminderEntry* Selection = nullptr;
+    // Takes up what other programs change in the settings store, on the timer's tick.
+    StoreFollower Follower;
 };
 
 constexpr char16_t MainWindowClassName[] = u"PLXMAIN01T";

@@ -1,10 +1,12 @@
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "list/list_messages.h"
 #include "list/reminder_list_view.h"
+#include "platform/window/message_box.h"
 #include "platform/running_copy/running_copy.h"
 #include "platform/window/window.h"
 #include "resources/shell_resource_ids.h"
@@ -18,14 +20,46 @@ namespace {
 
 using platform::WindowHandle;
 
-// Hands the later launch's wish to the running copy; true when one answered.
-bool HandOverToRunningCopy(const WideString& commandLine) {
-    std::optional<platform::RunningCopyLink> runningCopy =
-        platform::RunningCopyLink::Find(MainWindowClassName, MainWindowTitle);
-    if (!runningCopy) return false;
-    if (!commandLine.IsEmpty()) runningCopy->SendMessage(MsgResetView);
-    runningCopy->BringToForeground();
-    return true;
+constexpr char16_t MessageCaption[] = u"Fennimore";
+constexpr char16_t OwnerSilentText[] =
+    u"Fennimore is already running but does not answer. Wait a moment and start it again, or "
+    u"end the other copy first.";
+
+// Tells the user why this launch ends without a window: in a box, and on the terminal for
+// launches without a desktop to show it on.
+void TellUser(const WideString& text) {
+    std::fprintf(stderr, "fennimore: %s\n", text.ToUtf8().c_str());
+    platform::MessageBox(WindowHandle::None, text.View(), MessageCaption,
+                         platform::MessageBoxOk | platform::MessageBoxIconExclamation);
+}
+
+// Claims the window for this process, or hands the later launch's wish to the copy that owns
+// it. nullopt when this process builds the window; otherwise the exit code to end with.
+std::optional<int32_t> ClaimOrHandOver(const WideString& commandLine) {
+    platform::LaunchClaim claim =
+        platform::ClaimOrFindRunningCopy(MainWindowClassName, MainWindowTitle);
+    switch (claim.Standing) {
+        case platform::LaunchStanding::Owner:
+            return std::nullopt;
+        case platform::LaunchStanding::HandOver:
+            if (!commandLine.IsEmpty()) claim.Link->SendMessage(MsgResetView);
+            claim.Link->BringToForeground();
+            return 0;
+        case platform::LaunchStanding::OwnerSilent:
+            // Another process holds the window; a second one would change the same entries.
+            TellUser(OwnerSilentText);
+            return 1;
+        case platform::LaunchStanding::NoFolder:
+            break;
+    }
+    // Without a private folder no launch can find another, so any of them could open a second
+    // window over the same entries.
+    TellUser(WideString(u"Fennimore cannot make sure that only one copy of it runs, because no "
+                        u"private folder for it can be had (") +
+             WideString::FromUtf8(claim.Problem) +
+             WideString(u"). Set XDG_RUNTIME_DIR to a folder that only you can use and start "
+                        u"it again."));
+    return 1;
 }
 
 // Later launches find this window from now on; they may only ask for the reset.
@@ -48,9 +82,12 @@ void ShortenByMenuBar(WindowHandle window, WindowHandle menuBar) {
 }  // namespace
 
 bool StartUp(AppContext& context, platform::InstanceHandle instance, const WideString& commandLine,
-             int32_t showMode) {
+             int32_t showMode, int32_t* exitCode) {
     context.Instance = instance;
-    if (HandOverToRunningCopy(commandLine)) return false;
+    if (std::optional<int32_t> ended = ClaimOrHandOver(commandLine)) {
+        if (exitCode) *exitCode = *ended;
+        return false;
+    }
 
     platform::WindowClass mainClass;
     mainClass.Name = MainWindowClassName;
@@ -86,8 +123,12 @@ int32_t RunMainLoop() {
 
 int32_t MainEntry(platform::InstanceHandle instance, const WideString& commandLine,
                   int32_t showMode) {
-    if (!StartUp(App(), instance, commandLine, showMode)) return 0;
-    return RunMainLoop();
+    int32_t exitCode = 0;
+    if (!StartUp(App(), instance, commandLine, showMode, &exitCode)) return exitCode;
+    const int32_t result = RunMainLoop();
+    // A later launch must not find a socket that nobody serves any more.
+    platform::StopPublishingRunningCopy();
+    return result;
 }
 
 }  // namespace fen

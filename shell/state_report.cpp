@@ -74,6 +74,7 @@ void WriteStateReport(const MainWindow& window) {
         out << "scroll\t" << scroll.Position << "\t"
             << platform::ScrollThumbShown(list.Window(), platform::ScrollBarVertical) << "\n";
         out << "recomputed\t" << window.TimerRecomputes << "\n";
+        out << "reloads\t" << window.Follower.Reloads << "\n";
         for (const ReminderEntry* entry : list.Rows())
             out << "row\t" << entry->EntryKey.ToUtf8() << "\t" << RowName(*entry) << "\t"
                 << entry->DaysToGo << "\n";

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,7 +17,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace fen::platform {
@@ -28,7 +31,9 @@ namespace {
 //   later launch: "SEND <number>"      running copy: "DONE" or "REFUSED"
 //   later launch: "FOREGROUND"         running copy: "DONE"
 // Anything else, a line longer than MaxLineLength, a peer of another user or one that keeps the
-// connection open past ConnectionDeadline is dropped without an answer.
+// connection open past ConnectionDeadline is dropped without an answer. When MaxOpenConnections
+// are open, a new peer pushes out the oldest: a real launch finishes in milliseconds, so the
+// oldest is one that only holds its slot, and idle peers can never lock a launch out.
 constexpr std::string_view Hello = "HELLO fennimore 1";
 constexpr std::string_view Ready = "READY";
 constexpr std::string_view Done = "DONE";
@@ -38,6 +43,12 @@ constexpr std::string_view Foreground = "FOREGROUND";
 constexpr qint64 MaxLineLength = 64;
 constexpr int ConnectionDeadlineMs = 10000;
 constexpr int MaxOpenConnections = 8;
+// Peers that connect while the copy is busy wait in the kernel's queue instead of being refused.
+constexpr int ListenBacklog = 128;
+// How often a launch asks again while the owner is starting or its queue is full.
+constexpr std::chrono::milliseconds RetryPause{20};
+// How many answer waits an owner that does not listen yet gets to begin.
+constexpr int StartingWaitFactor = 4;
 
 using Clock = std::chrono::steady_clock;
 
@@ -51,22 +62,35 @@ std::string SafeName(std::u16string_view text) {
     return name;
 }
 
-// A folder that nobody but this user can enter or replace.
-bool IsPrivateFolder(const std::string& path) {
+// A folder that nobody but this user can enter or replace; otherwise why not.
+std::optional<std::string> FolderProblem(const std::string& path) {
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+    if (lstat(path.c_str(), &info) != 0) return path + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return path + " is not a folder";
+    if (info.st_uid != getuid()) return path + " belongs to another user";
+    if ((info.st_mode & 077) != 0) return path + " can be entered by other users";
+    return std::nullopt;
 }
 
-std::string PrivateFolder() {
+// $XDG_RUNTIME_DIR when it is private, else a private folder of this user under the temporary
+// directory; empty with the reasons in problem when neither can be had.
+std::string PrivateFolder(std::string* problem = nullptr) {
+    std::string reasons;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        if (IsPrivateFolder(runtime)) return runtime;
+        std::optional<std::string> wrong = FolderProblem(runtime);
+        if (!wrong) return runtime;
+        reasons = *wrong + "; ";
     }
     const char* tmp = std::getenv("TMPDIR");
     std::string folder =
         std::string(tmp && *tmp ? tmp : "/tmp") + "/fennimore-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    return IsPrivateFolder(folder) ? folder : std::string();
+    std::optional<std::string> wrong;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        wrong = folder + " cannot be made: " + std::strerror(errno);
+    if (!wrong) wrong = FolderProblem(folder);
+    if (!wrong) return folder;
+    if (problem) *problem = reasons + *wrong;
+    return {};
 }
 
 bool PeerIsThisUser(int socket) {
@@ -90,25 +114,30 @@ bool WaitFor(int socket, short events, Clock::time_point deadline) {
     }
 }
 
-int ConnectTo(const std::string& address, Clock::time_point deadline) {
+// A connected socket, -1 when nothing listens there, or -2 when the listener's queue is full
+// for now.
+int ConnectOnce(const std::string& address) {
     sockaddr_un target{};
     target.sun_family = AF_UNIX;
     if (address.empty() || address.size() >= sizeof(target.sun_path)) return -1;
     std::memcpy(target.sun_path, address.c_str(), address.size() + 1);
     int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0) return -1;
-    // A stale socket file refuses at once; only a live but busy listener makes us wait.
-    if (connect(socket, reinterpret_cast<sockaddr*>(&target), sizeof(target)) != 0) {
-        bool pending = errno == EINPROGRESS || errno == EAGAIN;
-        int error = 0;
-        socklen_t size = sizeof(error);
-        if (!pending || !WaitFor(socket, POLLOUT, deadline) ||
-            getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
-            close(socket);
-            return -1;
-        }
+    // A local connection is made at once or refused at once: a stale socket file refuses, a
+    // live listener with a full queue says to try again.
+    if (connect(socket, reinterpret_cast<sockaddr*>(&target), sizeof(target)) == 0) return socket;
+    const bool full = errno == EAGAIN;
+    close(socket);
+    return full ? -2 : -1;
+}
+
+int ConnectTo(const std::string& address, Clock::time_point deadline) {
+    for (;;) {
+        const int socket = ConnectOnce(address);
+        if (socket != -2) return socket;
+        if (Clock::now() + RetryPause >= deadline) return -1;
+        std::this_thread::sleep_for(RetryPause);
     }
-    return socket;
 }
 
 bool WriteLine(int socket, std::string_view line, Clock::time_point deadline) {
@@ -212,13 +241,16 @@ public:
     explicit Listener(RunningCopyHandlers handlers) : Handlers(std::move(handlers)) {}
 
     void Accept(QLocalSocket* socket) {
-        if (OpenConnections >= MaxOpenConnections ||
-            !PeerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
+        if (!PeerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
             Drop(socket);
             return;
         }
-        ++OpenConnections;
-        QObject::connect(socket, &QObject::destroyed, [this] { --OpenConnections; });
+        std::erase_if(Open, [](const QPointer<QLocalSocket>& open) { return open.isNull(); });
+        while (static_cast<int>(Open.size()) >= MaxOpenConnections) {
+            Drop(Open.front());
+            Open.pop_front();
+        }
+        Open.emplace_back(socket);
         auto conversation = std::make_shared<Conversation>(socket, Handlers);
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, conversation] {
             if (!conversation->HandleInput()) Drop(socket);
@@ -230,13 +262,65 @@ public:
 
 private:
     static void Drop(QLocalSocket* socket) {
+        if (!socket) return;
         socket->abort();
         socket->deleteLater();
     }
 
     RunningCopyHandlers Handlers;
-    int OpenConnections = 0;
+    // Oldest first; a peer already gone leaves an empty pointer behind until the next accept.
+    std::deque<QPointer<QLocalSocket>> Open;
 };
+
+// The claim: an exclusive lock on a file beside the socket, taken without waiting and kept for
+// the life of the process (closed on exec, so programs started from the window do not inherit
+// it). The kernel gives it up when the process ends however it ends.
+struct Claim {
+    int Fd = -1;
+    std::string Path;
+};
+
+Claim& HeldClaim() {
+    static Claim claim;
+    return claim;
+}
+
+enum class ClaimResult { Held, Taken, Failed };
+
+ClaimResult TryClaim(const std::string& lockPath, std::string& problem) {
+    Claim& claim = HeldClaim();
+    if (claim.Fd >= 0 && claim.Path == lockPath) return ClaimResult::Held;
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        problem = lockPath + " cannot be opened: " + std::strerror(errno);
+        return ClaimResult::Failed;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        if (!taken) problem = lockPath + " cannot be locked: " + std::strerror(errno);
+        close(fd);
+        return taken ? ClaimResult::Taken : ClaimResult::Failed;
+    }
+    if (claim.Fd >= 0) close(claim.Fd);
+    claim = Claim{fd, lockPath};
+    return ClaimResult::Held;
+}
+
+void ReleaseClaim() {
+    Claim& claim = HeldClaim();
+    if (claim.Fd >= 0) close(claim.Fd);
+    claim = Claim{};
+}
+
+std::string ClaimPath(const std::string& address) {
+    return address + ".lock";
+}
+
+// Removes a socket file that nobody serves; only the claim's holder may call it.
+void RemoveStaleSocket(const std::string& address) {
+    struct stat info {};
+    if (lstat(address.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) unlink(address.c_str());
+}
 
 struct Publication {
     QPointer<QLocalServer> Server;
@@ -257,18 +341,72 @@ std::string RunningCopyAddress(std::u16string_view className, std::u16string_vie
            SafeName(title);
 }
 
+struct RunningCopyLinkMaker {
+    // The running copy at the address after its greeting, or none. reached tells whether
+    // anything listened there; from then on the greeting has at most `wait`.
+    static std::optional<RunningCopyLink> Greet(const std::string& address,
+                                                Clock::time_point deadline,
+                                                std::chrono::milliseconds wait, bool& reached) {
+        int socket = ConnectTo(address, deadline);
+        reached = socket >= 0;
+        if (socket < 0) return std::nullopt;
+        deadline = std::min(deadline, Clock::now() + wait);
+        RunningCopyLink link(socket, wait);
+        if (!PeerIsThisUser(socket)) return std::nullopt;
+        if (!WriteLine(socket, Hello, deadline)) return std::nullopt;
+        std::optional<std::string> reply = ReadLine(socket, deadline);
+        if (!reply || *reply != Ready) return std::nullopt;
+        return link;
+    }
+};
+
 std::optional<RunningCopyLink> RunningCopyLink::Find(std::u16string_view className,
                                                      std::u16string_view title,
                                                      std::chrono::milliseconds wait) {
-    Clock::time_point deadline = Clock::now() + wait;
-    int socket = ConnectTo(RunningCopyAddress(className, title), deadline);
-    if (socket < 0) return std::nullopt;
-    RunningCopyLink link(socket, wait);
-    if (!PeerIsThisUser(socket)) return std::nullopt;
-    if (!WriteLine(socket, Hello, deadline)) return std::nullopt;
-    std::optional<std::string> reply = ReadLine(socket, deadline);
-    if (!reply || *reply != Ready) return std::nullopt;
-    return link;
+    bool reached = false;
+    return RunningCopyLinkMaker::Greet(RunningCopyAddress(className, title), Clock::now() + wait,
+                                       wait, reached);
+}
+
+LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string_view title,
+                                   std::chrono::milliseconds wait) {
+    LaunchClaim result;
+    std::string folder = PrivateFolder(&result.Problem);
+    if (folder.empty()) return result;
+    const std::string address = RunningCopyAddress(className, title);
+    // An owner that does not listen yet may still be building its window on a busy machine, so
+    // it gets longer than one that listens and stays silent, which gets `wait` from the first
+    // time it is reached.
+    Clock::time_point deadline = Clock::now() + StartingWaitFactor * wait;
+    bool listened = false;
+    for (;;) {
+        switch (TryClaim(ClaimPath(address), result.Problem)) {
+            case ClaimResult::Held:
+                result.Standing = LaunchStanding::Owner;
+                return result;
+            case ClaimResult::Failed:
+                return result;
+            case ClaimResult::Taken:
+                break;
+        }
+        // The owner may not listen yet, may have pushed this peer out, or may be ending.
+        const Clock::time_point asked = Clock::now();
+        bool reached = false;
+        result.Link = RunningCopyLinkMaker::Greet(address, deadline, wait, reached);
+        if (result.Link) {
+            result.Standing = LaunchStanding::HandOver;
+            return result;
+        }
+        if (reached && !listened) {
+            listened = true;
+            deadline = std::min(deadline, asked + wait);
+        }
+        if (Clock::now() + RetryPause >= deadline) {
+            result.Standing = LaunchStanding::OwnerSilent;
+            return result;
+        }
+        std::this_thread::sleep_for(RetryPause);
+    }
 }
 
 RunningCopyLink::RunningCopyLink(RunningCopyLink&& other) noexcept
@@ -306,26 +444,22 @@ bool PublishRunningCopy(std::u16string_view className, std::u16string_view title
     if (!QCoreApplication::instance()) return false;
     std::string address = RunningCopyAddress(className, title);
     if (address.empty()) return false;
-    StopPublishingRunningCopy();
+    Publication& publication = CurrentPublication();
+    delete publication.Server.data();
+    publication.Serving.reset();
+    std::string problem;
+    if (TryClaim(ClaimPath(address), problem) != ClaimResult::Held) return false;
 
-    QString path = QString::fromStdString(address);
-    // The server goes with the application object, which closes the socket and removes its file.
+    // Whatever socket is there was left by an owner that is gone, or the claim were not ours.
+    RemoveStaleSocket(address);
+    // The server goes with the application object at the latest.
     auto* server = new QLocalServer(QCoreApplication::instance());
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
-        bool occupied = server->serverError() == QAbstractSocket::AddressInUseError;
-        if (!occupied || RunningCopyLink::Find(className, title)) {
-            delete server;
-            return false;
-        }
-        // Nobody answers there: the file is what a crashed copy left behind.
-        QLocalServer::removeServer(path);
-        if (!server->listen(path)) {
-            delete server;
-            return false;
-        }
+    server->setListenBacklogSize(ListenBacklog);
+    if (!server->listen(QString::fromStdString(address))) {
+        delete server;
+        return false;
     }
-    Publication& publication = CurrentPublication();
     publication.Serving = std::make_unique<Listener>(std::move(handlers));
     publication.Server = server;
     Listener* listener = publication.Serving.get();
@@ -338,9 +472,11 @@ bool PublishRunningCopy(std::u16string_view className, std::u16string_view title
 
 void StopPublishingRunningCopy() {
     Publication& publication = CurrentPublication();
+    // Closing the server removes its socket file.
     delete publication.Server.data();
     publication.Server = nullptr;
     publication.Serving.reset();
+    ReleaseClaim();
 }
 
 }  // namespace fen::platform

@@ -34,6 +34,8 @@ constexpr std::chrono::milliseconds RunningCopyAnswerWait{8000};
 
 // A connection from a later launch to the running copy.
 class RunningCopyLink {
+    friend struct RunningCopyLinkMaker;
+
 public:
     // The running copy for this user and pair, or none when nothing answers (no socket, a stale
     // socket left by a crash, a copy that stays silent or runs as another user).
@@ -60,14 +62,39 @@ private:
     std::chrono::milliseconds Wait;
 };
 
-// Makes this process the running copy for the pair until the Qt application ends. Needs the Qt
-// application object. A socket left behind by a crashed copy is replaced; a copy that still
-// answers keeps its socket and false is returned (this process then runs unannounced).
+// Only one process at a time may own the window of the pair: the owner holds a lock beside the
+// socket for its whole life, so that a launch knows an owner exists even while that owner is
+// still starting, is stopped, or has every connection slot taken, and nobody but the owner ever
+// replaces the socket.
+enum class LaunchStanding {
+    Owner,        // this process holds the claim now; it builds the window and publishes it
+    HandOver,     // another process owns the pair and answered: talk to it through Link
+    OwnerSilent,  // another process owns the pair but did not answer within the wait
+    NoFolder,     // no private folder for the claim; Problem says why
+};
+
+struct LaunchClaim {
+    LaunchStanding Standing = LaunchStanding::NoFolder;
+    std::optional<RunningCopyLink> Link;
+    // For NoFolder: a sentence for the user naming the folder and what is wrong with it.
+    std::string Problem;
+};
+
+// Claims the pair for this process, or finds the process that owns it. Needs nothing of Qt, so
+// it can run before anything is built. While the owner is starting or busy, asking is repeated:
+// an owner that listens gets `wait` to answer, one that does not listen yet (still building its
+// window) four times as long; an owner that ends meanwhile leaves the claim to this process.
+LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string_view title,
+                                   std::chrono::milliseconds wait = RunningCopyAnswerWait);
+
+// Makes this process the running copy for the pair. Needs the Qt application object. Claims the
+// pair first when this process does not hold it yet; false when another process holds it. A
+// socket left by an owner that crashed is replaced: holding the claim proves nobody serves it.
 bool PublishRunningCopy(std::u16string_view className, std::u16string_view title,
                         RunningCopyHandlers handlers);
 
-// Stops answering later launches and removes the socket (tests; the end of the application does
-// it by itself).
+// Stops answering later launches, removes the socket and gives up the claim. The program calls it
+// when its message loop has ended; tests call it between cases.
 void StopPublishingRunningCopy();
 
 // The socket's path: $XDG_RUNTIME_DIR when it is a private folder of this user, otherwise a

@@ -5,13 +5,16 @@
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,6 +230,114 @@ TEST(RunningCopyTest, HostilePeersAreDroppedAndTheCopyKeepsServing) {
     EXPECT_TRUE(sent);
     EXPECT_EQ(recorder.Snapshot(), std::vector<std::string>{"1174"});
     if (silent >= 0) close(silent);
+}
+
+// Another process that claims the pair and holds it until told to end, as a copy that is
+// starting, stopped or busy would: it never answers on the socket.
+class ClaimingProcess {
+public:
+    ClaimingProcess() {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        Pid = fork();
+        if (Pid == 0) {
+            close(ready[0]);
+            close(release[1]);
+            const bool owner =
+                ClaimOrFindRunningCopy(ClassName, Title).Standing == LaunchStanding::Owner;
+            const char answer = owner ? 'Y' : 'N';
+            ssize_t ignored = write(ready[1], &answer, 1);
+            char byte = 0;
+            ignored = read(release[0], &byte, 1);
+            (void)ignored;
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        char answer = 0;
+        Claimed = read(ready[0], &answer, 1) == 1 && answer == 'Y';
+        close(ready[0]);
+        Release = release[1];
+    }
+    ~ClaimingProcess() { End(); }
+    void End() {
+        if (Pid <= 0) return;
+        close(Release);
+        waitpid(Pid, nullptr, 0);
+        Pid = -1;
+    }
+    bool Claimed = false;
+
+private:
+    pid_t Pid = -1;
+    int Release = -1;
+};
+
+TEST(RunningCopyTest, AClaimedPairIsNeverTakenOverAndPassesOnWhenItsOwnerEnds) {
+    RuntimeFolderGuard folder{"running-copy"};
+    ClaimingProcess owner;
+    ASSERT_TRUE(owner.Claimed);
+    App();
+    Recorder recorder;
+    EXPECT_FALSE(PublishRunningCopy(ClassName, Title, recorder.Handlers()))
+        << "a second process published beside the owner";
+    const auto started = std::chrono::steady_clock::now();
+    LaunchClaim claim = ClaimOrFindRunningCopy(ClassName, Title, std::chrono::milliseconds(300));
+    EXPECT_EQ(claim.Standing, LaunchStanding::OwnerSilent);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250))
+        << "a silent owner is waited for";
+    owner.End();
+    EXPECT_EQ(ClaimOrFindRunningCopy(ClassName, Title).Standing, LaunchStanding::Owner);
+    EXPECT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));
+}
+
+TEST(RunningCopyTest, ALaunchIsServedWhileIdlePeersHoldConnections) {
+    RuntimeFolderGuard folder{"running-copy"};
+    Recorder recorder;
+    App();
+    ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers()));
+    const std::string address = RunningCopyAddress(ClassName, Title);
+    std::vector<int> idle;
+    RunLaterLaunch([&] {
+        for (int i = 0; i < 64; ++i)
+            idle.push_back(RawConnect(address));
+    });
+    bool sent = false;
+    RunLaterLaunch([&] {
+        std::optional<RunningCopyLink> link = RunningCopyLink::Find(ClassName, Title);
+        if (link) sent = link->SendMessage(ResetView);
+    });
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(recorder.Snapshot(), std::vector<std::string>{"1174"});
+    EXPECT_TRUE(std::filesystem::exists(address)) << "the live copy's socket was removed";
+    for (int fd : idle)
+        if (fd >= 0) close(fd);
+}
+
+TEST(RunningCopyTest, NoPrivateFolderIsToldWithTheReasons) {
+    RuntimeFolderGuard folder{"running-copy"};
+    const std::string runtime = getenv("XDG_RUNTIME_DIR");
+    const std::string open = runtime + "/open";
+    const std::string tmp = runtime + "/tmp";
+    std::filesystem::create_directories(tmp);
+    std::filesystem::create_directory(open);
+    std::filesystem::permissions(open, std::filesystem::perms(0755));
+    std::ofstream(tmp + "/fennimore-" + std::to_string(getuid()));
+    std::optional<std::string> savedTmp;
+    if (const char* old = getenv("TMPDIR")) savedTmp = old;
+    setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+
+    LaunchClaim claim = ClaimOrFindRunningCopy(ClassName, Title);
+
+    if (savedTmp)
+        setenv("TMPDIR", savedTmp->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(claim.Standing, LaunchStanding::NoFolder);
+    EXPECT_EQ(claim.Problem, open + " can be entered by other users; " + tmp + "/fennimore-" +
+                                 std::to_string(getuid()) + " is not a folder");
 }
 
 }  // namespace

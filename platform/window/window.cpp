@@ -30,6 +30,18 @@ bool CanRaise() {
     return QGuiApplication::platformName() != QStringLiteral("offscreen");
 }
 
+// How many owners lie between a top-level widget and `top`: 1 for a box that `top` owns, 2 for
+// a box owned by that box; 0 when `top` does not own it at all.
+int OwnershipDepth(const QWidget* widget, const QWidget* top) {
+    int depth = 0;
+    for (const QWidget* owner = widget->parentWidget(); owner; owner = owner->parentWidget()) {
+        owner = owner->window();
+        ++depth;
+        if (owner == top) return depth;
+    }
+    return 0;
+}
+
 QPoint ToQPoint(Point point) {
     return {point.X, point.Y};
 }
@@ -232,9 +244,31 @@ bool SetForegroundWindow(WindowHandle window) {
     if (!record) return false;
     QWidget* top = record->Widget ? record->Widget->window() : nullptr;
     if (!top) return false;
-    if (CanRaise()) top->raise();
-    top->activateWindow();
+    // A modal box raised under its own window could no longer be seen or answered, and the
+    // window it blocks would look hung; so every pop-up the window owns comes above it, owners
+    // before the boxes they own.
+    std::vector<std::pair<int, QWidget*>> owned;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget == top || !widget->isVisible()) continue;
+        const int depth = OwnershipDepth(widget, top);
+        if (depth > 0) owned.emplace_back(depth, widget);
+    }
+    std::stable_sort(owned.begin(), owned.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (CanRaise()) {
+        top->raise();
+        for (const auto& [depth, widget] : owned)
+            widget->raise();
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool modalOwned = std::any_of(owned.begin(), owned.end(),
+                                        [modal](const auto& pair) { return pair.second == modal; });
+    (modalOwned ? modal : top)->activateWindow();
     return true;
+}
+
+bool InModalLoop() {
+    return internal::InModalLoop();
 }
 
 bool SetWindowText(WindowHandle window, std::u16string_view text) {

@@ -90,8 +90,11 @@ bool IsWindowEnabled(WindowHandle window);
 // Returns the window that had the focus.
 WindowHandle SetFocus(WindowHandle window);
 WindowHandle GetFocus();
-// Brings a top-level window (and its owned pop-ups) to the front and activates it.
+// Brings a top-level window and every pop-up it owns (message boxes, dialogs, and theirs) to the
+// front, the pop-ups above it; the modal one among them gets the keyboard.
 bool SetForegroundWindow(WindowHandle window);
+// Whether a dialog, message box, pop-up menu or gesture runs its own loop just now.
+bool InModalLoop();
 
 bool SetWindowText(WindowHandle window, std::u16string_view text);
 // At most maxUnits - 1 units, as a classic text buffer of maxUnits would hold.

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -163,7 +164,7 @@ std::string RandomBytes(std::mt19937& random, size_t size) {
 
 const std::string Hello = "HELLO fennimore 1\n";
 
-std::vector<Attack> Attacks(std::mt19937& random) {
+std::vector<Attack> Attacks(std::mt19937& random, pid_t copy) {
     return {
         {"garbage",
          [&random](const std::string& address, Figures&) {
@@ -248,6 +249,32 @@ std::vector<Attack> Attacks(std::mt19937& random) {
              }
              return allDropped;
          }},
+        {"idle peers in every slot",
+         [](const std::string& address, Figures& figures) {
+             // 64 peers that connect and say nothing, held while a real launch comes: the copy
+             // must make room for it, and its socket must stay where it is.
+             std::vector<int> fds;
+             for (int i = 0; i < 64; ++i)
+                 fds.push_back(Connect(address));
+             const bool allConnected =
+                 std::none_of(fds.begin(), fds.end(), [](int fd) { return fd < 0; });
+             const bool served = RealLaunch(figures);
+             const bool socketKept = std::filesystem::exists(address);
+             for (int fd : fds)
+                 if (fd >= 0) close(fd);
+             return allConnected && served && socketKept;
+         }},
+        {"stopped copy",
+         [copy](const std::string& address, Figures&) {
+             // A launch beside a copy stopped with SIGSTOP waits, then gives up: it neither takes
+             // the claim nor touches the socket.
+             kill(copy, SIGSTOP);
+             const fen::platform::LaunchClaim claim =
+                 fen::platform::ClaimOrFindRunningCopy(ClassName, Title, milliseconds(1000));
+             const bool socketKept = std::filesystem::exists(address);
+             kill(copy, SIGCONT);
+             return claim.Standing == fen::platform::LaunchStanding::OwnerSilent && socketKept;
+         }},
         {"another user",
          [](const std::string& address, Figures&) {
              // The folder keeps other users out; were it opened up by mistake, the peer check
@@ -312,7 +339,7 @@ int main(int argc, char** argv) {
         figures.Faults = 1;
     }
     std::mt19937 random(11);
-    const std::vector<Attack> attacks = Attacks(random);
+    const std::vector<Attack> attacks = Attacks(random, copy.Pid);
     for (int round = 0; round < rounds && figures.Faults == 0; ++round) {
         for (const Attack& attack : attacks) {
             // The silent and slow peers take the copy's whole deadline; once is enough.

@@ -1,0 +1,91 @@
+#include "platform/settings/settings_store_watch.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "testing/settings_guard.h"
+#include "platform/settings/settings_store.h"
+
+namespace fen::platform {
+namespace {
+
+void RunSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A write through the store's own functions, as this process or the companion makes it.
+void WriteNumber(const char16_t* name, uint32_t value) {
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"Software\\Quillfeather\\Marrowby",
+                                SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    ASSERT_EQ(WriteSettingsValue(key, name, SettingsTypeNumber, &value, sizeof value),
+              SettingsStatus::Ok);
+    ASSERT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+}
+
+TEST(SettingsStoreWatchTest, NoticesEachKindOfChangeOnceAndNothingElse) {
+    struct Case {
+        const char* Name;
+        std::function<void(const SettingsGuard&)> Change;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {"nothing happened", [](const SettingsGuard&) {}, false},
+        {"a value written", [](const SettingsGuard&) { WriteNumber(u"DisplayPeriod", 20); }, true},
+        {"a failed write rolled back",
+         [](const SettingsGuard&) {
+             SettingsKey key = 0;
+             ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"Software", key), SettingsStatus::Ok);
+             // A key opened for reading refuses writes before they reach the file.
+             uint32_t value = 1;
+             EXPECT_NE(WriteSettingsValue(key, u"X", SettingsTypeNumber, &value, 4),
+                       SettingsStatus::Ok);
+             CloseSettingsKey(key);
+         },
+         false},
+        {"a read",
+         [](const SettingsGuard&) {
+             SettingsKey key = 0;
+             ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"Software", key), SettingsStatus::Ok);
+             CloseSettingsKey(key);
+         },
+         false},
+        {"another program commits",
+         [](const SettingsGuard& store) {
+             RunSql(store.Path(), "CREATE TABLE other_program (x); DROP TABLE other_program;");
+         },
+         true},
+        {"the file is put in place of the old one",
+         [](const SettingsGuard& store) {
+             const std::string copy = store.FolderPath() + "/copy.sqlite3";
+             RunSql(store.Path(), ("VACUUM INTO '" + copy + "'").c_str());
+             ASSERT_EQ(std::rename(copy.c_str(), store.Path().c_str()), 0);
+         },
+         true},
+        {"the file goes", [](const SettingsGuard& store) { std::remove(store.Path().c_str()); },
+         true},
+        {"still gone", [](const SettingsGuard&) {}, false},
+        {"the file comes back", [](const SettingsGuard&) { WriteNumber(u"DisplayPeriod", 9); },
+         true},
+    };
+    SettingsGuard store;
+    SettingsStoreWatch watch;
+    WriteNumber(u"DisplayPeriod", 14);
+    EXPECT_TRUE(watch.Changed()) << "the first write creates the file";
+    for (const Case& c : cases) {
+        c.Change(store);
+        EXPECT_EQ(watch.Changed(), c.Expected) << c.Name;
+        EXPECT_FALSE(watch.Changed()) << c.Name << ", asked again";
+    }
+}
+
+}  // namespace
+}  // namespace fen::platform
