@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -42,6 +43,16 @@ struct RunResult {
     std::string Err;
 };
 
+// The multi-threaded libfaketime, as the faketime wrapper's -m option would preload it.
+std::string FakeTimeLibrary() {
+    std::error_code error;
+    for (const auto& folder : std::filesystem::directory_iterator("/usr/lib", error)) {
+        const std::filesystem::path candidate = folder.path() / "faketime" / "libfaketimeMT.so.1";
+        if (std::filesystem::exists(candidate, error)) return candidate.string();
+    }
+    return {};
+}
+
 // Runs fennimore-cli on the given local date (noon) with the test's own environment plus the
 // changes given.
 RunResult RunCli(const QStringList& args, const char* date,
@@ -62,11 +73,20 @@ RunResult RunCli(const QStringList& args, const char* date,
         ADD_FAILURE() << "RunCli needs an application object for its event loop";
         return {};
     }
+    // The library is preloaded straight into the program: the faketime wrapper keeps a shared
+    // memory file per process id that a killed run leaves behind, and a later process that gets
+    // the same id then fails to start.
+    const std::string library = FakeTimeLibrary();
+    if (library.empty()) {
+        ADD_FAILURE() << "libfaketime is not installed";
+        return {};
+    }
+    env.insert("LD_PRELOAD", QString::fromStdString(library));
+    env.insert("FAKETIME", QStringLiteral("@%1 12:00:00").arg(date));
     QProcess process;
     process.setProcessEnvironment(env);
-    process.setProgram("faketime");
-    process.setArguments(QStringList{"-m", QStringLiteral("%1 12:00:00").arg(date), FEN_CLI_PATH} +
-                         args);
+    process.setProgram(FEN_CLI_PATH);
+    process.setArguments(args);
     // Wait in an event loop, so that a notification service in this process can answer.
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
