@@ -31,10 +31,6 @@ constexpr char16_t HelpTarget[] = u"file:pxguide.htm#Main_Contents";
 constexpr uint32_t AboutFullScreenFlags =
     platform::FullScreenCaptionOk | platform::FullScreenSize | platform::FullScreenInputPanelDown;
 
-ReminderEntry* EntryOf(uintptr_t parameter) {
-    return reinterpret_cast<ReminderEntry*>(parameter);
-}
-
 intptr_t AboutProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
     if (message == platform::MsgInitDialog) {
         platform::InitFullScreenDialog(dialog, platform::FullScreenMaskFlags, AboutFullScreenFlags);
@@ -228,19 +224,19 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
             NewOccasion(*self);
             break;
         case MsgEditEntry:
-            EditEntry(*self, EntryOf(static_cast<uintptr_t>(lParam)));
+            EditEntry(*self, EditEntryOf(wParam, lParam));
             break;
         case MsgDeleteEntry:
-            self->Delete(EntryOf(static_cast<uintptr_t>(lParam)));
+            self->Delete(DeleteEntryOf(wParam, lParam));
             break;
         case MsgImportContacts:
             ImportFromContacts(*self);
             break;
         case MsgSelectionChanged:
-            self->OnSelectionChanged(EntryOf(wParam));
+            self->OnSelectionChanged(SelectedEntryOf(wParam, lParam));
             break;
         case MsgSortModeChanged:
-            self->OnSortModeChanged(wParam != 0);
+            self->OnSortModeChanged(SortedByNameOf(wParam, lParam));
             break;
         default:
             return platform::DefaultWindowProc(window, message, wParam, lParam);

@@ -2,7 +2,8 @@
 // made, the settings path, the XDG folders and the runtime folder point into a fresh scratch
 // folder of this process, so neither a test nor ctest's discovery of the tests (which starts
 // the program, and with it the process-wide objects that load the store) can read or change
-// the user's own files. The folder is removed when the process that made it ends.
+// the user's own files. The folder is removed when the process that made it ends; programs that
+// a test starts inherit it.
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -26,6 +27,9 @@ void Point(const char* variable, const std::string& path) {
 
 // Priority 101 runs before every object of the default priority, in any file.
 __attribute__((constructor(101))) void MakeScratchEnvironment() {
+    // A test program started by a test (a death test runs itself again) is inside that test's
+    // scratch folder already, with whatever the test's guards set.
+    if (std::getenv("FEN_TEST_SCRATCH")) return;
     const char* temp = std::getenv("TMPDIR");
     std::string pattern = std::string(temp && *temp == '/' ? temp : "/tmp") + "/fen-test-XXXXXX";
     if (!mkdtemp(pattern.data())) abort();  // no test may run against the user's files
@@ -39,6 +43,7 @@ __attribute__((constructor(101))) void MakeScratchEnvironment() {
     Point("XDG_RUNTIME_DIR", pattern + "/runtime");
     setenv("FENNIMORE_SETTINGS", (pattern + "/config/settings.sqlite3").c_str(), 1);
     unsetenv("FENNIMORE_CONTACTS");
+    setenv("FEN_TEST_SCRATCH", pattern.c_str(), 1);
 }
 
 __attribute__((destructor(101))) void RemoveScratchEnvironment() {

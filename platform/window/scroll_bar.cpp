@@ -35,12 +35,12 @@ void PostScroll(WindowHandle window, uint32_t request, int32_t position) {
 // The program, not the bar, moves the thumb: once the program has answered the request,
 // the bar shows whatever position the program set.
 void SnapBack(WindowHandle window) {
-    WindowRecord* record = Find(window);
+    PlainRecord* record = PartOf<PlainRecord>(Find(window));
     if (!record || !record->Bar) return;
     QMetaObject::invokeMethod(
         record->Bar,
         [window] {
-            WindowRecord* target = Find(window);
+            PlainRecord* target = PartOf<PlainRecord>(Find(window));
             if (!target || !target->Bar || target->Scroll.Tracking) return;
             target->Bar->setSliderPosition(target->Scroll.Info.Position);
         },
@@ -50,29 +50,30 @@ void SnapBack(WindowHandle window) {
 }  // namespace
 
 void UpdateScrollBar(WindowRecord& record, bool redraw) {
-    QScrollBar* bar = record.Bar;
+    PlainRecord* plain = PartOf<PlainRecord>(record);
+    QScrollBar* bar = plain ? plain->Bar.data() : nullptr;
     if (!bar || !record.Widget) return;
     const int width = bar->sizeHint().width();
     bar->setGeometry(record.Widget->width() - width, 0, width, record.Widget->height());
     if (redraw) {
         const QSignalBlocker blocker(bar);
-        const ScrollInfo& info = record.Scroll.Info;
+        const ScrollInfo& info = plain->Scroll.Info;
         bar->setRange(info.Minimum, LastPosition(info));
         bar->setPageStep(static_cast<int>(std::min<uint32_t>(info.Page, INT32_MAX)));
         bar->setSingleStep(1);
-        if (!record.Scroll.Tracking) bar->setValue(info.Position);
+        if (!plain->Scroll.Tracking) bar->setValue(info.Position);
     }
-    if (bar->isVisibleTo(record.Widget) != record.Scroll.Visible) {
-        bar->setVisible(record.Scroll.Visible);
+    if (bar->isVisibleTo(record.Widget) != plain->Scroll.Visible) {
+        bar->setVisible(plain->Scroll.Visible);
         ResyncClient(record, true);
     }
 }
 
 void ConnectScrollBar(WindowRecord& record) {
-    QScrollBar* bar = record.Bar;
+    QScrollBar* bar = ScrollBarOf(record);
     const WindowHandle window = record.Handle;
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [window](int action) {
-        WindowRecord* target = Find(window);
+        PlainRecord* target = PartOf<PlainRecord>(Find(window));
         if (!target) return;
         uint32_t request = 0;
         switch (action) {
@@ -102,14 +103,14 @@ void ConnectScrollBar(WindowRecord& record) {
         SnapBack(window);
     });
     QObject::connect(bar, &QAbstractSlider::sliderMoved, bar, [window](int value) {
-        WindowRecord* target = Find(window);
+        PlainRecord* target = PartOf<PlainRecord>(Find(window));
         if (!target) return;
         target->Scroll.Tracking = true;
         target->Scroll.Info.TrackPosition = value;
         PostScroll(window, ScrollThumbTrack, value);
     });
     QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [window] {
-        WindowRecord* target = Find(window);
+        PlainRecord* target = PartOf<PlainRecord>(Find(window));
         if (!target) return;
         const int value = target->Bar->sliderPosition();
         target->Scroll.Tracking = false;
@@ -127,8 +128,9 @@ using namespace internal;
 
 int32_t SetScrollInfo(WindowHandle window, int32_t bar, const ScrollInfo& info, bool redraw) {
     WindowRecord* record = Find(window);
-    if (!record || !record->Bar || bar != ScrollBarVertical) return 0;
-    ScrollInfo& state = record->Scroll.Info;
+    PlainRecord* plain = PartOf<PlainRecord>(record);
+    if (!plain || !plain->Bar || bar != ScrollBarVertical) return 0;
+    ScrollInfo& state = plain->Scroll.Info;
     if (info.Mask & ScrollMaskRange) {
         state.Minimum = info.Minimum;
         state.Maximum = info.Maximum;
@@ -136,16 +138,16 @@ int32_t SetScrollInfo(WindowHandle window, int32_t bar, const ScrollInfo& info, 
     if (info.Mask & ScrollMaskPage) state.Page = info.Page;
     if (info.Mask & ScrollMaskPosition) {
         state.Position = info.Position;
-        record->Scroll.ReleasePending = false;
+        plain->Scroll.ReleasePending = false;
     }
-    Normalise(record->Scroll);
+    Normalise(plain->Scroll);
     const int32_t position = state.Position;
     UpdateScrollBar(*record, redraw);
     return position;
 }
 
 bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info) {
-    WindowRecord* record = Find(window);
+    const PlainRecord* record = PartOf<PlainRecord>(Find(window));
     if (!record || !record->Bar || bar != ScrollBarVertical) return false;
     const ScrollInfo& state = record->Scroll.Info;
     if (info.Mask & ScrollMaskRange) {
@@ -162,7 +164,7 @@ bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info) {
 }
 
 bool IsScrollBarVisible(WindowHandle window, int32_t bar) {
-    WindowRecord* record = Find(window);
+    const PlainRecord* record = PartOf<PlainRecord>(Find(window));
     return record && record->Bar && bar == ScrollBarVertical && record->Scroll.Visible;
 }
 

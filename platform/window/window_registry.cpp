@@ -76,6 +76,20 @@ WindowRecord& AddRecord(WindowKind kind) {
     auto record = std::make_unique<WindowRecord>();
     record->Handle = static_cast<WindowHandle>(state.NextHandle);
     record->Kind = kind;
+    switch (kind) {
+        case WindowKind::Plain:
+            record->Part.emplace<PlainRecord>();
+            break;
+        case WindowKind::Dialog:
+            record->Part.emplace<DialogRecord>();
+            break;
+        case WindowKind::Control:
+            record->Part.emplace<ControlRecord>();
+            break;
+        case WindowKind::MenuBar:
+            record->Part.emplace<MenuBarRecord>();
+            break;
+    }
     state.NextHandle += HandleStep;
     WindowRecord& added = *record;
     state.Windows.emplace(static_cast<uintptr_t>(added.Handle), std::move(record));

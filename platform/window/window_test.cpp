@@ -368,7 +368,7 @@ TEST_F(WindowTest, ScrollBarAsksTheProgramInsteadOfMovingItself) {
     const WindowHandle window = Make(StyleVisible | StyleVScroll, 200, 100);
     SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 299, 100, 40, 0}, true);
     MessageSpyGuard spy(window);
-    internal::Find(window)->Bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    internal::ScrollBarOf(*internal::Find(window))->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     PumpMessages();
     const auto scrolls = spy.Only(MsgVScroll);
     ASSERT_EQ(scrolls.size(), 1u);
@@ -376,12 +376,12 @@ TEST_F(WindowTest, ScrollBarAsksTheProgramInsteadOfMovingItself) {
     ScrollInfo read{ScrollMaskPosition};
     GetScrollInfo(window, ScrollBarVertical, read);
     EXPECT_EQ(read.Position, 40);
-    EXPECT_EQ(internal::Find(window)->Bar->value(), 40);
+    EXPECT_EQ(internal::ScrollBarOf(*internal::Find(window))->value(), 40);
 
     // A long list: the thumb's place does not fit the message's 16 bits, TrackPosition has it.
     SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 99999, 100, 0, 0}, true);
     spy.Received.clear();
-    QScrollBar* bar = internal::Find(window)->Bar;
+    QScrollBar* bar = internal::ScrollBarOf(*internal::Find(window));
     bar->setSliderDown(true);
     bar->setSliderPosition(70000);
     bar->setSliderDown(false);

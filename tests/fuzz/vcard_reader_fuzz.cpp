@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsRealDay(const fen::platform::CalendarDate& date) {
+bool IsRealDay(const fen::CalendarDate& date) {
     if (date.Month < 1 || date.Month > 12 || date.Day < 1) return false;
     static constexpr int32_t Lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (date.Day > Lengths[date.Month - 1]) return false;
