@@ -12,6 +12,7 @@
 #include "data/reminder_entry.h"
 #include "platform/contacts/contacts_service.h"
 #include "platform/settings/settings_store.h"
+#include "platform/settings/settings_transaction.h"
 
 namespace fen {
 
@@ -166,11 +167,10 @@ public:
 
     // The number of new entries that are stored; none when the batch's commit failed.
     std::optional<int32_t> Finish() {
-        if (!Held) return static_cast<int32_t>(Created.size());
-        Held = false;
-        if (platform::CloseSettingsKey(Holder) == platform::SettingsStatus::Ok) {
-            return static_cast<int32_t>(Created.size());
-        }
+        if (!Batch) return static_cast<int32_t>(Created.size());
+        const platform::SettingsStatus committed = Batch->Commit();
+        Batch.reset();
+        if (committed == platform::SettingsStatus::Ok) return static_cast<int32_t>(Created.size());
         for (ReminderEntry* entry : Created)
             Store.RemoveEntry(entry);
         for (auto it = Refreshed.rbegin(); it != Refreshed.rend(); ++it)
@@ -185,10 +185,9 @@ public:
 
 private:
     void Hold() {
-        if (!Batched || Held) return;
-        Held = platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
-                                           platform::SettingsAccessAll,
-                                           Holder) == platform::SettingsStatus::Ok;
+        if (!Batched || Batch) return;
+        Batch.emplace(platform::SettingsCurrentUser, ApplicationKey);
+        if (Batch->Begun() != platform::SettingsStatus::Ok) Batch.reset();
     }
 
     // The existing birthdays named like the contact take its date. One whose save fails gets
@@ -215,8 +214,8 @@ private:
     KeySequence Keys;
     BirthdayIndex Index;
     bool Batched = false;
-    platform::SettingsKey Holder = 0;
-    bool Held = false;
+    // The batch's one transaction, from the first change on.
+    std::optional<platform::SettingsTransaction> Batch;
     std::vector<ReminderEntry*> Created;
     std::vector<std::pair<ReminderEntry*, ReminderEntry>> Refreshed;
     int32_t Unsaved = 0;
