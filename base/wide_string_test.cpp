@@ -115,8 +115,7 @@ TEST(WideStringTest, Utf8RoundTripAndBadInput) {
 }
 
 TEST(WideStringTest, FailedComparisonsShowTheTexts) {
-    EXPECT_EQ(testing::PrintToString(WideString(u"Zo\u00EB & \"Al\"")),
-              "\"Zo\xC3\xAB & \"Al\"\"");
+    EXPECT_EQ(testing::PrintToString(WideString(u"Zo\u00EB & \"Al\"")), "\"Zo\xC3\xAB & \"Al\"\"");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 
 #include "data/contacts_import_fixture.h"
 #include "data/entry_store.h"
+#include "platform/contacts/contacts_service.h"
 #include "testing/clock_guards.h"
 #include "testing/contacts_guards.h"
-#include "platform/contacts/contacts_service.h"
 #include "testing/settings_guard.h"
 
 namespace fen {

@@ -25,18 +25,18 @@ enum ListMessage : uint32_t {
 // One typed send and one typed decode beside each message, so that no caller puts an entry into
 // a message parameter or takes one out. Each send is synchronous and returns the receiver's
 // result; each decode takes the two parameters as the window procedure received them.
-intptr_t SendNewBirthday(platform::WindowHandle to);                           // 1124
-intptr_t SendNewOccasion(platform::WindowHandle to);                           // 1125
-intptr_t SendEditEntry(platform::WindowHandle to, ReminderEntry* entry);        // 1126
+intptr_t SendNewBirthday(platform::WindowHandle to);                      // 1124
+intptr_t SendNewOccasion(platform::WindowHandle to);                      // 1125
+intptr_t SendEditEntry(platform::WindowHandle to, ReminderEntry* entry);  // 1126
 ReminderEntry* EditEntryOf(uintptr_t wParam, intptr_t lParam);
-intptr_t SendDeleteEntry(platform::WindowHandle to, ReminderEntry* entry);      // 1127
+intptr_t SendDeleteEntry(platform::WindowHandle to, ReminderEntry* entry);  // 1127
 ReminderEntry* DeleteEntryOf(uintptr_t wParam, intptr_t lParam);
-intptr_t SendImportContacts(platform::WindowHandle to);                         // 1128
+intptr_t SendImportContacts(platform::WindowHandle to);                          // 1128
 intptr_t SendSelectionChanged(platform::WindowHandle to, ReminderEntry* entry);  // 1129
 ReminderEntry* SelectedEntryOf(uintptr_t wParam, intptr_t lParam);
-intptr_t SendSortModeChanged(platform::WindowHandle to, bool byName);          // 1130
+intptr_t SendSortModeChanged(platform::WindowHandle to, bool byName);  // 1130
 bool SortedByNameOf(uintptr_t wParam, intptr_t lParam);
-intptr_t SendResetView(platform::WindowHandle to);                              // 1174
+intptr_t SendResetView(platform::WindowHandle to);  // 1174
 
 // Identifiers of the tap-and-hold menu's items. 1002 to 1004 equal the main menu's "Edit
 // reminder", "Delete reminder" and "Import from contacts".

@@ -27,7 +27,8 @@ SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, s
         error = "the key name is not valid text";
         return SettingsStatus::InvalidArgument;
     }
-    if (!formats::FormatRegistryText(top, tree, text, error)) return SettingsStatus::InvalidArgument;
+    if (!formats::FormatRegistryText(top, tree, text, error))
+        return SettingsStatus::InvalidArgument;
     return SettingsStatus::Ok;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/settings/settings_store.h"
 
-#include "platform/settings/overrides.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -18,6 +16,7 @@
 #include <unordered_map>
 
 #include "formats/unicode_text.h"
+#include "platform/settings/overrides.h"
 
 namespace fen::platform {
 

@@ -32,11 +32,24 @@ TEST(SettingsTransactionTest, CommitsAllOrRollsBackAll) {
         return WriteSettingsValue(t.Key(), u"Modified", SettingsTypeNumber, &one, sizeof one);
     };
     const Case cases[] = {
-        {"committed", [&](SettingsTransaction& t) { write(t); return t.Commit(); },
+        {"committed",
+         [&](SettingsTransaction& t) {
+             write(t);
+             return t.Commit();
+         },
          SettingsStatus::Ok, true},
-        {"rolled back", [&](SettingsTransaction& t) { write(t); t.Rollback(); return SettingsStatus::Ok; },
+        {"rolled back",
+         [&](SettingsTransaction& t) {
+             write(t);
+             t.Rollback();
+             return SettingsStatus::Ok;
+         },
          SettingsStatus::Ok, false},
-        {"left without an end", [&](SettingsTransaction& t) { write(t); return SettingsStatus::Ok; },
+        {"left without an end",
+         [&](SettingsTransaction& t) {
+             write(t);
+             return SettingsStatus::Ok;
+         },
          SettingsStatus::Ok, false},
         {"a refused write spoils the commit",
          [&](SettingsTransaction& t) {

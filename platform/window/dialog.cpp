@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/window/graphics.h"
-#include "platform/window/resources.h"
 #include "platform/window/overrides.h"
+#include "platform/window/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -489,7 +489,8 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
             QEventLoop loop;
             open->ModalLoop = &loop;
             loop.exec();
-            if (DialogRecord* ended = PartOf<DialogRecord>(Find(dialog))) ended->ModalLoop = nullptr;
+            if (DialogRecord* ended = PartOf<DialogRecord>(Find(dialog)))
+                ended->ModalLoop = nullptr;
         }
     }
     const DialogRecord* ended = PartOf<DialogRecord>(Find(dialog));

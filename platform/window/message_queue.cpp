@@ -141,7 +141,6 @@ bool Dispatcher::event(QEvent* event) {
     return true;
 }
 
-
 }  // namespace
 
 void StopTimers(WindowRecord& record) {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/window/graphics.h"
-#include "platform/window/resources.h"
 #include "platform/window/overrides.h"
+#include "platform/window/resources.h"
 #include "platform/window/window_internal.h"
 
 namespace fen::platform {

@@ -124,7 +124,6 @@ intptr_t Deliver(WindowRecord& record, uint32_t message, uintptr_t wParam, intpt
     return result;
 }
 
-
 void Bury(WindowHandle window) {
     Registry& registry = TheRegistry();
     auto it = registry.Windows.find(static_cast<uintptr_t>(window));

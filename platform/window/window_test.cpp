@@ -11,8 +11,8 @@
 #include "platform/window/graphics.h"
 #include "platform/window/resources.h"
 #include "platform/window/scroll_bar.h"
-#include "testing/window/test_seams.h"
 #include "platform/window/window_internal.h"
+#include "testing/window/test_seams.h"
 
 namespace fen::platform {
 namespace {
@@ -368,7 +368,8 @@ TEST_F(WindowTest, ScrollBarAsksTheProgramInsteadOfMovingItself) {
     const WindowHandle window = Make(StyleVisible | StyleVScroll, 200, 100);
     SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 299, 100, 40, 0}, true);
     MessageSpyGuard spy(window);
-    internal::ScrollBarOf(*internal::Find(window))->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    internal::ScrollBarOf(*internal::Find(window))
+        ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     PumpMessages();
     const auto scrolls = spy.Only(MsgVScroll);
     ASSERT_EQ(scrolls.size(), 1u);
