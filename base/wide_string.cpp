@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <ostream>
 
 namespace fen {
 
@@ -217,6 +218,10 @@ WideString WideString::DoubleAmpersands() const {
         if (unit == Ampersand) result.Units.push_back(Ampersand);
     }
     return result;
+}
+
+void PrintTo(const WideString& text, std::ostream* out) {
+    *out << '"' << text.ToUtf8() << '"';
 }
 
 }  // namespace fen

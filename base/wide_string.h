@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -60,5 +61,8 @@ public:
 private:
     std::u16string Units;
 };
+
+// The text in double quotes as UTF-8, so that a failed comparison shows both texts.
+void PrintTo(const WideString& text, std::ostream* out);
 
 }  // namespace fen

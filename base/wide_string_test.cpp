@@ -154,5 +154,9 @@ TEST(WideStringTest, Utf8RoundTripAndBadInput) {
     EXPECT_EQ(W(u"x\xD800y").ToUtf8(), "x\xEF\xBF\xBDy");
 }
 
+TEST(WideStringTest, FailedComparisonsShowTheTexts) {
+    EXPECT_EQ(testing::PrintToString(WideString(u"Zo\u00EB & \"Al\"")), "\"Zo\xC3\xAB & \"Al\"\"");
+}
+
 }  // namespace
 }  // namespace fen

@@ -21,6 +21,8 @@ function(fen_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main fen_options)
+  # Settings, XDG and runtime folders in a scratch folder of the process, set before main.
+  target_sources(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/testing/scratch_environment.cpp)
   # Discovered tests keep only the first entry of a list-valued ENVIRONMENT, however escaped,
   # so the sanitizer settings are built into the program instead (sanitizer_defaults.cpp).
   if(FENNIMORE_SANITIZE)

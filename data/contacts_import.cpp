@@ -14,6 +14,7 @@
 #include "data/reminder_entry.h"
 #include "platform/contacts/contacts_service.h"
 #include "platform/settings/settings_store.h"
+#include "platform/settings/settings_transaction.h"
 
 namespace fen {
 

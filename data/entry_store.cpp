@@ -15,6 +15,7 @@
 #include "data/occurrence_calendar.h"
 #include "platform/clock/clock.h"
 #include "platform/settings/settings_store.h"
+#include "platform/settings/settings_transaction.h"
 
 namespace fen {
 
@@ -319,20 +320,14 @@ bool ForEachStoredKey(Use use) {
     return complete;
 }
 
-// Opens the application key for writing, which starts the one transaction a save or a delete
-// runs in.
-bool BeginApplicationWrite(SettingsKey& application) {
-    return platform::CreateSettingsKey(platform::SettingsCurrentUser, ApplicationKey,
-                                       platform::SettingsAccessAll,
-                                       application) == SettingsStatus::Ok;
-}
-
-// Marks the store modified when changed and ends the transaction; true only when the change,
-// the mark and the commit all succeeded.
-bool EndApplicationWrite(EntryStore& store, SettingsKey application, bool changed) {
-    changed = changed && store.MarkModified();
-    const bool committed = platform::CloseSettingsKey(application) == SettingsStatus::Ok;
-    return changed && committed;
+// Marks the store modified when changed and ends the transaction: commits the change and the
+// mark, or rolls both back. True only when the change, the mark and the commit all succeeded.
+bool EndApplicationWrite(EntryStore& store, platform::SettingsTransaction& write, bool changed) {
+    if (!changed || !store.MarkModified()) {
+        write.Rollback();
+        return false;
+    }
+    return write.Commit() == SettingsStatus::Ok;
 }
 
 }  // namespace
@@ -460,10 +455,10 @@ void EntryStore::LoadEntry(ReminderEntry* entry) {
 
 bool EntryStore::SaveEntry(const ReminderEntry* entry) {
     if (!entry) return false;
-    // Holding the application key open for writing makes the entry's values and "Modified"
-    // one transaction: all of it is stored, or nothing.
-    SettingsKey application = 0;
-    if (!BeginApplicationWrite(application)) return false;
+    // The entry's values and "Modified" are one transaction: all of it is stored, or nothing.
+    platform::SettingsTransaction write(platform::SettingsCurrentUser, ApplicationKey);
+    if (write.Begun() != SettingsStatus::Ok) return false;
+    const SettingsKey application = write.Key();
     // Another program (fennimore-cli, a second store) may have taken a new entry's key since
     // it was allocated; writing there would mix two entries' values. Inside the transaction
     // the stored keys cannot change, so a key allocated now is free.
@@ -485,15 +480,16 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
         written = WriteEntryValues(key, *entry);
         platform::CloseSettingsKey(key);
     }
-    const bool saved = EndApplicationWrite(*this, application, written);
+    const bool saved = EndApplicationWrite(*this, write, written);
     if (saved) Unsaved.erase(entry);
     return saved;
 }
 
 bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
     if (!entry) return false;
-    SettingsKey application = 0;
-    if (!BeginApplicationWrite(application)) return false;
+    platform::SettingsTransaction write(platform::SettingsCurrentUser, ApplicationKey);
+    if (write.Begun() != SettingsStatus::Ok) return false;
+    const SettingsKey application = write.Key();
     // A subkey that is already gone is what the caller asked for. An entry never saved owns no
     // subkey: one under its key belongs to another program and stays.
     const SettingsStatus deleted =
@@ -501,7 +497,7 @@ bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
             ? SettingsStatus::NotFound
             : platform::DeleteSettingsKey(application, entry->EntryKey.View());
     const bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
-    return EndApplicationWrite(*this, application, done);
+    return EndApplicationWrite(*this, write, done);
 }
 
 bool EntryStore::MarkModified() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "data/calendar_rules.h"
 #include "data/reminder_entry.h"
 #include "testing/clock_guards.h"
@@ -44,12 +46,37 @@ TEST(OccurrenceCalendarTest, DaysToGoAndAgeAtNext) {
     }
 }
 
+// The next occurrence by std::chrono, apart from the code under test: the first day from today
+// on with the entry's month and day, 29 February falling on 28 February in common years.
+struct Expected {
+    int32_t DaysToGo = 0;
+    int32_t AgeAtNext = 0;
+};
+Expected ByChrono(std::chrono::year_month_day today, unsigned month, unsigned day,
+                  int32_t entryYear) {
+    using namespace std::chrono;
+    auto occurrence = [&](year y) {
+        if (month == 2 && day == 29 && !y.is_leap()) return y / February / 28;
+        return y / std::chrono::month(month) / std::chrono::day(day);
+    };
+    year_month_day next = occurrence(today.year());
+    if (sys_days(next) < sys_days(today)) next = occurrence(today.year() + years(1));
+    const int32_t nextYear = static_cast<int>(next.year());
+    return {static_cast<int32_t>((sys_days(next) - sys_days(today)).count()),
+            entryYear != 0 ? nextYear - entryYear : 0};
+}
+
 TEST(OccurrenceCalendarTest, DaysToGoStaysWithinAYearForEveryDate) {
-    // Every day of four years against every stored day of the year, unknown year included.
+    // Every day of four years against every stored day of the year, unknown year included,
+    // each compared with the calendar of std::chrono.
+    using namespace std::chrono;
     for (int32_t year = 2024; year <= 2027; ++year) {
         for (int32_t month = 1; month <= 12; ++month) {
             for (int32_t day = 1; day <= DaysInMonth(month, year); ++day) {
                 platform::TodayGuard today(year, month, day);
+                const year_month_day todayYmd{std::chrono::year(year),
+                                              std::chrono::month(static_cast<unsigned>(month)),
+                                              std::chrono::day(static_cast<unsigned>(day))};
                 ReminderEntry entry(EntryType::Birthday, WideString(u"#1"));
                 entry.DOBDay = day, entry.DOBMonth = month, entry.DOBYear = 0;
                 UpdateNextOccurrence(entry);
@@ -58,6 +85,25 @@ TEST(OccurrenceCalendarTest, DaysToGoStaysWithinAYearForEveryDate) {
                 UpdateNextOccurrence(entry);
                 ASSERT_GE(entry.DaysToGo, 0);
                 ASSERT_LE(entry.DaysToGo, 365);
+                for (const int32_t entryYear : {0, 1996}) {
+                    for (int32_t entryMonth = 1; entryMonth <= 12; ++entryMonth) {
+                        for (int32_t entryDay = 1; entryDay <= DaysInMonth(entryMonth, 0);
+                             ++entryDay) {
+                            entry.DOBDay = entryDay, entry.DOBMonth = entryMonth;
+                            entry.DOBYear = entryYear;
+                            UpdateNextOccurrence(entry);
+                            const Expected want =
+                                ByChrono(todayYmd, static_cast<unsigned>(entryMonth),
+                                         static_cast<unsigned>(entryDay), entryYear);
+                            ASSERT_EQ(entry.DaysToGo, want.DaysToGo)
+                                << "today " << year << "-" << month << "-" << day << ", entry "
+                                << entryYear << "-" << entryMonth << "-" << entryDay;
+                            ASSERT_EQ(entry.AgeAtNext, want.AgeAtNext)
+                                << "today " << year << "-" << month << "-" << day << ", entry "
+                                << entryYear << "-" << entryMonth << "-" << entryDay;
+                        }
+                    }
+                }
             }
         }
     }

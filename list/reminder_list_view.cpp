@@ -172,7 +172,7 @@ void ReminderListView::AddRow(ReminderEntry* entry) {
     if (Selected) {
         // The selected row moved somewhere; the caller repaints everything anyway.
         platform::InvalidateRect(Handle, std::nullopt, true);
-        SendToParent(MsgSelectionChanged, reinterpret_cast<uintptr_t>(Selected), 0);
+        SendSelectionChanged(platform::GetParent(Handle), Selected);
         platform::NotifyListSelection(Handle);
     }
     UpdateScrollRange();
@@ -201,7 +201,7 @@ void ReminderListView::RemoveRow(ReminderEntry* entry) {
 void ReminderListView::SortByPriority() {
     EndRefill();
     Mode = ListSortMode::ByPriority;
-    SendToParent(MsgSortModeChanged, 0, 0);
+    SendSortModeChanged(platform::GetParent(Handle), false);
     Resort();
     platform::InvalidateRect(Handle, std::nullopt, true);
 }
@@ -209,7 +209,7 @@ void ReminderListView::SortByPriority() {
 void ReminderListView::SortByName() {
     EndRefill();
     Mode = ListSortMode::ByName;
-    SendToParent(MsgSortModeChanged, 1, 0);
+    SendSortModeChanged(platform::GetParent(Handle), true);
     Resort();
     platform::InvalidateRect(Handle, std::nullopt, true);
 }
@@ -425,7 +425,7 @@ void ReminderListView::KeyDown(uint32_t key) {
     const KeyAction action = KeyPressAction(static_cast<int32_t>(key), SelectedIndex(),
                                             static_cast<int32_t>(Rows().size()));
     if (action.What == KeyAction::Kind::Edit) {
-        SendToParent(MsgEditEntry, 0, reinterpret_cast<intptr_t>(Selected));
+        SendEditEntry(platform::GetParent(Handle), Selected);
         return;
     }
     if (action.What == KeyAction::Kind::Select) SelectRow(action.Index);
@@ -434,19 +434,19 @@ void ReminderListView::KeyDown(uint32_t key) {
 void ReminderListView::Command(uint32_t id) {
     switch (id) {
         case CommandNewBirthday:
-            SendToParent(MsgNewBirthday, 0, 0);
+            SendNewBirthday(platform::GetParent(Handle));
             return;
         case CommandNewOccasion:
-            SendToParent(MsgNewOccasion, 0, 0);
+            SendNewOccasion(platform::GetParent(Handle));
             return;
         case CommandEdit:
-            SendToParent(MsgEditEntry, 0, reinterpret_cast<intptr_t>(Selected));
+            SendEditEntry(platform::GetParent(Handle), Selected);
             return;
         case CommandDelete:
-            SendToParent(MsgDeleteEntry, 0, reinterpret_cast<intptr_t>(Selected));
+            SendDeleteEntry(platform::GetParent(Handle), Selected);
             return;
         case CommandImportContacts:
-            SendToParent(MsgImportContacts, 0, 0);
+            SendImportContacts(platform::GetParent(Handle));
             return;
         default:
             return;
@@ -461,7 +461,7 @@ void ReminderListView::SelectRow(int32_t index) {
     if (index == -1) {
         SelectedRow = -1;
         Selected = nullptr;
-        SendToParent(MsgSelectionChanged, 0, 0);
+        SendSelectionChanged(platform::GetParent(Handle), nullptr);
         platform::NotifyListSelection(Handle);
         return;
     }
@@ -484,7 +484,7 @@ void ReminderListView::SelectRow(int32_t index) {
     SelectedRow = index;
     Selected = RowList[index];
     InvalidateRow(index, newPosition);
-    SendToParent(MsgSelectionChanged, reinterpret_cast<uintptr_t>(Selected), 0);
+    SendSelectionChanged(platform::GetParent(Handle), Selected);
     platform::NotifyListSelection(Handle);
 }
 
@@ -527,10 +527,6 @@ void ReminderListView::InvalidateRow(int32_t index, int32_t position) {
     const platform::Rect client = platform::GetClientRect(Handle);
     const int32_t top = RowHeight * index - position;
     platform::InvalidateRect(Handle, platform::Rect{0, top, client.Right, top + RowHeight}, true);
-}
-
-void ReminderListView::SendToParent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    platform::SendMessage(platform::GetParent(Handle), message, wParam, lParam);
 }
 
 }  // namespace fen

@@ -87,7 +87,6 @@ private:
     int32_t IndexOf(const ReminderEntry* entry) const;
     int32_t ScrollPosition() const;
     void InvalidateRow(int32_t index, int32_t position);
-    void SendToParent(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     platform::WindowHandle Handle = platform::WindowHandle::None;
     // Appending only marks the order stale; it is sorted once when next needed, so that adding

@@ -296,7 +296,7 @@ TEST_F(EntryCommandsTest, EditSavesAnAcceptedEntryAndRestoresARejectedOne) {
                 Send(platform::MsgCommand, CommandEditReminder);
                 return;
             }
-            Send(MsgEditEntry, 0, reinterpret_cast<intptr_t>(entry));
+            SendEditEntry(Window, entry);
         });
         EXPECT_EQ(opened, 1);
         EXPECT_EQ(boxes.Shown.size(), c.Boxes);
@@ -315,7 +315,7 @@ TEST_F(EntryCommandsTest, EditWithoutAnEntryOpensNothing) {
     platform::MessageBoxGuard boxes;
     const int32_t opened = WithEditor(BirthdayInput(u"X", u"Y"), [&] {
         Send(platform::MsgCommand, CommandEditReminder);
-        Send(MsgEditEntry, 0, 0);
+        SendEditEntry(Window, nullptr);
     });
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(boxes.Shown.empty());
@@ -331,7 +331,7 @@ TEST_F(EntryCommandsTest, ARejectedEditAcrossMidnightShowsTheNewDaysCounts) {
             Send(platform::MsgTimer, 1971);
             BirthdayInput(u"Ann", u"Lee")(dialog);
         },
-        [&] { Send(MsgEditEntry, 0, reinterpret_cast<intptr_t>(zoe)); });
+        [&] { SendEditEntry(Window, zoe); });
     EXPECT_EQ(Name(*zoe), "Zoe Brown");
     EXPECT_EQ(zoe->DaysToGo, 9);
 }

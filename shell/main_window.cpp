@@ -7,11 +7,11 @@
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
 #include "list/list_messages.h"
+#include "platform/desktop/process.h"
 #include "platform/window/dialog.h"
 #include "platform/window/menu.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
-#include "platform/desktop/process.h"
 #include "platform/window/window.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
@@ -42,10 +42,6 @@ struct HandlerDepthScope {
     HandlerDepthScope(const HandlerDepthScope&) = delete;
     HandlerDepthScope& operator=(const HandlerDepthScope&) = delete;
 };
-
-ReminderEntry* EntryOf(uintptr_t parameter) {
-    return reinterpret_cast<ReminderEntry*>(parameter);
-}
 
 intptr_t AboutProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
     if (message == platform::MsgInitDialog) {
@@ -242,19 +238,19 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
             NewOccasion(*self);
             break;
         case MsgEditEntry:
-            EditEntry(*self, EntryOf(static_cast<uintptr_t>(lParam)));
+            EditEntry(*self, EditEntryOf(wParam, lParam));
             break;
         case MsgDeleteEntry:
-            self->Delete(EntryOf(static_cast<uintptr_t>(lParam)));
+            self->Delete(DeleteEntryOf(wParam, lParam));
             break;
         case MsgImportContacts:
             ImportFromContacts(*self);
             break;
         case MsgSelectionChanged:
-            self->OnSelectionChanged(EntryOf(wParam));
+            self->OnSelectionChanged(SelectedEntryOf(wParam, lParam));
             break;
         case MsgSortModeChanged:
-            self->OnSortModeChanged(wParam != 0);
+            self->OnSortModeChanged(SortedByNameOf(wParam, lParam));
             break;
         default:
             return platform::DefaultWindowProc(window, message, wParam, lParam);

@@ -12,20 +12,20 @@
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "list/list_messages.h"
-#include "testing/clock_guards.h"
+#include "platform/running_copy/running_copy.h"
 #include "platform/window/dialog.h"
 #include "platform/window/menu.h"
 #include "platform/window/message_box.h"
-#include "platform/running_copy/running_copy.h"
-#include "testing/runtime_folder_guard.h"
-#include "testing/settings_guard.h"
-#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
 #include "shell/shell_test_support.h"
 #include "shell/startup.h"
+#include "testing/clock_guards.h"
+#include "testing/runtime_folder_guard.h"
+#include "testing/settings_guard.h"
+#include "testing/window/test_seams.h"
 
 namespace fen {
 namespace {
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, SortCommandsAndTheResetFromASecondLaunchMoveTheCheckMark)
     EXPECT_TRUE(Checked(CommandSortByName));
 
     Main->List.Select(2);
-    platform::SendMessage(Window, MsgResetView, 0, 0);
+    SendResetView(Window);
     EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
     EXPECT_TRUE(Checked(CommandSortByPriority));
     EXPECT_FALSE(Checked(CommandSortByName));
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, DeleteAsksAndOnlyYesRemovesFromListStoreAndSettingsStore)
                 Main->List.Rows().begin()));
             Command(CommandDeleteReminder);
         } else {
-            platform::SendMessage(Window, MsgDeleteEntry, 0, reinterpret_cast<intptr_t>(entry));
+            SendDeleteEntry(Window, entry);
         }
         ASSERT_EQ(boxes.Shown.size(), 1u);
         EXPECT_EQ(boxes.Shown[0].Text, c.Question);
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, DeleteAsksAndOnlyYesRemovesFromListStoreAndSettingsStore)
 TEST_F(MainWindowTest, DeleteWithoutAnEntryDoesNothing) {
     platform::MessageBoxGuard boxes;
     Command(CommandDeleteReminder);
-    platform::SendMessage(Window, MsgDeleteEntry, 0, 0);
+    SendDeleteEntry(Window, nullptr);
     EXPECT_TRUE(boxes.Shown.empty());
     EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
 }
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, DeleteTheStoreRefusesIsNotShownAsDone) {
     std::filesystem::remove(Settings.Path() + "-shm");
     platform::MessageBoxGuard boxes;
     boxes.Answer(platform::AnswerYes);
-    platform::SendMessage(Window, MsgDeleteEntry, 0, reinterpret_cast<intptr_t>(Row("#2")));
+    SendDeleteEntry(Window, Row("#2"));
     EXPECT_EQ(Rows(), "#1 #3 #2 #4 ");
     EXPECT_EQ(App().Store->Count(), 4);
     ASSERT_EQ(boxes.Shown.size(), 2u);

@@ -19,6 +19,10 @@ e2e_setup() {
     export FENNIMORE_MESSAGE_LOG=$work/boxes.txt
     export XDG_RUNTIME_DIR=$work/run
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # Nothing the program keeps per user may reach the user's own folders.
+    # (The font cache stays where it is: a fresh one would rescan every font at each start.)
+    export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
     export QT_QPA_PLATFORM=xcb
     # faketime preloads a library, which AddressSanitizer would refuse to follow; leaks are the
     # unit tests' business, X and Qt keep caches until exit.

@@ -58,10 +58,14 @@ std::string FakeTimeLibrary() {
 RunResult RunCli(const QStringList& args, const char* date,
                  const std::vector<std::pair<QString, std::optional<QString>>>& changes = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // faketime preloads itself, so the sanitizer runtime cannot come first; timeouts keep the
-    // real monotonic clock.
+    // faketime's library is preloaded straight into the companion, so the sanitizer runtime
+    // cannot come first; timeouts keep the real monotonic clock. (The faketime wrapper would
+    // stand between, and its named semaphore, left behind by a killed wrapper of the same
+    // process id, makes it refuse to start.)
     env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
     env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    env.insert("LD_PRELOAD", FEN_LIBFAKETIME);
+    env.insert("FAKETIME", QStringLiteral("@%1 12:00:00").arg(date));
     for (const auto& [name, value] : changes) {
         if (value) {
             env.insert(name, *value);

@@ -1,6 +1,7 @@
 #include "platform/settings/registry_transfer.h"
 
 #include "formats/unicode_text.h"
+#include "platform/settings/settings_transaction.h"
 
 namespace fen::platform {
 
@@ -34,13 +35,14 @@ SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, s
 SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,
                                     std::string& error) {
     error.clear();
-    // The root held open for writing keeps every change in one transaction.
-    SettingsKey root = 0;
-    SettingsStatus status = CreateSettingsKey(SettingsCurrentUser, u"", SettingsAccessAll, root);
+    // Every change in one transaction.
+    SettingsTransaction write(SettingsCurrentUser, u"");
+    SettingsStatus status = write.Begun();
     if (status != SettingsStatus::Ok) {
         error = SettingsStatusText(status);
         return status;
     }
+    const SettingsKey root = write.Key();
     SettingsKey current = 0;
     std::u16string currentPath;
     bool open = false;
@@ -94,8 +96,11 @@ SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,
         }
     }
     if (open) CloseSettingsKey(current);
-    const SettingsStatus committed = CloseSettingsKey(root);
-    if (status != SettingsStatus::Ok) return status;
+    if (status != SettingsStatus::Ok) {
+        write.Rollback();
+        return status;
+    }
+    const SettingsStatus committed = write.Commit();
     if (committed != SettingsStatus::Ok) {
         error = SettingsStatusText(committed);
         return committed;

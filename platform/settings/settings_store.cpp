@@ -819,6 +819,11 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
 
+void AbandonSettingsTransaction() {
+    std::lock_guard lock(Lock());
+    MarkFailed(TheSession(), SettingsStatus::Failed);
+}
+
 SettingsStatus CloseSettingsKey(SettingsKey key) {
     std::lock_guard lock(Lock());
     if (key == SettingsCurrentUser) return SettingsStatus::Ok;

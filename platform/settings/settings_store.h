@@ -17,8 +17,8 @@
 //
 // A transaction begins when the first key is opened for writing and ends when the last key
 // opened for writing is closed: the closing call commits, or rolls everything back when any
-// write inside failed, and reports which. Holding a writable key open therefore makes several
-// writes one all-or-nothing change.
+// write inside failed, and reports which. Several writes that must be one all-or-nothing change
+// run inside a SettingsTransaction (settings_transaction.h), which says so at the call site.
 namespace fen::platform {
 
 using SettingsKey = uintptr_t;
@@ -80,6 +80,10 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path);
 
 // Closing the last key opened for writing commits the transaction; see the note above.
 SettingsStatus CloseSettingsKey(SettingsKey key);
+
+// Spoils the transaction under way, so that its end rolls everything back; nothing without
+// one. SettingsTransaction (settings_transaction.h) is the way to use it.
+void AbandonSettingsTransaction();
 
 // A copy of a key and everything below it, read in one pass. Names and paths are UTF-8 in
 // their stored case; paths are relative to the copied key ("" for the key itself) with "\"

@@ -198,7 +198,9 @@ intptr_t EditProc(WindowHandle window, uint32_t message, uintptr_t wParam, intpt
             }
             if (unit < 32 || unit == 127) return 0;
             const qsizetype kept = edit->text().size() - edit->selectedText().size();
-            if (record->TextLimit > 0 && kept >= record->TextLimit) return 0;
+            const ControlRecord* control = PartOf<ControlRecord>(*record);
+            const int32_t limit = control ? control->TextLimit : 0;
+            if (limit > 0 && kept >= limit) return 0;
             edit->insert(QString(QChar(unit)));
             return 0;
         }
@@ -222,13 +224,16 @@ intptr_t EditProc(WindowHandle window, uint32_t message, uintptr_t wParam, intpt
             return 0;
         }
         case MsgEditLimitText:
-            record->TextLimit = static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX));
+            if (ControlRecord* control = PartOf<ControlRecord>(*record))
+                control->TextLimit = static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX));
             return 0;
         case MsgPaste: {
             const QString text = lParam ? TextParam(lParam) : QApplication::clipboard()->text();
             const auto kept =
                 static_cast<int32_t>(edit->text().size() - edit->selectedText().size());
-            const int32_t room = record->TextLimit > 0 ? std::max(record->TextLimit - kept, 0) : -1;
+            const ControlRecord* control = PartOf<ControlRecord>(*record);
+            const int32_t limit = control ? control->TextLimit : 0;
+            const int32_t room = limit > 0 ? std::max(limit - kept, 0) : -1;
             const std::u16string fitted = FitPastedText(FromQString(text), room);
             if (!fitted.empty() || edit->hasSelectedText()) edit->insert(ToQString(fitted));
             return 0;
@@ -322,7 +327,8 @@ intptr_t DialogWindowProc(WindowHandle dialog, uint32_t message, uintptr_t wPara
                           intptr_t lParam) {
     WindowRecord* record = Find(dialog);
     if (!record) return 0;
-    const DialogProc proc = record->DlgProc;
+    const DialogRecord* part = PartOf<DialogRecord>(*record);
+    const DialogProc proc = part ? part->Proc : nullptr;
     const intptr_t handled = proc ? proc(dialog, message, wParam, lParam) : 0;
     if (handled != 0 || message == MsgInitDialog || message == MsgCommand) return handled;
     switch (message) {
@@ -438,7 +444,7 @@ void RunDriver(WindowHandle dialog) {
     // A copy: the driver may replace the seam while it runs (a nested dialog, a guard).
     const DialogDriver driver = Driver();
     driver(dialog);
-    WindowRecord* record = Find(dialog);
+    DialogRecord* record = PartOf<DialogRecord>(Find(dialog));
     if (record && !record->Ended) EndDialog(dialog, AbandonedByDriver);
 }
 
@@ -472,8 +478,8 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
     WindowRecord& record = AddRecord(WindowKind::Dialog);
     const WindowHandle dialog = record.Handle;
     record.Proc = DialogWindowProc;
-    record.DlgProc = proc;
-    record.Owner = owner;
+    PartOf<DialogRecord>(record)->Proc = proc;
+    PartOf<DialogRecord>(record)->Owner = owner;
     record.Style = dialogTemplate.Style;
     record.Title = std::u16string(dialogTemplate.Caption);
     record.Background = DialogBackground;
@@ -515,7 +521,7 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
             procedurePlacedFocus = true;
     }
     current = Find(dialog);
-    if (current && !current->Ended) {
+    if (current && !PartOf<DialogRecord>(*current)->Ended) {
         widget->setWindowModality(Qt::ApplicationModal);
         // Showing a dialog hands its focus widget a tab-reason focus-in, on which a line edit
         // selects all its text. A procedure that placed the focus (and the caret) itself during
@@ -534,22 +540,23 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
         }
         if (Driver()) {
             RunDriver(dialog);
-        } else if ((current = Find(dialog)) && !current->Ended) {
+        } else if (DialogRecord* open = PartOf<DialogRecord>(Find(dialog)); open && !open->Ended) {
             QEventLoop loop;
-            current->ModalLoop = &loop;
+            open->ModalLoop = &loop;
             loop.exec();
-            if ((current = Find(dialog))) current->ModalLoop = nullptr;
+            if (DialogRecord* ended = PartOf<DialogRecord>(Find(dialog)))
+                ended->ModalLoop = nullptr;
         }
     }
-    current = Find(dialog);
-    const intptr_t result = current ? current->Result : 0;
+    const DialogRecord* ended = PartOf<DialogRecord>(Find(dialog));
+    const intptr_t result = ended ? ended->Result : 0;
     DestroyWindow(dialog);
     return result;
 }
 
 bool EndDialog(WindowHandle dialog, intptr_t result) {
-    WindowRecord* record = Find(dialog);
-    if (!record || record->Kind != WindowKind::Dialog) return false;
+    DialogRecord* record = PartOf<DialogRecord>(Find(dialog));
+    if (!record) return false;
     record->Ended = true;
     record->Result = result;
     if (record->ModalLoop) record->ModalLoop->exit(0);

@@ -124,7 +124,7 @@ void DeliverPosted(PostedMessage& posted) {
     }
     WindowRecord* record = Find(posted.Window);
     if (!record) return;
-    if (posted.Message == MsgTimer) record->TimerQueued[posted.WParam] = false;
+    if (posted.Message == MsgTimer) record->Timers.Queued[posted.WParam] = false;
     if (posted.Message == MsgKeyDown) {
         if (auto command = AcceleratorCommand(posted)) {
             Deliver(*record, MsgCommand, MakeParam(*command, NotifyAccelerator), 0);
@@ -143,13 +143,12 @@ bool Dispatcher::event(QEvent* event) {
     return true;
 }
 
-
 }  // namespace
 
 void StopTimers(WindowRecord& record) {
-    for (auto& [id, timer] : record.Timers)
+    for (auto& [id, timer] : record.Timers.Timers)
         timer->stop();
-    record.Timers.clear();
+    record.Timers.Timers.clear();
 }
 
 // Frees destroyed windows' records once control is back in an event loop and no procedure
@@ -224,20 +223,20 @@ bool SetTimer(WindowHandle window, uintptr_t timerId, uint32_t milliseconds) {
     timer->setInterval(static_cast<int>(std::max(milliseconds, ShortestTimerMilliseconds)));
     QObject::connect(timer.get(), &QTimer::timeout, [window, timerId] {
         WindowRecord* target = Find(window);
-        if (!target || target->TimerQueued[timerId]) return;
-        target->TimerQueued[timerId] = true;
+        if (!target || target->Timers.Queued[timerId]) return;
+        target->Timers.Queued[timerId] = true;
         PostMessage(window, MsgTimer, timerId, 0);
     });
     timer->start();
-    record->TimerQueued[timerId] = false;
-    record->Timers[timerId] = std::move(timer);
+    record->Timers.Queued[timerId] = false;
+    record->Timers.Timers[timerId] = std::move(timer);
     return true;
 }
 
 bool KillTimer(WindowHandle window, uintptr_t timerId) {
     WindowRecord* record = Find(window);
     if (!record) return false;
-    return record->Timers.erase(timerId) > 0;
+    return record->Timers.Timers.erase(timerId) > 0;
 }
 
 AcceleratorTable LoadAccelerators(int32_t resourceId) {

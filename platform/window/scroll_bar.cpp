@@ -37,11 +37,11 @@ void PostScroll(WindowHandle window, uint32_t request, int32_t position) {
 
 // Moves that name a position (the bar's "Scroll here", "Top", "Bottom", a touchpad's pixels)
 // reach the window as a released thumb at that position, the one request that carries one.
-void PostThumbAt(WindowRecord& record, int32_t position) {
-    record.Scroll.Info.TrackPosition = position;
-    record.Scroll.ReleasePending = true;
-    PostScroll(record.Handle, ScrollThumbPosition, position);
-    PostScroll(record.Handle, ScrollEndScroll, 0);
+void PostThumbAt(WindowHandle window, PlainRecord& plain, int32_t position) {
+    plain.Scroll.Info.TrackPosition = position;
+    plain.Scroll.ReleasePending = true;
+    PostScroll(window, ScrollThumbPosition, position);
+    PostScroll(window, ScrollEndScroll, 0);
 }
 
 // A wheel turned over the bar scrolls as it does over the window, not by the bar's own step.
@@ -64,12 +64,12 @@ private:
 // The program, not the bar, moves the thumb: once the program has answered the request,
 // the bar shows whatever position the program set.
 void SnapBack(WindowHandle window) {
-    WindowRecord* record = Find(window);
+    PlainRecord* record = PartOf<PlainRecord>(Find(window));
     if (!record || !record->Bar) return;
     QMetaObject::invokeMethod(
         record->Bar,
         [window] {
-            WindowRecord* target = Find(window);
+            PlainRecord* target = PartOf<PlainRecord>(Find(window));
             if (!target || !target->Bar || target->Scroll.Tracking) return;
             target->Bar->setSliderPosition(target->Scroll.Info.Position);
         },
@@ -79,29 +79,30 @@ void SnapBack(WindowHandle window) {
 }  // namespace
 
 void UpdateScrollBar(WindowRecord& record, bool redraw) {
-    QScrollBar* bar = record.Bar;
+    PlainRecord* plain = PartOf<PlainRecord>(record);
+    QScrollBar* bar = plain ? plain->Bar.data() : nullptr;
     if (!bar || !record.Widget) return;
     const int width = bar->sizeHint().width();
     bar->setGeometry(record.Widget->width() - width, 0, width, record.Widget->height());
     if (redraw) {
         const QSignalBlocker blocker(bar);
-        const ScrollInfo& info = record.Scroll.Info;
+        const ScrollInfo& info = plain->Scroll.Info;
         bar->setRange(info.Minimum, LastPosition(info));
         bar->setPageStep(static_cast<int>(std::min<uint32_t>(info.Page, INT32_MAX)));
         bar->setSingleStep(1);
-        if (!record.Scroll.Tracking) bar->setValue(info.Position);
+        if (!plain->Scroll.Tracking) bar->setValue(info.Position);
     }
-    if (bar->isVisibleTo(record.Widget) != record.Scroll.Visible) {
-        bar->setVisible(record.Scroll.Visible);
+    if (bar->isVisibleTo(record.Widget) != plain->Scroll.Visible) {
+        bar->setVisible(plain->Scroll.Visible);
         ResyncClient(record, true);
     }
 }
 
 void ConnectScrollBar(WindowRecord& record) {
-    QScrollBar* bar = record.Bar;
+    QScrollBar* bar = ScrollBarOf(record);
     const WindowHandle window = record.Handle;
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [window](int action) {
-        WindowRecord* target = Find(window);
+        PlainRecord* target = PartOf<PlainRecord>(Find(window));
         if (!target) return;
         uint32_t request = 0;
         switch (action) {
@@ -122,7 +123,7 @@ void ConnectScrollBar(WindowRecord& record) {
                 const ScrollInfo& info = target->Scroll.Info;
                 const bool top = action == QAbstractSlider::SliderToMinimum;
                 target->Bar->setSliderPosition(info.Position);
-                PostThumbAt(*target, top ? info.Minimum : LastPosition(info));
+                PostThumbAt(window, *target, top ? info.Minimum : LastPosition(info));
                 SnapBack(window);
                 return;
             }
@@ -136,26 +137,26 @@ void ConnectScrollBar(WindowRecord& record) {
     // A value the program did not set and no drag made ("Scroll here"): the thumb goes back
     // and the window is asked to scroll there, so the bar never shows where the rows are not.
     QObject::connect(bar, &QAbstractSlider::valueChanged, bar, [window](int value) {
-        WindowRecord* target = Find(window);
+        PlainRecord* target = PartOf<PlainRecord>(Find(window));
         if (!target || target->Scroll.Tracking || target->Bar->isSliderDown()) return;
         if (value == target->Scroll.Info.Position) return;
         {
             const QSignalBlocker blocker(target->Bar);
             target->Bar->setValue(target->Scroll.Info.Position);
         }
-        PostThumbAt(*target, value);
+        PostThumbAt(window, *target, value);
         SnapBack(window);
     });
     bar->installEventFilter(new BarWheelFilter(window, bar));
     QObject::connect(bar, &QAbstractSlider::sliderMoved, bar, [window](int value) {
-        WindowRecord* target = Find(window);
+        PlainRecord* target = PartOf<PlainRecord>(Find(window));
         if (!target) return;
         target->Scroll.Tracking = true;
         target->Scroll.Info.TrackPosition = value;
         PostScroll(window, ScrollThumbTrack, value);
     });
     QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [window] {
-        WindowRecord* target = Find(window);
+        PlainRecord* target = PartOf<PlainRecord>(Find(window));
         if (!target) return;
         const int value = target->Bar->sliderPosition();
         target->Scroll.Tracking = false;
@@ -168,24 +169,26 @@ void ConnectScrollBar(WindowRecord& record) {
 }
 
 bool WheelScroll(WindowRecord& record, const QWheelEvent& event) {
-    if (!record.Bar || !record.Scroll.Visible) return false;
+    PlainRecord* plain = PartOf<PlainRecord>(record);
+    if (!plain || !plain->Bar || !plain->Scroll.Visible) return false;
     const WindowHandle window = record.Handle;
     // A touchpad gives pixels: the rows follow them one for one, in whole pixels.
     const int pixels = event.pixelDelta().y();
     if (pixels != 0) {
-        const int32_t position = record.Scroll.Info.Position - pixels;
-        record.Scroll.Info.TrackPosition = position;
-        record.Scroll.ReleasePending = true;
+        const int32_t position = plain->Scroll.Info.Position - pixels;
+        plain->Scroll.Info.TrackPosition = position;
+        plain->Scroll.ReleasePending = true;
         // Delivered at once, so that the next event starts from where the rows now are.
         Deliver(record, MsgVScroll,
                 MakeParam(ScrollThumbPosition, static_cast<uint32_t>(std::max(position, 0))), 0);
-        if (WindowRecord* after = Find(window)) after->Scroll.ReleasePending = false;
+        if (PlainRecord* after = PartOf<PlainRecord>(Find(window)))
+            after->Scroll.ReleasePending = false;
         return true;
     }
     // A wheel gives notches of 120: each one is the desktop's number of lines.
-    record.Scroll.WheelRemainder += event.angleDelta().y();
-    const int notches = record.Scroll.WheelRemainder / 120;
-    record.Scroll.WheelRemainder -= notches * 120;
+    plain->Scroll.WheelRemainder += event.angleDelta().y();
+    const int notches = plain->Scroll.WheelRemainder / 120;
+    plain->Scroll.WheelRemainder -= notches * 120;
     const int lines = std::abs(notches) * QApplication::wheelScrollLines();
     const uint32_t request = notches > 0 ? ScrollLineUp : ScrollLineDown;
     for (int line = 0; line < lines; ++line) {
@@ -202,8 +205,9 @@ using namespace internal;
 
 int32_t SetScrollInfo(WindowHandle window, int32_t bar, const ScrollInfo& info, bool redraw) {
     WindowRecord* record = Find(window);
-    if (!record || !record->Bar || bar != ScrollBarVertical) return 0;
-    ScrollInfo& state = record->Scroll.Info;
+    PlainRecord* plain = PartOf<PlainRecord>(record);
+    if (!plain || !plain->Bar || bar != ScrollBarVertical) return 0;
+    ScrollInfo& state = plain->Scroll.Info;
     if (info.Mask & ScrollMaskRange) {
         state.Minimum = info.Minimum;
         state.Maximum = info.Maximum;
@@ -211,16 +215,16 @@ int32_t SetScrollInfo(WindowHandle window, int32_t bar, const ScrollInfo& info, 
     if (info.Mask & ScrollMaskPage) state.Page = info.Page;
     if (info.Mask & ScrollMaskPosition) {
         state.Position = info.Position;
-        record->Scroll.ReleasePending = false;
+        plain->Scroll.ReleasePending = false;
     }
-    Normalise(record->Scroll);
+    Normalise(plain->Scroll);
     const int32_t position = state.Position;
     UpdateScrollBar(*record, redraw);
     return position;
 }
 
 bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info) {
-    WindowRecord* record = Find(window);
+    const PlainRecord* record = PartOf<PlainRecord>(Find(window));
     if (!record || !record->Bar || bar != ScrollBarVertical) return false;
     const ScrollInfo& state = record->Scroll.Info;
     if (info.Mask & ScrollMaskRange) {
@@ -237,14 +241,14 @@ bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info) {
 }
 
 bool IsScrollBarVisible(WindowHandle window, int32_t bar) {
-    WindowRecord* record = Find(window);
+    const PlainRecord* record = PartOf<PlainRecord>(Find(window));
     return record && record->Bar && bar == ScrollBarVertical && record->Scroll.Visible;
 }
 
 int32_t ScrollThumbShown(WindowHandle window, int32_t bar) {
-    WindowRecord* record = Find(window);
-    if (!record || !record->Bar || bar != ScrollBarVertical || !record->Scroll.Visible) return -1;
-    return record->Bar->value();
+    const PlainRecord* plain = PartOf<PlainRecord>(Find(window));
+    if (!plain || !plain->Bar || bar != ScrollBarVertical || !plain->Scroll.Visible) return -1;
+    return plain->Bar->value();
 }
 
 }  // namespace fen::platform

@@ -17,14 +17,14 @@ namespace {
 using namespace internal;
 
 intptr_t MenuBarProc(WindowHandle bar, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    WindowRecord* record = Find(bar);
+    MenuBarRecord* record = PartOf<MenuBarRecord>(Find(bar));
     if (!record) return 0;
     switch (message) {
         case MsgMenuBarGetMenu:
-            return static_cast<intptr_t>(record->BarMenu);
+            return static_cast<intptr_t>(record->Menu);
         case MsgDestroy: {
-            const MenuHandle menu = record->BarMenu;
-            record->BarMenu = MenuHandle::None;
+            const MenuHandle menu = record->Menu;
+            record->Menu = MenuHandle::None;
             DestroyMenu(menu);
             return 0;
         }
@@ -80,12 +80,11 @@ bool CreateMenuBar(MenuBarRequest& request) {
     WindowRecord& record = AddRecord(WindowKind::MenuBar);
     record.Proc = MenuBarProc;
     record.Parent = request.Owner;
-    record.BarMenu = menu;
+    PartOf<MenuBarRecord>(record)->Menu = menu;
     owner = Find(request.Owner);
     HostWidget* host = owner->Host;
     QWidget* widget = BuildBar(record.Handle, request.Owner, *barTemplate, menu, host);
     record.Widget = widget;
-    owner->MenuBar = record.Handle;
     host->Bar = widget;
     // Over the owner's lower edge, as the handheld's bar lies over a full-height window.
     const int height = widget->sizeHint().height();
@@ -97,9 +96,8 @@ bool CreateMenuBar(MenuBarRequest& request) {
 }
 
 MenuHandle GetMenuBarMenu(WindowHandle bar) {
-    WindowRecord* record = Find(bar);
-    if (!record || record->Kind != WindowKind::MenuBar) return MenuHandle::None;
-    return record->BarMenu;
+    const MenuBarRecord* record = PartOf<MenuBarRecord>(Find(bar));
+    return record ? record->Menu : MenuHandle::None;
 }
 
 void HandleActivateMessage(WindowHandle /*window*/, uintptr_t /*wParam*/, intptr_t /*lParam*/,
@@ -112,7 +110,7 @@ void InitFullScreenDialog(WindowHandle dialog, uint32_t mask, uint32_t flags) {
     WindowRecord* record = Find(dialog);
     if (!record || record->Kind != WindowKind::Dialog || !record->Widget) return;
     if ((mask & FullScreenMaskFlags) == 0 || (flags & FullScreenSize) == 0) return;
-    WindowRecord* owner = Find(record->Owner);
+    WindowRecord* owner = Find(PartOf<DialogRecord>(*record)->Owner);
     QWidget* screen = owner && owner->Widget ? owner->Widget->window() : nullptr;
     if (!screen) return;
     const int templateWidth = record->Widget->width();

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/window/graphics.h"
-#include "platform/window/resources.h"
 #include "platform/window/overrides.h"
+#include "platform/window/resources.h"
 #include "platform/window/window_internal.h"
 
 namespace fen::platform {
@@ -106,8 +106,9 @@ WindowHandle CreateWindow(std::u16string_view className, std::u16string_view tit
                                    std::max(height == DefaultPosition ? 0 : height, 0));
     }
     if (style & StyleVScroll) {
-        record.Bar = new QScrollBar(Qt::Vertical, record.Widget);
-        record.Bar->hide();
+        QPointer<QScrollBar>& bar = PartOf<PlainRecord>(record)->Bar;
+        bar = new QScrollBar(Qt::Vertical, record.Widget);
+        bar->hide();
         ConnectScrollBar(record);
     }
     if (style & StyleDisabled) record.Widget->setEnabled(false);
@@ -150,7 +151,8 @@ bool DestroyWindow(WindowHandle window) {
     for (WindowHandle child : ChildrenOf(window))
         DestroyWindow(child);
 
-    if (record->ModalLoop) record->ModalLoop->exit(0);
+    if (DialogRecord* dialog = PartOf<DialogRecord>(*record); dialog && dialog->ModalLoop)
+        dialog->ModalLoop->exit(0);
     if (record->Host) {
         record->Host->hide();
         record->Host->deleteLater();
@@ -325,7 +327,7 @@ bool MoveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_
     record->Widget->setGeometry(position.x(), position.y(), std::max(width, 0),
                                 std::max(height, 0));
     // Each step may reach the procedure (MsgSize), which may destroy the window.
-    if ((record = Find(window)) && record->Bar) UpdateScrollBar(*record, true);
+    if ((record = Find(window)) && ScrollBarOf(*record)) UpdateScrollBar(*record, true);
     if ((record = Find(window))) ResyncClient(*record, true);
     if (repaint && (record = Find(window))) Invalidate(*record, ClientRectOf(*record), true);
     return true;

@@ -27,82 +27,13 @@
 #include "platform/window/handles.h"
 #include "platform/window/scroll_bar.h"
 #include "platform/window/window.h"
+#include "platform/window/window_record.h"
 
 class QMenu;
 class QWheelEvent;
+class QWheelEvent;
 
 namespace fen::platform::internal {
-
-enum class WindowKind {
-    Plain,    // a window of a registered class
-    Dialog,   // a modal dialog from a template
-    Control,  // a control of a dialog
-    MenuBar,  // the bar of drop-down buttons
-};
-
-class WindowWidget;
-class HostWidget;
-
-// The window's own copy of its client pixels. Painting draws here; the widget only shows it.
-// Keeping the pixels ourselves makes scrolling, raster operations and captures exact on every
-// Qt platform plugin, whatever its backing store does.
-struct Surface {
-    QImage Image;     // client size, Format_RGB32
-    QRegion Pending;  // invalid area still to be painted
-    bool PendingErase = false;
-    bool Painting = false;
-};
-
-struct ScrollState {
-    ScrollInfo Info{ScrollMaskAll, 0, 0, 0, 0, 0};
-    bool Visible = false;
-    bool Tracking = false;
-    // The thumb was let go and the program has not yet set a position: TrackPosition still
-    // holds where it was let go.
-    bool ReleasePending = false;
-    // Wheel turns smaller than a notch (high-resolution wheels), kept until a notch is full.
-    int WheelRemainder = 0;
-};
-
-struct WindowRecord {
-    WindowHandle Handle = WindowHandle::None;
-    WindowKind Kind = WindowKind::Plain;
-    std::u16string ClassName;
-    std::u16string Title;
-    uint32_t Style = 0;
-    uint32_t ClassStyle = 0;
-    std::optional<Color> Background;
-    WindowProc Proc = nullptr;
-    WindowHandle Parent = WindowHandle::None;
-    int32_t ControlId = 0;
-    bool Destroying = false;
-
-    // The widget that shows the window; for a top-level window, Host is its desktop window.
-    QPointer<QWidget> Widget;
-    QPointer<HostWidget> Host;
-    Surface Pixels;
-
-    // Vertical scroll bar (StyleVScroll).
-    QPointer<QScrollBar> Bar;
-    ScrollState Scroll;
-
-    std::map<uintptr_t, std::unique_ptr<QTimer>> Timers;
-    std::map<uintptr_t, bool> TimerQueued;
-
-    // Dialogs.
-    DialogProc DlgProc = nullptr;
-    QEventLoop* ModalLoop = nullptr;
-    bool Ended = false;
-    intptr_t Result = 0;
-    WindowHandle Owner = WindowHandle::None;
-
-    // Edit fields: most units the user may type; 0 = no limit.
-    int32_t TextLimit = 0;
-
-    // The menu bar of a top-level window, or the menu of a bar.
-    WindowHandle MenuBar = WindowHandle::None;
-    MenuHandle BarMenu = MenuHandle::None;
-};
 
 // Starts Qt when nobody has: every entry point of the layer calls this first.
 void EnsureApplication();
@@ -144,6 +75,9 @@ void Invalidate(WindowRecord& record, const QRegion& area, bool erase);
 // Lays out the scroll bar after a change of its state.
 void UpdateScrollBar(WindowRecord& record, bool redraw);
 void ConnectScrollBar(WindowRecord& record);
+// The wheel or touchpad over a window with a shown scroll bar (or over the bar): scroll
+// requests to the window. False when there is nothing to scroll.
+bool WheelScroll(WindowRecord& record, const QWheelEvent& event);
 // The wheel or touchpad over a window with a shown scroll bar (or over the bar): scroll
 // requests to the window. False when there is nothing to scroll.
 bool WheelScroll(WindowRecord& record, const QWheelEvent& event);

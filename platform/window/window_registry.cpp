@@ -76,6 +76,20 @@ WindowRecord& AddRecord(WindowKind kind) {
     auto record = std::make_unique<WindowRecord>();
     record->Handle = static_cast<WindowHandle>(state.NextHandle);
     record->Kind = kind;
+    switch (kind) {
+        case WindowKind::Plain:
+            record->Part.emplace<PlainRecord>();
+            break;
+        case WindowKind::Dialog:
+            record->Part.emplace<DialogRecord>();
+            break;
+        case WindowKind::Control:
+            record->Part.emplace<ControlRecord>();
+            break;
+        case WindowKind::MenuBar:
+            record->Part.emplace<MenuBarRecord>();
+            break;
+    }
     state.NextHandle += HandleStep;
     WindowRecord& added = *record;
     state.Windows.emplace(static_cast<uintptr_t>(added.Handle), std::move(record));
@@ -109,7 +123,6 @@ intptr_t Deliver(WindowRecord& record, uint32_t message, uintptr_t wParam, intpt
     if (--state.DeliveryDepth == 0) ScheduleBurial();
     return result;
 }
-
 
 void Bury(WindowHandle window) {
     Registry& registry = TheRegistry();

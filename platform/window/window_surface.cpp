@@ -23,7 +23,8 @@ void ResyncClient(WindowRecord& record, bool created) {
 QRect ClientRectOf(const WindowRecord& record) {
     if (!record.Widget) return {};
     int width = record.Widget->width();
-    if (record.Bar && record.Scroll.Visible) width -= record.Bar->sizeHint().width();
+    const PlainRecord* plain = std::get_if<PlainRecord>(&record.Part);
+    if (plain && plain->Bar && plain->Scroll.Visible) width -= plain->Bar->sizeHint().width();
     return {0, 0, std::max(width, 0), std::max(record.Widget->height(), 0)};
 }
 

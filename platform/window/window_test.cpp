@@ -15,8 +15,8 @@
 #include "platform/window/graphics.h"
 #include "platform/window/resources.h"
 #include "platform/window/scroll_bar.h"
-#include "testing/window/test_seams.h"
 #include "platform/window/window_internal.h"
+#include "testing/window/test_seams.h"
 
 namespace fen::platform {
 namespace {
@@ -372,7 +372,8 @@ TEST_F(WindowTest, ScrollBarAsksTheProgramInsteadOfMovingItself) {
     const WindowHandle window = Make(StyleVisible | StyleVScroll, 200, 100);
     SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 299, 100, 40, 0}, true);
     MessageSpyGuard spy(window);
-    internal::Find(window)->Bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    internal::ScrollBarOf(*internal::Find(window))
+        ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     PumpMessages();
     const auto scrolls = spy.Only(MsgVScroll);
     ASSERT_EQ(scrolls.size(), 1u);
@@ -380,12 +381,12 @@ TEST_F(WindowTest, ScrollBarAsksTheProgramInsteadOfMovingItself) {
     ScrollInfo read{ScrollMaskPosition};
     GetScrollInfo(window, ScrollBarVertical, read);
     EXPECT_EQ(read.Position, 40);
-    EXPECT_EQ(internal::Find(window)->Bar->value(), 40);
+    EXPECT_EQ(internal::ScrollBarOf(*internal::Find(window))->value(), 40);
 
     // A long list: the thumb's place does not fit the message's 16 bits, TrackPosition has it.
     SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 99999, 100, 0, 0}, true);
     spy.Received.clear();
-    QScrollBar* bar = internal::Find(window)->Bar;
+    QScrollBar* bar = internal::ScrollBarOf(*internal::Find(window));
     bar->setSliderDown(true);
     bar->setSliderPosition(70000);
     bar->setSliderDown(false);
@@ -440,7 +441,7 @@ TEST_F(WindowTest, WheelTouchpadAndBarMenuScrollTheWindowAndTheThumbFollows) {
                      DefaultPosition, 200, 100, WindowHandle::None, 0);
     Windows.push_back(window);
     QWidget* widget = internal::Find(window)->Widget;
-    QScrollBar* bar = internal::Find(window)->Bar;
+    QScrollBar* bar = internal::ScrollBarOf(*internal::Find(window));
     const auto wheel = [](QWidget* target, QPoint pixels, QPoint angle) {
         QWheelEvent event(QPointF(5, 5), QPointF(5, 5), pixels, angle, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -491,7 +492,7 @@ TEST_F(WindowTest, WheelTouchpadAndBarMenuScrollTheWindowAndTheThumbFollows) {
     for (const Case& c : cases) {
         SetScrollInfo(window, ScrollBarVertical, ScrollInfo{ScrollMaskAll, 0, 599, 100, 40, 0},
                       true);
-        internal::Find(window)->Scroll.WheelRemainder = 0;
+        internal::PartOf<internal::PlainRecord>(internal::Find(window))->Scroll.WheelRemainder = 0;
         c.Action();
         PumpMessages();
         ScrollInfo read{ScrollMaskPosition};

@@ -92,7 +92,8 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* /*event*/) {
-    if (WindowRecord* record = Find(Handle); record && record->Bar) UpdateScrollBar(*record, true);
+    if (WindowRecord* record = Find(Handle); record && ScrollBarOf(*record))
+        UpdateScrollBar(*record, true);
     if (WindowRecord* record = Find(Handle)) ResyncClient(*record, true);
 }
 
