@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 namespace fen::sync {
 namespace {
@@ -21,7 +22,89 @@ bool IsPlainName(std::string_view uid) {
            std::all_of(uid.begin(), uid.end(), IsPlainNameCharacter);
 }
 
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// The content lines of a text, folded lines joined again, line ends of either kind.
+std::vector<std::string> Unfolded(std::string_view ics) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < ics.size()) {
+        size_t end = ics.find('\n', start);
+        if (end == std::string_view::npos) end = ics.size();
+        std::string_view line = ics.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        start = end + 1;
+        if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+            lines.back().append(line.substr(1));
+            continue;
+        }
+        if (!line.empty()) lines.emplace_back(line);
+    }
+    return lines;
+}
+
+// One component with its properties and sub-components each sorted, so that their order does
+// not count; the property names are upper-cased, as they are case-insensitive.
+struct Component {
+    std::string Begin;
+    std::vector<std::string> Lines;
+    std::vector<std::string> Children;
+
+    std::string Canonical() {
+        std::sort(Lines.begin(), Lines.end());
+        std::sort(Children.begin(), Children.end());
+        std::string out = Begin + '\n';
+        for (const std::string& line : Lines)
+            out += line + '\n';
+        for (const std::string& child : Children)
+            out += child;
+        return out + "END\n";
+    }
+};
+
+std::string CanonicalText(std::string_view ics) {
+    std::vector<Component> open(1);
+    for (const std::string& line : Unfolded(ics)) {
+        const size_t nameEnd = std::min(line.find_first_of(";:"), line.size());
+        const std::string name = Upper(line.substr(0, nameEnd));
+        const std::string normalised = name + line.substr(nameEnd);
+        if (name == "DTSTAMP") continue;
+        if (name == "BEGIN") {
+            open.push_back({Upper(normalised), {}, {}});
+            continue;
+        }
+        if (name == "END" && open.size() > 1) {
+            std::string closed = open.back().Canonical();
+            open.pop_back();
+            open.back().Children.push_back(std::move(closed));
+            continue;
+        }
+        open.back().Lines.push_back(normalised);
+    }
+    // Components left open by a damaged text still count, so that it never matches a whole one.
+    while (open.size() > 1) {
+        std::string closed = "UNCLOSED " + open.back().Canonical();
+        open.pop_back();
+        open.back().Children.push_back(std::move(closed));
+    }
+    return open.front().Canonical();
+}
+
 }  // namespace
+
+std::string EventFingerprint(std::string_view ics) {
+    const std::string canonical = CanonicalText(ics);
+    return QCryptographicHash::hash(QByteArray::fromStdString(canonical),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
 
 std::string ResourceName(std::string_view uid) {
     if (IsPlainName(uid)) return std::string(uid) + ".ics";

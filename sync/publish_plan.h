@@ -62,4 +62,9 @@ PublishPlan PlanPublish(std::span<const WantedEvent> wanted, const PublishedEven
 // that no UID can reach outside the calendar or need escaping; always ending in ".ics".
 std::string ResourceName(std::string_view uid);
 
+// A fingerprint of an event's iCalendar text that stays the same when only its DTSTAMP, the
+// folding of its lines or the order of its properties and alarms changes, as servers that
+// rewrite what they store do (Radicale does); any other change gives another fingerprint.
+std::string EventFingerprint(std::string_view ics);
+
 }  // namespace fen::sync

@@ -107,5 +107,64 @@ TEST(PublishPlanTest, ResourceNamesStayInsideTheCalendar) {
     EXPECT_NE(ResourceName("a/b"), ResourceName("a/c")) << "different UIDs, different names";
 }
 
+// What this program sends; the cases are the same event as a server may give it back.
+const std::string CardAlarm =
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Card reminder\r\nTRIGGER:-P7D\r\n"
+    "END:VALARM\r\n";
+const std::string GiftAlarm =
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Gift reminder\r\nTRIGGER:-P10D\r\n"
+    "END:VALARM\r\n";
+const std::string Sent =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Fennimore//Reminders//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:u1\r\nDTSTAMP:20261217T094207Z\r\nDTSTART;VALUE=DATE:19800310\r\n"
+    "SUMMARY:Ann Lee\\, the long name that goes on\r\nCATEGORIES:Birthday\r\n" +
+    CardAlarm + GiftAlarm + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(PublishPlanTest, FingerprintIgnoresOnlyWhatServersRewrite) {
+    const std::string& sent = Sent;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool same;
+    };
+    const Case cases[] = {
+        {"another DTSTAMP", Replace(sent, "20261217T094207Z", "20270101T000000Z"), true},
+        {"properties in another order",
+         Replace(Replace(sent, "UID:u1\r\n", ""), "CATEGORIES:Birthday\r\n",
+                 "CATEGORIES:Birthday\r\nUID:u1\r\n"),
+         true},
+        {"folded elsewhere", Replace(sent, "the long name", "the lo\r\n ng name"), true},
+        {"LF line ends", [&] {
+             std::string text;
+             for (const char c : sent)
+                 if (c != '\r') text += c;
+             return text;
+         }(),
+         true},
+        {"property names in lower case", Replace(sent, "SUMMARY:", "summary:"), true},
+        {"alarms in another order", Replace(sent, CardAlarm + GiftAlarm, GiftAlarm + CardAlarm),
+         true},
+        {"another summary", Replace(sent, "Ann Lee", "Ann Lea"), false},
+        {"a value in lower case", Replace(sent, "Birthday", "birthday"), false},
+        {"another alarm time", Replace(sent, "-P10D", "-P11D"), false},
+        {"an alarm less", Replace(sent, CardAlarm, ""), false},
+        {"a property moved into an alarm",
+         Replace(Replace(sent, "CATEGORIES:Birthday\r\n", ""), "TRIGGER:-P7D\r\n",
+                 "TRIGGER:-P7D\r\nCATEGORIES:Birthday\r\n"),
+         false},
+        {"cut off", sent.substr(0, sent.find("END:VEVENT")), false},
+    };
+    const std::string fingerprint = EventFingerprint(sent);
+    for (const Case& c : cases)
+        EXPECT_EQ(EventFingerprint(c.text) == fingerprint, c.same) << c.name;
+}
+
 }  // namespace
 }  // namespace fen::sync
