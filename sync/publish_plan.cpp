@@ -12,8 +12,8 @@ namespace {
 constexpr size_t MaxPlainNameLength = 200;
 
 bool IsPlainNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
 }
 
 bool IsPlainName(std::string_view uid) {
@@ -108,9 +108,8 @@ std::string EventFingerprint(std::string_view ics) {
 
 std::string ResourceName(std::string_view uid) {
     if (IsPlainName(uid)) return std::string(uid) + ".ics";
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArray(uid.data(), static_cast<qsizetype>(uid.size())),
-                                 QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArray(uid.data(), static_cast<qsizetype>(uid.size())), QCryptographicHash::Sha256);
     return digest.toHex().toStdString() + ".ics";
 }
 
@@ -139,7 +138,8 @@ PublishPlan PlanPublish(std::span<const WantedEvent> wanted, const PublishedEven
             updates.push_back({PublishAction::Update, event.Uid, was.Href, was.ETag});
             continue;
         }
-        if (there->second != was.ETag) plan.ChangedThere.push_back(event.Uid);
+        // Published without an ETag, it cannot be told whether someone changed it.
+        if (!was.ETag.empty() && there->second != was.ETag) plan.ChangedThere.push_back(event.Uid);
         ++plan.Unchanged;
     }
     plan.Steps.insert(plan.Steps.end(), updates.begin(), updates.end());

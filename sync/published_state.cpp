@@ -29,8 +29,7 @@ std::string Utf8(const QJsonValue& value) {
 
 }  // namespace
 
-std::string PublishedState::PathFor(const std::string& calendarUrl,
-                                    const std::string& storePath) {
+std::string PublishedState::PathFor(const std::string& calendarUrl, const std::string& storePath) {
     std::string folder;
     const char* state = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
@@ -105,9 +104,8 @@ bool PublishedState::Save(std::string& error) const {
                                              {"etag", Text(event.ETag)},
                                              {"fingerprint", Text(event.Fingerprint)}});
     }
-    const QJsonObject root{{"version", FormatVersion},
-                           {"calendar", Text(CalendarUrl)},
-                           {"events", events}};
+    const QJsonObject root{
+        {"version", FormatVersion}, {"calendar", Text(CalendarUrl)}, {"events", events}};
     QSaveFile file(Text(FilePath));
     // QSaveFile writes a temporary file beside the old one, flushes it to disk and renames it
     // over the old one only on commit.

@@ -26,8 +26,8 @@ mode_t Mode(const std::string& path) {
 // The test program runs with XDG_STATE_HOME in a scratch folder of its own.
 TEST(PublishedStateTest, KeepsWhatWasPublishedPerCalendarAndStore) {
     const std::string path = PublishedState::PathFor(Calendar, "/home/a/settings.sqlite3");
-    ASSERT_TRUE(path.starts_with(std::string(std::getenv("XDG_STATE_HOME")) +
-                                 "/fennimore/published/"))
+    ASSERT_TRUE(
+        path.starts_with(std::string(std::getenv("XDG_STATE_HOME")) + "/fennimore/published/"))
         << path;
     EXPECT_NE(path, PublishedState::PathFor("https://dav.example/cal/other/",
                                             "/home/a/settings.sqlite3"));
@@ -68,8 +68,7 @@ TEST(PublishedStateTest, RefusesADamagedRecordAndKeepsItWhenASaveFails) {
          std::string("{\"version\": 1, \"calendar\": \"") + Calendar +
              "\", \"events\": {\"a\": {\"etag\": \"1\"}}}",
          "is damaged"},
-        {"another calendar's",
-         "{\"version\": 1, \"calendar\": \"https://other/\", \"events\": {}}",
+        {"another calendar's", "{\"version\": 1, \"calendar\": \"https://other/\", \"events\": {}}",
          "belongs to another calendar"},
     };
     for (const Case& c : cases) {

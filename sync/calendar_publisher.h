@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sync/dav_client.h"
+#include "sync/published_state.h"
+
+namespace fen::sync {
+
+// One entry's event as it is to be published: its own calendar text (RFC 5545).
+struct PublishItem {
+    std::string Uid;
+    std::string Title;  // the entry's name, for messages
+    std::string Text;
+};
+
+struct PublishResult {
+    // What the server really took in this run.
+    int32_t Created = 0;
+    int32_t Updated = 0;
+    int32_t Deleted = 0;
+    int32_t Unchanged = 0;
+    // Events left as they are, one sentence each: changed on the server by someone else, a
+    // name taken by an event this program did not publish, an event the server refused.
+    std::vector<std::string> LeftAlone;
+    // Set when the run stopped early: the sentence names the server and what failed. What was
+    // done before is in the counts and in the published state.
+    std::string Failure;
+};
+
+// Brings one calendar collection on a CalDAV server in step with the entries: each event is a
+// resource of its own named after its UID; new ones are sent with If-None-Match: *, changes
+// and deletions with If-Match and the ETag they were published with, so that nothing another
+// client changed is overwritten or deleted. Only events in the published state (this program
+// created them) are ever changed or deleted.
+class CalendarPublisher {
+public:
+    // calendarUrl: the collection's address; client talks to its server.
+    CalendarPublisher(DavClient& client, std::string calendarUrl);
+
+    // Called after each request that changed the calendar: done of total.
+    using Progress = std::function<void(int32_t done, int32_t total)>;
+
+    // Publishes items and keeps state up to date as it goes: saved every so many changes and at
+    // the end, also after a failure, so that a later run goes on from where this one stopped.
+    PublishResult Publish(std::span<const PublishItem> items, PublishedState& state,
+                          const Progress& progress = {});
+
+private:
+    DavClient& Client;
+    std::string CalendarUrl;
+};
+
+}  // namespace fen::sync
