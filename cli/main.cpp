@@ -54,13 +54,26 @@ const Subcommand Subcommands[] = {
      "standard input when FILE is \"-\", and stores all of it in one step: when any line\n"
      "is wrong or the store cannot take the change, nothing is imported.\n",
      RunImport},
-    {"import-contacts", "import-contacts [PATH]", "birthdays from vCard contacts into the store",
-     "Reads the contacts of a vCard file or of a folder searched for .vcf files: PATH, else\n"
-     "$FENNIMORE_CONTACTS, else the source chosen last time (PATH is remembered). Each new\n"
-     "birthday becomes an entry; one named like an existing birthday gives it its date.\n"
-     "Prints the count message the program shows. Files that are not regular files or are\n"
-     "larger than 64 MB are not read. Exits with 1 when a file was not read or the store\n"
-     "did not take every contact, and says how many it did not take.\n",
+    {"import-contacts",
+     "import-contacts [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
+     "[--ca-file FILE]]",
+     "birthdays from vCard contacts or a CardDAV address book into the store",
+     "Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an\n"
+     "address book on a CardDAV server (an https:// address; http:// only to this computer):\n"
+     "PATH or URL, else $FENNIMORE_CONTACTS, else the source chosen last time (PATH or URL is\n"
+     "remembered). Each new birthday becomes an entry; one named like an existing birthday\n"
+     "gives it its date. Prints the count message the program shows. Files that are not\n"
+     "regular files or are larger than 64 MB are not read. Exits with 1 when a file was not\n"
+     "read, the server failed or the store did not take every contact, and says why.\n"
+     "\n"
+     "A server is found from its address (its /.well-known/carddav, the user's principal and\n"
+     "address book home); with several address books, --book NAME picks one (the choice is\n"
+     "kept). A later import fetches only the cards that changed. The user name comes from\n"
+     "--user or the address (https://NAME@host/); the password from the first line of\n"
+     "standard input with --password-stdin, else the desktop's secret store, else it is asked\n"
+     "without echo. A password the server accepted is kept in the secret store, never in a\n"
+     "file. --ca-file FILE trusts the certificate authorities of a PEM file besides the\n"
+     "system's. $FENNIMORE_DAV_TIMEOUT sets the time allowed for one request, in seconds.\n",
      RunImportContacts},
     {"upcoming", "upcoming [--format=text|tsv|json] [--notify]",
      "what is coming up today, with card, gift and task reminders",

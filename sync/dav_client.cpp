@@ -1,6 +1,5 @@
 #include "sync/dav_client.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -16,13 +15,11 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/desktop/application_scope.h"
+
 namespace fen::sync {
 
 namespace {
-
-int ArgumentCount = 1;
-char ProgramName[] = "fennimore";
-char* Arguments[] = {ProgramName, nullptr};
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -181,6 +178,9 @@ DavError MakeDavError(DavFailure kind, std::string_view server, int status,
     case DavFailure::Cancelled:
         text = "Nothing was fetched from " + s + ": cancelled";
         break;
+    case DavFailure::LocalError:
+        text = "What came from " + s + " could not be kept on this computer";
+        break;
     }
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     if (!detail.empty()) text += ": " + std::string(detail);
@@ -196,11 +196,7 @@ bool IsServerAddress(std::string_view text) {
 }
 
 struct DavClient::Impl {
-    struct OwnApplication {
-        QCoreApplication Application{ArgumentCount, Arguments};
-    };
-
-    std::unique_ptr<OwnApplication> Application;
+    platform::ApplicationScope Application;
     QUrl BaseUrl;
     std::string BaseText;
     DavOptions Options;
@@ -227,6 +223,7 @@ struct DavClient::Impl {
         wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         wire.setSslConfiguration(Tls);
+        wire.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("fennimore"));
         for (const DavHeader& header : request.Headers)
             wire.setRawHeader(QByteArray::fromStdString(header.Name),
                               QByteArray::fromStdString(header.Value));
@@ -304,7 +301,6 @@ struct DavClient::Impl {
 };
 
 DavClient::DavClient(std::string base, DavOptions options) : Self(std::make_unique<Impl>()) {
-    if (!QCoreApplication::instance()) Self->Application = std::make_unique<Impl::OwnApplication>();
     Self->BaseText = std::move(base);
     Self->BaseUrl = QUrl(QString::fromStdString(Self->BaseText), QUrl::StrictMode);
     Self->Options = std::move(options);

@@ -27,6 +27,7 @@ enum class DavFailure {
     ConnectionLost,    // the connection closed before the whole answer came
     ServerError,       // any other status that is not 2xx
     Cancelled,         // the user cancelled (a choice, a password prompt)
+    LocalError,        // what came could not be kept on this computer (a full disk ...)
 };
 
 // One failure, with a message for the user that names the server and what failed, e.g.

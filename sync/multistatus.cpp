@@ -37,7 +37,7 @@ DavProperty ReadProperty(QXmlStreamReader& xml, int depth) {
                 xml.raiseError(QStringLiteral("elements nested too deep"));
                 break;
             }
-            if (level == 1) {
+            {
                 property.Children.push_back(
                     (xml.namespaceUri().toString() + QLatin1Char(' ') + xml.name().toString())
                         .toStdString());

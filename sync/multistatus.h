@@ -19,9 +19,10 @@ struct DavProperty {
     std::string Name;
     std::string Text;                 // the text inside it (address-data, getetag, displayname ...)
     std::vector<std::string> Hrefs;   // DAV:href children (current-user-principal, *-home-set)
-    std::vector<std::string> Children;  // child elements as "namespace name" (resourcetype,
-                                        // supported-report-set's reports, component sets ...)
+    std::vector<std::string> Children;  // elements inside it, at any depth, as "namespace name"
+                                        // (resourcetype, supported-report-set's reports ...)
 
+    // True when an element of that name is inside the property (at any depth).
     bool HasChild(std::string_view ns, std::string_view name) const;
 };
 

@@ -16,6 +16,10 @@ struct ServerAddress {
 };
 bool SplitServerAddress(std::string_view text, ServerAddress& out, std::string& problem);
 
+// address with user written into it ("https://alice@host/"), as a source is remembered: the
+// user name is not secret, and the next run needs it to find the password.
+std::string AddressWithUser(std::string_view address, std::string_view user);
+
 // The name a password is kept under in the secret store: the server's origin and the user,
 // so that one password serves both the address book and the calendar on that server.
 std::string PasswordName(std::string_view address, std::string_view user);
