@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/import_contacts_command.h"
+#include "cli/publish_command.h"
 #include "cli/settings_command.h"
 #include "cli/store_commands.h"
 #include "cli/upcoming_command.h"
@@ -95,6 +96,23 @@ const Subcommand Subcommands[] = {
      "identity (UID) for its entry across exports, unique to this store and never given to\n"
      "another entry.\n",
      RunExportIcs},
+    {"publish", "publish [CALENDAR-URL] [--user NAME] [--password-stdin] [--ca-file FILE]",
+     "keeps a calendar on a CalDAV server in step with the store",
+     "Brings the calendar at CALENDAR-URL (a CalDAV collection; without it, the calendar\n"
+     "published to last time) in step with the store: one event per entry, exactly as\n"
+     "export-ics writes it, each a resource of its own named after its UID. Only what\n"
+     "changed since the last run is sent; new events only where none is, changes and\n"
+     "deletions only where the event is still as it was published, so a change made by\n"
+     "someone else is reported, never overwritten. Events of entries deleted here are\n"
+     "deleted there; events this program did not publish are never touched. What was\n"
+     "published is kept in $XDG_STATE_HOME/fennimore/published/. The user name comes\n"
+     "from --user or the address (https://NAME@host/...); the password from the first\n"
+     "line of standard input with --password-stdin, else the desktop's secret store, else\n"
+     "it is asked on the terminal, and kept in the secret store once the server took it.\n"
+     "--ca-file trusts the certificate authorities of a PEM file besides the system's.\n"
+     "Prints how many events were new, changed, deleted and unchanged. Exits with 1 when\n"
+     "the calendar could not be brought in step; a later run goes on from there.\n",
+     RunPublish},
     {"settings", "settings [NAME VALUE]", "the display and reminder values, shown or changed",
      "Without arguments, shows the four values with their defaults: DisplayPeriod (14),\n"
      "CardReminderPeriod (7), GiftReminderPeriod (7), days from 0 to 365, and\n"

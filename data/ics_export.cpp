@@ -102,7 +102,7 @@ std::vector<IcsEntryCalendar> ExportIcsEach(std::span<const ReminderEntry* const
                                             std::string_view dtStamp) {
     std::vector<IcsEntryCalendar> calendars;
     for (const auto& [entry, event] : EventsInKeyOrder(entries, uids, settings)) {
-        calendars.push_back({entry, event.Uid,
+        calendars.push_back({entry, event.Uid, event.Summary,
                              formats::WriteIcsCalendar(std::span(&event, 1), dtStamp)});
     }
     return calendars;

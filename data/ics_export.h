@@ -24,6 +24,7 @@ std::string ExportIcs(std::span<const ReminderEntry* const> entries,
 struct IcsEntryCalendar {
     const ReminderEntry* Entry = nullptr;
     std::string Uid;
+    std::string Summary;  // the event's title: the entry's name or description
     std::string Text;
 };
 

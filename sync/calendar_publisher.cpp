@@ -51,7 +51,10 @@ public:
                          {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
                          ListingRequest},
                         response);
-        if (error.Failed()) return Fail("Could not read the calendar: " + error.Message);
+        if (error.Failed()) {
+            Result.CalendarFailure = error.Kind;
+            return Fail("Could not read the calendar: " + error.Message);
+        }
         std::string problem;
         const std::optional<Multistatus> answer = ParseMultistatus(response.Body, problem);
         if (!answer) {
@@ -235,6 +238,7 @@ PublishResult CalendarPublisher::Publish(std::span<const PublishItem> items, Pub
     Run run(Client, CalendarUrl, state, result);
     ServerListing listing;
     if (!run.List(listing)) return result;
+    result.CalendarFound = true;
 
     std::vector<WantedEvent> wanted;
     std::map<std::string, const PublishItem*> byUid;
@@ -244,9 +248,11 @@ PublishResult CalendarPublisher::Publish(std::span<const PublishItem> items, Pub
     }
     const PublishPlan plan = PlanPublish(wanted, state.Events, listing);
     result.Unchanged = plan.Unchanged;
-    for (const std::string& uid : plan.ChangedThere)
-        result.LeftAlone.push_back(Quoted(byUid.at(uid)->Title) +
-                                   " was changed on the server by someone else; it was left so.");
+    for (const std::string& uid : plan.ChangedThere) {
+        result.ChangedThere.push_back(
+            Quoted(byUid.at(uid)->Title) +
+            " was changed on the server by someone else; it was kept so.");
+    }
     for (const std::string& uid : plan.Forget)
         run.Forget(uid);
 

@@ -24,12 +24,20 @@ struct PublishResult {
     int32_t Updated = 0;
     int32_t Deleted = 0;
     int32_t Unchanged = 0;
-    // Events left as they are, one sentence each: changed on the server by someone else, a
-    // name taken by an event this program did not publish, an event the server refused.
+    // Changes that were not made, one sentence each: an event changed on the server by someone
+    // else since it was published, a name taken by an event this program did not publish, an
+    // event the server refused.
     std::vector<std::string> LeftAlone;
+    // Events unchanged here that someone changed on the server: nothing to send, told so.
+    std::vector<std::string> ChangedThere;
+    // The address named a calendar the server let us read.
+    bool CalendarFound = false;
     // Set when the run stopped early: the sentence names the server and what failed. What was
     // done before is in the counts and in the published state.
     std::string Failure;
+    // The kind of the failure when the calendar itself could not be read (a refused password,
+    // a wrong address), else None.
+    DavFailure CalendarFailure = DavFailure::None;
 };
 
 // Brings one calendar collection on a CalDAV server in step with the entries: each event is a

@@ -27,19 +27,63 @@ std::string Utf8(const QJsonValue& value) {
     return value.toString().toStdString();
 }
 
+// $XDG_STATE_HOME or $XDG_CONFIG_HOME, else its default under HOME; empty without either.
+std::string UserFolder(const char* variable, const char* underHome) {
+    const char* set = std::getenv(variable);
+    if (set && *set == '/') return set;
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::string(home) + underHome;
+    return {};
+}
+
+std::string RememberedCalendarFile() {
+    const std::string folder = UserFolder("XDG_CONFIG_HOME", "/.config");
+    return folder.empty() ? folder : folder + "/fennimore/publish-calendar";
+}
+
+// Writes a small file of the user's alone so that a reader sees the old or the new text.
+bool SaveFile(const std::string& path, const QByteArray& bytes, std::string& error) {
+    const QString folder = QFileInfo(Text(path)).absolutePath();
+    if (!QDir(folder).exists()) {
+        if (!QDir().mkpath(folder)) {
+            error = "Could not write " + path + ": its folder cannot be made.";
+            return false;
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QSaveFile file(Text(path));
+    // QSaveFile writes a temporary file beside the old one, flushes it to disk and renames it
+    // over the old one only on commit.
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+                         file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        error = "Could not write " + path + ": " + file.errorString().toStdString() + ".";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::string PublishedState::PathFor(const std::string& calendarUrl, const std::string& storePath) {
-    std::string folder;
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (state && *state == '/') {
-        folder = state;
-    } else if (home && *home) {
-        folder = std::string(home) + "/.local/state";
-    } else {
-        return {};
+std::string RememberedCalendar() {
+    QFile file(Text(RememberedCalendarFile()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readLine(64 * 1024).trimmed().toStdString();
+}
+
+bool RememberCalendar(const std::string& address, std::string& error) {
+    const std::string path = RememberedCalendarFile();
+    if (path.empty()) {
+        error = "The calendar's address cannot be kept: neither XDG_CONFIG_HOME nor HOME is set.";
+        return false;
     }
+    return SaveFile(path, QByteArray::fromStdString(address + "\n"), error);
+}
+
+std::string PublishedState::PathFor(const std::string& calendarUrl, const std::string& storePath) {
+    const std::string folder = UserFolder("XDG_STATE_HOME", "/.local/state");
+    if (folder.empty()) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArray::fromStdString(calendarUrl));
     hash.addData(QByteArray(1, '\0'));
@@ -89,15 +133,6 @@ bool PublishedState::Load(const std::string& path, const std::string& calendarUr
 }
 
 bool PublishedState::Save(std::string& error) const {
-    const QFileInfo info(Text(FilePath));
-    const QString folder = info.absolutePath();
-    if (!QDir(folder).exists()) {
-        if (!QDir().mkpath(folder)) {
-            error = "Could not write " + FilePath + ": its folder cannot be made.";
-            return false;
-        }
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     QJsonObject events;
     for (const auto& [uid, event] : Events) {
         events.insert(Text(uid), QJsonObject{{"href", Text(event.Href)},
@@ -106,18 +141,7 @@ bool PublishedState::Save(std::string& error) const {
     }
     const QJsonObject root{
         {"version", FormatVersion}, {"calendar", Text(CalendarUrl)}, {"events", events}};
-    QSaveFile file(Text(FilePath));
-    // QSaveFile writes a temporary file beside the old one, flushes it to disk and renames it
-    // over the old one only on commit.
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-                         file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) >= 0 &&
-                         file.commit();
-    if (!written) {
-        error = "Could not write " + FilePath + ": " + file.errorString().toStdString() + ".";
-        return false;
-    }
-    return true;
+    return SaveFile(FilePath, QJsonDocument(root).toJson(QJsonDocument::Indented), error);
 }
 
 }  // namespace fen::sync

@@ -35,4 +35,11 @@ private:
     std::string CalendarUrl;
 };
 
+// The calendar publish goes to when none is named: the address (with the user name, never a
+// password) kept in $XDG_CONFIG_HOME/fennimore/publish-calendar (~/.config when unset). Empty
+// when none was kept.
+std::string RememberedCalendar();
+// Keeps address for the next run; false with a sentence in error when it cannot be written.
+bool RememberCalendar(const std::string& address, std::string& error);
+
 }  // namespace fen::sync
