@@ -152,6 +152,12 @@ private:
         if (response.Status == 404 && step.Action == PublishAction::Update && !retried)
             return Put(step, item, {"If-None-Match", "*"}, true);
         if (response.Status == 412 && !retried) return Recheck(step, &item);
+        if (response.Status == 412) {
+            Result.LeftAlone.push_back(Quoted(item.Title) +
+                                       " was changed on the server while it was being published; "
+                                       "it was not overwritten.");
+            return true;
+        }
         if (RefusesOnlyThisEvent(response)) {
             Result.LeftAlone.push_back(Quoted(item.Title) + " was refused: " + error.Message);
             return true;
@@ -169,6 +175,12 @@ private:
             return true;
         }
         if (response.Status == 412 && !retried) return Recheck(step, nullptr);
+        if (response.Status == 412) {
+            Result.LeftAlone.push_back("The event " + step.Href +
+                                       " was changed on the server while it was being deleted; "
+                                       "it was not deleted although its entry was.");
+            return true;
+        }
         return Fail("Could not delete the event " + step.Href +
                     " of a deleted entry: " + error.Message);
     }

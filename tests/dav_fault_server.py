@@ -9,7 +9,7 @@ its own port under /_stub/:
   POST   /_stub/fault  JSON {"kind", "methods", "path", "after", "times", "status", "delay",
                              "forward"}: the one fault in force (see FAULT_KINDS)
   DELETE /_stub/fault  no fault any more
-  GET    /_stub/log    JSON array of {"method", "path", "status"} for every request so far
+  GET    /_stub/log    JSON array of {"method", "path", "status", "auth"} for every request so far
                        but these control requests
   DELETE /_stub/log    forget them
 
@@ -137,7 +137,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with self.server.state.lock:
             self.server.state.log.append(
-                {"method": self.command, "path": self.path, "status": status})
+                {"method": self.command, "path": self.path, "status": status,
+                 "auth": "Authorization" in self.headers})
 
     def answer(self, status, body=b"", content_type="text/plain; charset=utf-8", headers=()):
         self.send_response(status)
