@@ -51,7 +51,7 @@ TEST(PublishedStateTest, KeepsWhatWasPublishedPerCalendarAndStore) {
     EXPECT_EQ(again.Events.at("8f0e2c1a-5b7d").Fingerprint, "f1");
 }
 
-TEST(PublishedStateTest, RefusesADamagedRecordAndKeepsItWhenASaveFails) {
+TEST(PublishedStateTest, RefusesADamagedRecordAndNamesAFailedSave) {
     const std::string folder = std::string(std::getenv("XDG_STATE_HOME")) + "/damaged";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/state.json";
