@@ -64,7 +64,10 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     // Kept per calendar and per store: two stores publishing to one calendar never take each
     // other's events for their own.
-    const std::string calendar = access.Address.Address;
+    // A collection's address ends in "/"; without it the names of its events would be taken
+    // relative to the folder above.
+    std::string calendar = access.Address.Address;
+    if (!calendar.ends_with('/')) calendar += '/';
     sync::PublishedState state;
     if (!state.Load(sync::PublishedState::PathFor(calendar, platform::SettingsStorePath()),
                     calendar, problem)) {

@@ -119,7 +119,13 @@ public:
     bool Failed() const { return !Result.Failure.empty(); }
 
 private:
-    std::string Url(const std::string& href) const { return Client.Resolve(href); }
+    // A member's address: resolved against the calendar, whatever base the client has.
+    std::string Url(const std::string& href) const {
+        return Client.Resolve(QUrl(QString::fromStdString(CalendarUrl))
+                                  .resolved(QUrl(QString::fromStdString(href)))
+                                  .toString(QUrl::FullyEncoded)
+                                  .toStdString());
+    }
 
     bool Fail(std::string sentence) {
         if (Result.Failure.empty()) Result.Failure = std::move(sentence);

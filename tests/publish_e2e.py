@@ -23,11 +23,12 @@ import icalendar
 
 CLI = None
 HERE = os.path.dirname(os.path.abspath(__file__))
+LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(HERE), "cmake", "lsan.supp")
 RADICALE = os.path.join(HERE, "radicale_server.py")
 STUB = os.path.join(HERE, "dav_fault_server.py")
 CERTS = os.path.join(HERE, "dav_test_cert.sh")
 APP_KEY = r"HKEY_CURRENT_USER\Software\Quillfeather\Marrowby"
-PASSWORD = "secret"
+PASSWORD = "pw-Fennimore-e2e-7731"
 
 
 def registry_text(sections):
@@ -137,6 +138,8 @@ class Store:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.folder, "no-bus")
         self.env.pop("DISPLAY", None)
         self.env.pop("FENNIMORE_DAV_TIMEOUT", None)
+        # The companion built with the sanitizers: system libraries' caches are not its leaks.
+        self.env["LSAN_OPTIONS"] = f"suppressions={LSAN_SUPPRESSIONS}:print_suppressions=0"
 
     def run(self, *args, password=PASSWORD, timeout=None):
         env = dict(self.env)
@@ -167,6 +170,18 @@ class Store:
         assert len(files) == 1, files
         with open(os.path.join(folder, files[0]), encoding="utf-8") as f:
             return {uid: event["etag"] for uid, event in json.load(f)["events"].items()}
+
+
+def files_holding(folder, secret):
+    """Every file under folder whose bytes hold secret."""
+    found = []
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                if secret.encode() in f.read():
+                    found.append(path)
+    return found
 
 
 def server_events(url, ca=None):
@@ -238,6 +253,8 @@ class PublishToRadicale(unittest.TestCase):
         on_server = self.assertServerEqualsExport(store, url, foreign=["foreign.ics"])
         self.assertEqual(on_server["foreign.ics"], foreign_before)
         self.assertEqual(len(store.published_state()), 999)
+        # The settings file, the record of what was published, the remembered address.
+        self.assertEqual(files_holding(store.folder, PASSWORD), [])
 
     def test_changes_made_on_the_server_are_reported_not_overwritten(self):
         store = Store(self.scratch.folder, "conflicts")
@@ -305,7 +322,8 @@ class PublishOverTls(unittest.TestCase):
         self.assertIsNone(store.published_state())
         self.assertEqual(scratch.count("PROPFIND") + scratch.count("PUT"), 0)
 
-        published = store.run("publish", url, "--ca-file", scratch.ca)
+        # The address without its final "/" names the same calendar.
+        published = store.run("publish", url.rstrip("/"), "--ca-file", scratch.ca)
         self.assertEqual(published.returncode, 0, published.stderr)
         self.assertEqual(counts_line(published), "3 new, 0 changed, 0 deleted, 0 unchanged.")
         self.assertEqual(canonical_events(server_events(url, scratch.ca).values()),
@@ -396,6 +414,7 @@ class PublishFaults(unittest.TestCase):
                 self.assertNotIn(PASSWORD, result.stderr + result.stdout)
                 self.assertIsNone(counts_line(result))
                 self.assertEqual(self.snapshot(store, direct), before)
+        self.assertEqual(files_holding(store.folder, PASSWORD), [])
 
     def test_cross_host_redirect_gets_no_password(self):
         store, direct, url = self.fresh("crosshost")
