@@ -263,7 +263,7 @@ struct DavClient::Impl {
         timer.start(std::max<qint64>(1, deadline.remainingTime()));
         if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
         timer.stop();
-        if (!tooLarge) received += reply->readAll();
+        if (!tooLarge && !timedOut) received += reply->readAll();
         const QNetworkReply::NetworkError error = reply->error();
         response.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.Url = url.toString(QUrl::FullyEncoded).toStdString();
@@ -271,7 +271,9 @@ struct DavClient::Impl {
         for (const QNetworkReply::RawHeaderPair& pair : reply->rawHeaderPairs())
             response.Headers.push_back({pair.first.toStdString(), pair.second.toStdString()});
         reply->deleteLater();
-        if (timedOut) return Fail(DavFailure::Timeout, url);
+        if (timedOut)
+            return Fail(DavFailure::Timeout, url, 0,
+                        "waited " + std::to_string((Options.TimeoutMs + 999) / 1000) + " s");
         if (tooLarge || received.size() > Options.MaxResponseBytes)
             return Fail(DavFailure::TooLarge, url, 0,
                         "more than " + MegaBytes(Options.MaxResponseBytes));
