@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/desktop/application_scope.h"
+#include "sync/server_login.h"
 
 namespace fen::sync {
 
@@ -30,11 +31,7 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 std::string NameOf(const QUrl& url) {
-    std::string name = url.host().toStdString();
-    const int port = url.port();
-    const int own = url.scheme() == QLatin1String("https") ? 443 : 80;
-    if (port > 0 && port != own) name += ":" + std::to_string(port);
-    return name;
+    return ServerName(url.toString(QUrl::FullyEncoded).toStdString());
 }
 
 bool IsLoopback(const QUrl& url) {

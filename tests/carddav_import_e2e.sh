@@ -127,6 +127,8 @@ fault_cases=(
   "huge xml|{\"kind\":\"huge-xml\"}|$stub/|The answer of $server was too large"
   "connection lost|{\"kind\":\"drop\"}|$stub/|The connection to $server was lost before the whole answer came"
   "redirect loop|{\"kind\":\"redirect-loop\"}|$stub/|Too many redirections by $server"
+  # Followed without the password: the real server behind then refuses the request.
+  "redirect elsewhere|{\"kind\":\"redirect-cross-host\",\"times\":1}|$stub/|refused by the server localhost:$stub_port (HTTP 401)"
 )
 for row in "${fault_cases[@]}"; do
   IFS='|' read -r name fault address expected <<<"$row"
