@@ -49,7 +49,8 @@ class ServerReader {
 public:
     ServerReader(const CommandLine& line, std::ostream& err) : Line(line), Err(err) {}
 
-    std::optional<std::string> operator()(const std::string& address, std::string& problem) {
+    std::optional<platform::ServerContacts> operator()(const std::string& address,
+                                                       std::string& problem) {
         ServerAccess access;
         if (!ResolveServerAccess(address, Line, access, problem)) return std::nullopt;
         std::vector<sync::AddressBook> offered;
@@ -82,7 +83,8 @@ public:
             return std::nullopt;
         }
         Warning = KeepAcceptedPassword(access);
-        return copy.Folder;
+        return platform::ServerContacts{
+            copy.Folder, sync::AddressWithUser(access.Address.Address, access.Options.User)};
     }
 
     const std::string& KeepWarning() const { return Warning; }
@@ -92,17 +94,6 @@ private:
     std::ostream& Err;
     std::string Warning;
 };
-
-// A server address is remembered with the user name given by --user, so that the next run
-// without arguments finds both.
-std::optional<std::string> RememberedForm(const std::optional<std::string>& path,
-                                          const CommandLine& line) {
-    if (!path || !platform::IsContactsServerAddress(*path) || !line.Has("--user")) return path;
-    sync::ServerAddress split;
-    std::string ignored;
-    if (!sync::SplitServerAddress(*path, split, ignored)) return path;
-    return sync::AddressWithUser(split.Address, line.Value("--user"));
-}
 
 std::vector<CommandOption> ImportOptions() {
     std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
@@ -142,7 +133,7 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
         asked = true;
         return std::optional<std::string>();
     });
-    platform::SetContactsSourceForProcess(RememberedForm(path, line));
+    platform::SetContactsSourceForProcess(path);
     ServerReader reader(line, err);
     platform::SetContactsServerReader(std::ref(reader));
 

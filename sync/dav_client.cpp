@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/desktop/application_scope.h"
+#include "sync/server_login.h"
 
 namespace fen::sync {
 
@@ -30,11 +31,7 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 std::string NameOf(const QUrl& url) {
-    std::string name = url.host().toStdString();
-    const int port = url.port();
-    const int own = url.scheme() == QLatin1String("https") ? 443 : 80;
-    if (port > 0 && port != own) name += ":" + std::to_string(port);
-    return name;
+    return ServerName(url.toString(QUrl::FullyEncoded).toStdString());
 }
 
 bool IsLoopback(const QUrl& url) {
@@ -263,7 +260,7 @@ struct DavClient::Impl {
         timer.start(std::max<qint64>(1, deadline.remainingTime()));
         if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
         timer.stop();
-        if (!tooLarge) received += reply->readAll();
+        if (!tooLarge && !timedOut) received += reply->readAll();
         const QNetworkReply::NetworkError error = reply->error();
         response.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.Url = url.toString(QUrl::FullyEncoded).toStdString();
@@ -271,7 +268,9 @@ struct DavClient::Impl {
         for (const QNetworkReply::RawHeaderPair& pair : reply->rawHeaderPairs())
             response.Headers.push_back({pair.first.toStdString(), pair.second.toStdString()});
         reply->deleteLater();
-        if (timedOut) return Fail(DavFailure::Timeout, url);
+        if (timedOut)
+            return Fail(DavFailure::Timeout, url, 0,
+                        "waited " + std::to_string((Options.TimeoutMs + 999) / 1000) + " s");
         if (tooLarge || received.size() > Options.MaxResponseBytes)
             return Fail(DavFailure::TooLarge, url, 0,
                         "more than " + MegaBytes(Options.MaxResponseBytes));

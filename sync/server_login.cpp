@@ -39,6 +39,15 @@ std::string AddressWithUser(std::string_view address, std::string_view user) {
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
+std::string ServerName(std::string_view address) {
+    const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
+    const int port = url.port();
+    const int own = url.scheme() == QLatin1String("https") ? 443 : 80;
+    std::string name = url.host().toStdString();
+    if (port > 0 && port != own) name += ":" + std::to_string(port);
+    return name;
+}
+
 std::string PasswordName(std::string_view address, std::string_view user) {
     const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
     const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);

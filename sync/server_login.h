@@ -20,6 +20,9 @@ bool SplitServerAddress(std::string_view text, ServerAddress& out, std::string& 
 // user name is not secret, and the next run needs it to find the password.
 std::string AddressWithUser(std::string_view address, std::string_view user);
 
+// "host" or "host:port" of an address, as messages and dialogs name the server.
+std::string ServerName(std::string_view address);
+
 // The name a password is kept under in the secret store: the server's origin and the user,
 // so that one password serves both the address book and the calendar on that server.
 std::string PasswordName(std::string_view address, std::string_view user);

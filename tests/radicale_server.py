@@ -12,6 +12,8 @@ authentication (htpasswd), its collections, log and configuration in a scratch f
       PUT a file's bytes at PATH (a collection path ending in "/" with a .vcf file makes an
       address book holding its cards, one resource each), as the configured user
   radicale_server.py mkcol DIR PATH addressbook|calendar [DISPLAY-NAME]
+  radicale_server.py name DIR PATH DISPLAY-NAME
+      gives a collection its display name (an uploaded book has none of its own)
 """
 import base64
 import http.client
@@ -161,6 +163,11 @@ def main():
 <D:resourcetype><D:collection/>{tag[0]}</D:resourcetype>
 <D:displayname>{name}</D:displayname></D:prop></D:set></D:mkcol>"""
         request(rest[0], "MKCOL", rest[1], body.encode(), "application/xml")
+    elif command == "name":
+        body = f"""<?xml version="1.0" encoding="utf-8"?>
+<D:propertyupdate xmlns:D="DAV:"><D:set><D:prop><D:displayname>{rest[2]}</D:displayname>
+</D:prop></D:set></D:propertyupdate>"""
+        request(rest[0], "PROPPATCH", rest[1], body.encode(), "application/xml")
     else:
         sys.exit(__doc__)
 

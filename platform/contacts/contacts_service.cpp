@@ -195,18 +195,15 @@ std::optional<FoundSource> FindSource() {
 }
 
 // The local folder that holds a server's cards, or nothing with LogOnProblem() set.
-std::optional<QString> ReadServer(const QString& address) {
+std::optional<ServerContacts> ReadServer(const QString& address) {
     if (!ServerReader()) {
         LogOnProblem() = "This program cannot read contacts from a server.";
         return std::nullopt;
     }
     std::string problem;
-    const std::optional<std::string> folder = ServerReader()(address.toStdString(), problem);
-    if (!folder) {
-        LogOnProblem() = problem;
-        return std::nullopt;
-    }
-    return FromLocalPath(*folder);
+    std::optional<ServerContacts> contacts = ServerReader()(address.toStdString(), problem);
+    if (!contacts) LogOnProblem() = problem;
+    return contacts;
 }
 
 bool IsVCardFile(const QFileInfo& info) {
@@ -250,14 +247,16 @@ ContactsSession* ContactsLogOn() {
     if (Fails(ContactsStep::LogOn)) return nullptr;
     const std::optional<FoundSource> source = FindSource();
     if (!source) return nullptr;
-    QString path = source->Path;
-    if (IsServer(path)) {
-        const std::optional<QString> folder = ReadServer(path);
-        if (!folder) return nullptr;
-        path = *folder;
+    if (!IsServer(source->Path)) {
+        if (source->Remember) RememberSource(source->Path);
+        return HandOut(new ContactsSession{source->Path});
     }
-    if (source->Remember) RememberSource(source->Path);
-    return HandOut(new ContactsSession{path});
+    const std::optional<ServerContacts> contacts = ReadServer(source->Path);
+    if (!contacts) return nullptr;
+    const QString address = QString::fromStdString(contacts->Address);
+    if (source->Remember || (!address.isEmpty() && address != source->Path))
+        RememberSource(address.isEmpty() ? source->Path : address);
+    return HandOut(new ContactsSession{FromLocalPath(contacts->Folder)});
 }
 
 void ContactsLogOff(ContactsSession* session) {

@@ -77,10 +77,15 @@ void SetContactsSourceForProcess(std::optional<std::string> path);
 
 // A source may also be an address book on a server: an http:// or https:// address (the user
 // name may be in it, never a password). The server reader, which each program sets at its
-// start, brings the book into a local folder of cards and gives that folder, or nothing with
-// the reason for the user. A server address is remembered only once it was read.
+// start, brings the book into a local folder of cards and gives that folder with the address
+// to remember (the user name the server took written into it), or nothing with the reason for
+// the user. A server address is remembered only once it was read.
+struct ServerContacts {
+    std::string Folder;
+    std::string Address;
+};
 using ContactsServerReader =
-    std::function<std::optional<std::string>(const std::string& address, std::string& problem)>;
+    std::function<std::optional<ServerContacts>(const std::string& address, std::string& problem)>;
 void SetContactsServerReader(ContactsServerReader reader);
 bool IsContactsServerAddress(const std::string& source);
 
