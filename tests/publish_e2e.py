@@ -12,9 +12,11 @@ usage: publish_e2e.py FENNIMORE-CLI [unittest arguments]
 import json
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.request
 
@@ -142,12 +144,17 @@ class Store:
         self.env["LSAN_OPTIONS"] = f"suppressions={LSAN_SUPPRESSIONS}:print_suppressions=0"
 
     def run(self, *args, password=PASSWORD, timeout=None):
+        """publish and the like; without a password, as the timer runs it: no terminal, no
+        standard input, the password from the secret store."""
         env = dict(self.env)
         if timeout:
             env["FENNIMORE_DAV_TIMEOUT"] = str(timeout)
-        extra = ["--user", "alice", "--password-stdin"] if password else []
-        return subprocess.run([CLI, *args, *extra], input=(password or "") + "\n", env=env,
-                              capture_output=True, text=True, timeout=900)
+        if password is None:
+            return subprocess.run([CLI, *args], stdin=subprocess.DEVNULL, env=env,
+                                  capture_output=True, text=True, timeout=900)
+        return subprocess.run([CLI, *args, "--user", "alice", "--password-stdin"],
+                              input=password + "\n", env=env, capture_output=True, text=True,
+                              timeout=900)
 
     def cli(self, *args, stdin=None):
         result = subprocess.run([CLI, *args], input=stdin, env=self.env, capture_output=True,
@@ -178,6 +185,8 @@ def files_holding(folder, secret):
     for root, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(root, name)
+            if not stat.S_ISREG(os.lstat(path).st_mode):
+                continue
             with open(path, "rb") as f:
                 if secret.encode() in f.read():
                     found.append(path)
@@ -328,6 +337,55 @@ class PublishOverTls(unittest.TestCase):
         self.assertEqual(counts_line(published), "3 new, 0 changed, 0 deleted, 0 unchanged.")
         self.assertEqual(canonical_events(server_events(url, scratch.ca).values()),
                          canonical_events([store.cli("export-ics")]))
+
+
+class PublishFromTheTimer(unittest.TestCase):
+    """The daily timer runs "fennimore-cli publish" with no terminal: the address it published
+    to last and the password the secret store kept from the first run."""
+
+    def test_later_runs_need_neither_address_nor_password(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.close)
+        store = Store(scratch.folder, "timer")
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                f"--address=unix:path={store.folder}/bus"],
+                               stdout=subprocess.PIPE, text=True)
+        self.addCleanup(bus.wait)
+        self.addCleanup(bus.terminate)
+        store.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        bus.stdout.close()
+        keyring = os.path.join(scratch.folder, "keyring")
+        os.makedirs(os.path.join(keyring, "data"))
+        keyring_env = dict(store.env, HOME=keyring, XDG_DATA_HOME=os.path.join(keyring, "data"))
+        daemon = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock",
+                                   "--components=secrets"], stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  env=keyring_env)
+        self.addCleanup(daemon.wait)
+        self.addCleanup(daemon.terminate)
+        daemon.stdin.write(b"keyring-unlock")
+        daemon.stdin.close()
+        for _ in range(300):
+            owner = subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                 "string:org.freedesktop.secrets"], env=store.env, capture_output=True, text=True)
+            if "boolean true" in owner.stdout:
+                break
+            time.sleep(0.1)
+
+        store.load(entries(3))
+        url = scratch.calendar("timer")
+        first = store.run("publish", url)
+        self.assertEqual(first.returncode, 0, first.stderr)
+        self.assertEqual(first.stderr, "")
+        store.load(registry_text([("\\#1", ['"DOBDay"=dword:00000017'])]))
+        timer = store.run("publish", password=None)
+        self.assertEqual(timer.returncode, 0, timer.stderr)
+        self.assertEqual(counts_line(timer), "0 new, 1 changed, 0 deleted, 2 unchanged.")
+        self.assertEqual(canonical_events(server_events(url).values()),
+                         canonical_events([store.cli("export-ics")]))
+        self.assertEqual(files_holding(store.folder, PASSWORD), [])
 
 
 class PublishFaults(unittest.TestCase):
