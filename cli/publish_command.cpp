@@ -75,6 +75,18 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         return ExitFailed;
     }
 
+    // A settings file that is not there at all (moved, lost, another FENNIMORE_SETTINGS) reads
+    // as an empty store: publishing it would delete every event published before, which may
+    // be the last copy of the reminders.
+    std::string detail;
+    if (!state.Events.empty() &&
+        platform::CheckSettingsStore(detail) == platform::SettingsStatus::NotFound) {
+        err << ErrorPrefix << "there is no settings file at " << platform::SettingsStorePath()
+            << "; the " << state.Events.size()
+            << " events published from it to " << calendar << " were left as they are.\n";
+        return ExitFailed;
+    }
+
     const bool terminal = isatty(STDERR_FILENO) != 0;
     sync::DavClient client(calendar, access.Options);
     sync::CalendarPublisher publisher(client, calendar);

@@ -222,21 +222,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Transfer-Encoding", "chunked")
         self.end_headers()
         self.record(207)
-        chunk = MULTISTATUS_HEAD
-        number = 0
+        # One block of responses, sent again and again: the client's bound is what is tested,
+        # so the stub spends no time making the text.
+        block = b"".join(response_xml(number) for number in range(600))
         sent = 0
         # Stops when the client closes the connection; 4 GiB is only a backstop.
         while sent < 4 << 30:
-            while len(chunk) < 1 << 16:
-                chunk += response_xml(number)
-                number += 1
+            chunk = block if sent else MULTISTATUS_HEAD + block
             try:
                 self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
-                self.wfile.flush()
             except (OSError, ssl.SSLError):
                 return
             sent += len(chunk)
-            chunk = b""
 
     def drop(self, status):
         body = MULTISTATUS_HEAD + b"".join(response_xml(n) for n in range(200))

@@ -338,6 +338,14 @@ class PublishOverTls(unittest.TestCase):
         self.assertEqual(canonical_events(server_events(url, scratch.ca).values()),
                          canonical_events([store.cli("export-ics")]))
 
+        # A settings file gone missing is not an empty list whose events are all to delete.
+        os.rename(store.env["FENNIMORE_SETTINGS"], store.env["FENNIMORE_SETTINGS"] + ".moved")
+        lost = store.run("publish", "--ca-file", scratch.ca)
+        self.assertEqual(lost.returncode, 1)
+        self.assertIn("there is no settings file at ", lost.stderr)
+        self.assertIn("the 3 events published from it to ", lost.stderr)
+        self.assertEqual(len(server_events(url, scratch.ca)), 3)
+
 
 class PublishFromTheTimer(unittest.TestCase):
     """The daily timer runs "fennimore-cli publish" with no terminal: the address it published
