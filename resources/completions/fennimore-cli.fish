@@ -16,5 +16,9 @@ complete -c fennimore-cli -n "__fish_seen_subcommand_from list" -l format -x -a 
 complete -c fennimore-cli -n "__fish_seen_subcommand_from upcoming" -l format -x -a 'text tsv json'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from upcoming" -l notify -d 'Desktop notifications'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from export import import-contacts export-ics" -F
+complete -c fennimore-cli -n "__fish_seen_subcommand_from import-contacts" -l book -x -d 'Address book on the server'
+complete -c fennimore-cli -n "__fish_seen_subcommand_from import-contacts" -l user -x -d 'User name on the server'
+complete -c fennimore-cli -n "__fish_seen_subcommand_from import-contacts" -l password-stdin -d 'Read the password from standard input'
+complete -c fennimore-cli -n "__fish_seen_subcommand_from import-contacts" -l ca-file -r -F -d 'Certificate authorities (PEM)'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from settings" -a 'DisplayPeriod CardReminderPeriod GiftReminderPeriod AlwaysDisplayNext'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from help" -a "$commands"
