@@ -12,7 +12,6 @@ dav_private_bus "$0" "$@"
 source "$here/e2e_lib.sh"
 cli=$1
 e2e_setup "" "$cli"
-export FENNIMORE_DAV_TIMEOUT=3
 password="Tr0ub4dor-$RANDOM-e2e"
 stub_pid=""
 stop_servers() {
@@ -116,6 +115,8 @@ radicale_put "$work/radicale" "$href" "$work/changed.vcf"
 
 server="the server 127.0.0.1:$stub_port"
 closed_port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# An endless answer is refused at the size bound too (sync/dav_client_test.cpp, with a small
+# bound: at 64 MB it would take seconds).
 fault_cases=(
   # name | fault (JSON, or "-") | address | text the message must hold
   "unreachable|-|http://alice@127.0.0.1:$closed_port/|Could not connect to the server 127.0.0.1:$closed_port"
@@ -124,7 +125,6 @@ fault_cases=(
   "not found|{\"kind\":\"status\",\"status\":404}|$stub/|Nothing was found at the address on $server (HTTP 404)"
   "no answer|{\"kind\":\"silent\"}|$stub/|No answer from $server in time"
   "malformed xml|{\"kind\":\"malformed-xml\"}|$stub/|The answer of $server could not be read as WebDAV"
-  "huge xml|{\"kind\":\"huge-xml\"}|$stub/|The answer of $server was too large"
   "connection lost|{\"kind\":\"drop\"}|$stub/|The connection to $server was lost before the whole answer came"
   "redirect loop|{\"kind\":\"redirect-loop\"}|$stub/|Too many redirections by $server"
   # Followed without the password: the real server behind then refuses the request.
@@ -134,6 +134,9 @@ for row in "${fault_cases[@]}"; do
   IFS='|' read -r name fault address expected <<<"$row"
   curl -s -X DELETE "$stub/_stub/fault" >/dev/null
   [ "$fault" != "-" ] && stub_fault "$fault"
+  # Only the silent server is waited for to the end; the others keep the usual time, as a
+  # server under load may be slow.
+  if [ "$name" = "no answer" ]; then export FENNIMORE_DAV_TIMEOUT=2; else unset FENNIMORE_DAV_TIMEOUT; fi
   run_with_password "fault-$name" "$password" import-contacts "$address" --user alice
   code=$?
   check "$name: exit code" 1 "$code"
@@ -144,8 +147,8 @@ for row in "${fault_cases[@]}"; do
   if cmp -s "$work/before.reg" "$work/after.reg"; then ok "$name: store unchanged"; else
     fail "$name: the store changed"; fi
 done
+unset FENNIMORE_DAV_TIMEOUT
 curl -s -X DELETE "$stub/_stub/fault" >/dev/null
-# The huge answer is refused at the size bound, not held: a 64 MB body would take seconds.
 # A password that is wrong on the real server.
 run_with_password wrong "not-$password" import-contacts "$url" --user alice
 check "wrong password: exit code" 1 $?

@@ -24,7 +24,15 @@ _fennimore_cli() {
         list) COMPREPLY=($(compgen -W "--by-name --format --help" -- "$cur")) ;;
         upcoming) COMPREPLY=($(compgen -W "--format --notify --help" -- "$cur")) ;;
         publish) COMPREPLY=($(compgen -W "--user --password-stdin --ca-file --help" -- "$cur")) ;;
-        export | import | import-contacts | export-ics)
+        import-contacts)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--book --user --password-stdin --ca-file --help" -- "$cur"))
+            else
+                compopt -o filenames 2>/dev/null
+                COMPREPLY=($(compgen -f -- "$cur"))
+            fi
+            ;;
+        export | import | export-ics)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
             ;;
