@@ -222,18 +222,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Transfer-Encoding", "chunked")
         self.end_headers()
         self.record(207)
-        # One block of responses, sent again and again: the client's bound is what is tested,
-        # so the stub spends no time making the text.
-        block = b"".join(response_xml(number) for number in range(600))
+        chunk = MULTISTATUS_HEAD
+        number = 0
         sent = 0
         # Stops when the client closes the connection; 4 GiB is only a backstop.
         while sent < 4 << 30:
-            chunk = block if sent else MULTISTATUS_HEAD + block
+            while len(chunk) < 1 << 16:
+                chunk += response_xml(number)
+                number += 1
             try:
                 self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                self.wfile.flush()
             except (OSError, ssl.SSLError):
                 return
             sent += len(chunk)
+            chunk = b""
 
     def drop(self, status):
         body = MULTISTATUS_HEAD + b"".join(response_xml(n) for n in range(200))
