@@ -451,9 +451,9 @@ class PublishFaults(unittest.TestCase):
             ("server error", {"kind": "status", "status": 500},
              None, url, f"The request failed on the server {self.server} (HTTP 500)"),
             ("no answer", {"kind": "silent"},
-             2, url, f"No answer from the server {self.server} in time"),
-            ("too slow", {"kind": "slow", "delay": 6},
-             2, url, f"No answer from the server {self.server} in time"),
+             3, url, f"No answer from the server {self.server} in time"),
+            ("too slow", {"kind": "slow", "delay": 8},
+             3, url, f"No answer from the server {self.server} in time"),
             ("redirect loop", {"kind": "redirect-loop"},
              None, url, f"Too many redirections by the server {self.server}"),
             ("malformed XML", {"kind": "malformed-xml"},
@@ -544,7 +544,7 @@ class PublishFaults(unittest.TestCase):
         store.load(registry_text([(None, [])]).replace(
             f"[-{APP_KEY}]", f"[-{APP_KEY}{keys[1].replace('#', chr(92) + '#')}]"))
         self.fault(kind="silent", forward=True, methods=["DELETE"])
-        silent = store.run("publish", url, timeout=2)
+        silent = store.run("publish", url, timeout=3)
         self.assertEqual(silent.returncode, 1)
         self.assertIn(f"No answer from the server {self.server} in time", silent.stderr)
         self.assertEqual(len(store.published_state()), 5)
