@@ -64,21 +64,28 @@ public:
         std::string folder = DecodedPath(CalendarUrl);
         if (!folder.ends_with('/')) folder += '/';
         bool isCalendar = false;
+        std::vector<std::string> calendarsBelow;
         for (const DavItem& item : answer->Items) {
-            std::string path = DecodedPath(Client.Resolve(item.Href));
+            const std::string path = DecodedPath(Client.Resolve(item.Href));
+            const DavProperty* type = item.Find(DavNamespace, "resourcetype");
+            const bool calendar = type && type->HasChild(CalDavNamespace, "calendar");
             if (path == folder || path + '/' == folder) {
-                const DavProperty* type = item.Find(DavNamespace, "resourcetype");
-                isCalendar = type && type->HasChild(CalDavNamespace, "calendar");
+                isCalendar = calendar;
                 continue;
             }
             if (item.Status >= 300 || !path.starts_with(folder)) continue;
+            if (calendar) calendarsBelow.push_back(Client.Resolve(item.Href));
             const std::string name = path.substr(folder.size());
             if (name.empty() || name.find('/') != std::string::npos) continue;
             listing[name] = item.Text(DavNamespace, "getetag");
         }
         if (!isCalendar) {
+            // The address of a user's calendars rather than of one of them: name them.
+            std::string found;
+            for (const std::string& address : calendarsBelow)
+                found += (found.empty() ? " Calendars there: " : ", ") + address;
             return Fail("Could not publish: " + CalendarUrl + " on the server " +
-                        Client.ServerName() + " is not a calendar.");
+                        Client.ServerName() + " is not a calendar." + found);
         }
         return true;
     }

@@ -465,8 +465,8 @@ class PublishFaults(unittest.TestCase):
                         "answer came"),
             ("unreachable", None, None, f"http://127.0.0.1:{closed}/alice/before/",
              f"Could not connect to the server 127.0.0.1:{closed}"),
-            ("not a calendar", None, None, self.stub + "alice/",
-             f"/alice/ on the server {self.server} is not a calendar"),
+            ("not a calendar, but the user's calendars", None, None, self.stub + "alice/",
+             f"/alice/ on the server {self.server} is not a calendar. Calendars there: "),
         ]
         before = self.snapshot(store, direct)
         for name, spec, timeout, address, message in cases:
@@ -480,6 +480,8 @@ class PublishFaults(unittest.TestCase):
                 self.assertNotIn(PASSWORD, result.stderr + result.stdout)
                 self.assertIsNone(counts_line(result))
                 self.assertEqual(self.snapshot(store, direct), before)
+                if name.startswith("not a calendar"):
+                    self.assertIn(f"{self.stub}alice/before/", result.stderr)
         self.assertEqual(files_holding(store.folder, PASSWORD), [])
 
     def test_cross_host_redirect_gets_no_password(self):
