@@ -82,20 +82,24 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!state.Events.empty() &&
         platform::CheckSettingsStore(detail) == platform::SettingsStatus::NotFound) {
         err << ErrorPrefix << "there is no settings file at " << platform::SettingsStorePath()
-            << "; the " << state.Events.size()
-            << " events published from it to " << calendar << " were left as they are.\n";
+            << "; the " << state.Events.size() << " events published from it to " << calendar
+            << " were left as they are.\n";
         return ExitFailed;
     }
 
     const bool terminal = isatty(STDERR_FILENO) != 0;
     sync::DavClient client(calendar, access.Options);
     sync::CalendarPublisher publisher(client, calendar);
+    bool lineOpen = false;
     const sync::PublishResult result =
-        publisher.Publish(items, state, [&err, terminal](int32_t done, int32_t total) {
+        publisher.Publish(items, state, [&err, &lineOpen, terminal](int32_t done, int32_t total) {
             if (!terminal) return;
-            err << "\rPublishing: " << done << " of " << total << (done == total ? "\n" : "")
+            lineOpen = done < total;
+            err << "\rPublishing: " << done << " of " << total << (lineOpen ? "" : "\n")
                 << std::flush;
         });
+    // A run that stopped half-way leaves the progress line open.
+    if (lineOpen) err << '\n';
 
     if (result.CalendarFound) {
         if (const std::string warning = KeepAcceptedPassword(access); !warning.empty())

@@ -123,8 +123,6 @@ public:
         ++Unsaved;
     }
 
-    bool Failed() const { return !Result.Failure.empty(); }
-
 private:
     // A member's address: resolved against the calendar, whatever base the client has.
     std::string Url(const std::string& href) const {
