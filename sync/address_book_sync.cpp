@@ -30,14 +30,14 @@ const char* const DiscoveryProps =
 std::string PropfindBody(const std::string& props) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<d:propfind xmlns:d=\"DAV:\" xmlns:card=\"urn:ietf:params:xml:ns:carddav\">"
-           "<d:prop>" + props + "</d:prop></d:propfind>";
+           "<d:prop>" +
+           props + "</d:prop></d:propfind>";
 }
 
 DavError Query(DavClient& client, const std::string& method, const std::string& url,
                const std::string& depth, const std::string& body, Multistatus& out) {
-    DavRequest request{method, url,
-                       {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}},
-                       body};
+    DavRequest request{
+        method, url, {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}}, body};
     DavResponse response;
     if (DavError error = client.Send(request, response); error.Failed()) return error;
     std::string problem;
@@ -49,7 +49,9 @@ DavError Query(DavClient& client, const std::string& method, const std::string& 
 
 // The path of an address, as hrefs are compared: percent-encoding made uniform.
 std::string PathKey(const DavClient& client, const std::string& href) {
-    return QUrl(QString::fromStdString(client.Resolve(href))).path(QUrl::FullyEncoded).toStdString();
+    return QUrl(QString::fromStdString(client.Resolve(href)))
+        .path(QUrl::FullyEncoded)
+        .toStdString();
 }
 
 std::string FirstHref(const DavItem& item, std::string_view ns, std::string_view name) {
@@ -66,7 +68,8 @@ bool IsAddressBook(const DavItem& item) {
 AddressBook BookOf(const DavClient& client, const DavItem& item) {
     AddressBook book;
     book.Url = client.Resolve(item.Href);
-    book.Name = QString::fromStdString(item.Text(DavNamespace, "displayname")).trimmed().toStdString();
+    book.Name =
+        QString::fromStdString(item.Text(DavNamespace, "displayname")).trimmed().toStdString();
     if (book.Name.empty()) {
         const QString path = QUrl(QString::fromStdString(book.Url)).path();
         const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -122,14 +125,15 @@ void LoadCopy(Copy& copy) {
     for (auto it = cards.begin(); it != cards.end(); ++it) {
         // A card whose file is gone is fetched again.
         const std::string path = it.key().toStdString();
-        if (QFile::exists(CardFile(copy, path))) copy.Etags[path] = it.value().toString().toStdString();
+        if (QFile::exists(CardFile(copy, path)))
+            copy.Etags[path] = it.value().toString().toStdString();
     }
 }
 
 bool MakePrivateFolder(const QString& path) {
     if (!QDir().mkpath(path)) return false;
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
+    return QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -230,8 +234,7 @@ DavError ListChanges(DavClient& client, const AddressBook& book, const Copy& cop
     std::set<std::string> seen;
     for (const DavItem& item : listing.Items) {
         const std::string path = PathKey(client, item.Href);
-        if (path == bookPath || IsAddressBook(item))
-            continue;
+        if (path == bookPath || IsAddressBook(item)) continue;
         if (item.Status == 404) {
             changes.Removed.insert(path);
             continue;
@@ -275,7 +278,8 @@ DavError DiscoverAddressBooks(DavClient& client, std::vector<AddressBook>& books
                 return {};
             }
         }
-    } else if (startError.Kind != DavFailure::NotFound && startError.Kind != DavFailure::Forbidden &&
+    } else if (startError.Kind != DavFailure::NotFound &&
+               startError.Kind != DavFailure::Forbidden &&
                startError.Kind != DavFailure::ServerError) {
         return startError;
     }

@@ -60,9 +60,9 @@ std::optional<std::string> AskForAddressBook(std::string_view server,
     for (const std::string& name : names)
         items.push_back(Text(name));
     bool chosen = false;
-    const QString answer = QInputDialog::getItem(
-        Owner(), QStringLiteral("Address books at %1").arg(Text(server)),
-        QStringLiteral("Import the birthdays of:"), items, 0, false, &chosen);
+    const QString answer =
+        QInputDialog::getItem(Owner(), QStringLiteral("Address books at %1").arg(Text(server)),
+                              QStringLiteral("Import the birthdays of:"), items, 0, false, &chosen);
     if (!chosen) return std::nullopt;
     return answer.toStdString();
 }
