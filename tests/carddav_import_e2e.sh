@@ -89,8 +89,10 @@ href=$(curl -s -u "alice:$password" -X PROPFIND -H 'Depth: 1' "${url}alice/conta
   grep -o '<href>[^<]*\.vcf</href>' | sed 's/<[^>]*>//g' | head -1)
 curl -s -u "alice:$password" "${url%/}$href" | sed 's/^BDAY:.*/BDAY:1999-09-09\r/' >"$work/changed.vcf"
 radicale_put "$work/radicale" "$href" "$work/changed.vcf"
-run changed import-contacts
-check "changed card: count" "No contacts have been imported" "$(cat "$out/changed.out")"
+# On a terminal the fetch shows how far it has come (script gives the command one).
+script -qec "$cli import-contacts" /dev/null </dev/null >"$out/changed.tty" 2>&1
+check "changed card: progress on a terminal" 1 "$(grep -c 'Fetching cards: 1 of 1' "$out/changed.tty")"
+check "changed card: count" "No contacts have been imported" "$(tr -d '\r' <"$out/changed.tty" | tail -1)"
 check "changed card: one entry differs" 1 \
   "$(entries | diff - "$work/server-entries.txt" | grep -c '^<')"
 check "changed card: its new date" 1 "$(entries | grep -c $'\t09/09/99\t')"

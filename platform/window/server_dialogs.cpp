@@ -19,8 +19,14 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The active window, else the program's main window: right after another dialog closed no
+// window may be active yet, and a dialog without an owner would open in the screen's middle.
 QWidget* Owner() {
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<QDialog*>(widget)) return widget;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -68,11 +74,13 @@ std::optional<std::string> AskForAddressBook(std::string_view server,
 }
 
 struct ServerProgress::Window {
+    explicit Window(QWidget* owner) : Dialog(owner) {}
     QProgressDialog Dialog;
     QString Server;
 };
 
-ServerProgress::ServerProgress(std::string_view server) : Self(std::make_unique<Window>()) {
+ServerProgress::ServerProgress(std::string_view server)
+    : Self(std::make_unique<Window>(Owner())) {
     QProgressDialog& dialog = Self->Dialog;
     Self->Server = Text(server);
     dialog.setWindowTitle(QStringLiteral("Import from contacts"));
