@@ -100,7 +100,7 @@ void ServerProgress::Set(int64_t done, int64_t total) {
     // The dialog counts in int; a book of more cards than that is shown in proportion.
     const int64_t scale = std::max<int64_t>(1, total / 1000000 + 1);
     Self->Dialog.setRange(0, static_cast<int>(std::max<int64_t>(total, 1) / scale));
-    Self->Dialog.setLabelText(QStringLiteral("Fetching contacts from %1: %2 of %3 cards")
+    Self->Dialog.setLabelText(QStringLiteral("Fetching contacts from %1:\n%2 of %3 cards")
                                   .arg(Self->Server)
                                   .arg(done)
                                   .arg(total));
