@@ -186,6 +186,14 @@ if grep -qF "The certificate of the server 127.0.0.1:$tls_port could not be veri
 check "untrusted certificate: nothing reached the server" 0 "$(radicale_count "$work/radicale-tls" PROPFIND)"
 FENNIMORE_SETTINGS=$work/tls.sqlite3 run_with_password tls "$password" import-contacts "$tls_url" --user alice --ca-file "$work/tls/ca.pem"
 check "trusted authority: count" "1 contact has been imported" "$(cat "$out/tls.out")"
+# From an address that holds no book: found through /.well-known/carddav, whose redirection
+# keeps the password because it stays on the same server.
+FENNIMORE_SETTINGS=$work/tls-found.sqlite3 run_with_password tls-found "$password" \
+  import-contacts "${tls_url}nowhere/" --user alice --ca-file "$work/tls/ca.pem"
+check "found through the well-known address: count" "1 contact has been imported" \
+  "$(cat "$out/tls-found.out")"
+check "found through the well-known address: asked there" 1 \
+  "$(radicale_count "$work/radicale-tls" PROPFIND /.well-known/carddav)"
 
 # The password is nowhere on disk but in the secret store (and the server's own user file).
 found=$(grep -rlaF --exclude-dir=keyring --exclude-dir=radicale --exclude-dir=radicale-tls \
