@@ -82,6 +82,9 @@ public:
             } else if (error.Kind == sync::DavFailure::Unauthorized &&
                        access.Options.User.empty()) {
                 problem += " Give the user name with --user NAME.";
+            } else if (error.Kind == sync::DavFailure::Unauthorized && !access.PasswordGiven) {
+                problem += " The password kept in the secret store was refused; give the new "
+                           "one with --password-stdin.";
             }
             return std::nullopt;
         }

@@ -98,6 +98,16 @@ check "changed card: one entry differs" 1 \
 check "changed card: its new date" 1 "$(entries | grep -c $'\t09/09/99\t')"
 entries >"$work/server-entries.txt"
 
+# A sync token the server no longer knows: one full listing, and still no card fetched.
+sed -i 's|"syncToken":"[^"]*"|"syncToken":"http://radicale.org/ns/sync/forgotten"|' \
+  "$XDG_STATE_HOME"/fennimore/address-books/*/state.json
+reports=$(radicale_count "$work/radicale" REPORT)
+run forgotten import-contacts
+check "forgotten token: count" "No contacts have been imported" "$(cat "$out/forgotten.out")"
+check "forgotten token: refused, then listed in full" $((reports + 2)) \
+  "$(radicale_count "$work/radicale" REPORT)"
+check "forgotten token: entries" "" "$(entries | diff - "$work/server-entries.txt")"
+
 # Faults. Each run sees a card changed on the server that it must not bring in.
 sed -i 's/^BDAY:.*/BDAY:1988-08-08\r/' "$work/changed.vcf"
 radicale_put "$work/radicale" "$href" "$work/changed.vcf"
@@ -123,6 +133,7 @@ fault_cases=(
   # name | fault (JSON, or "-") | address | text the message must hold
   "unreachable|-|http://alice@127.0.0.1:$closed_port/|Could not connect to the server 127.0.0.1:$closed_port"
   "password refused|{\"kind\":\"status\",\"status\":401}|$stub/|The user name or password was refused by $server (HTTP 401)"
+  "kept password refused|{\"kind\":\"status\",\"status\":401}|$stub/|The password kept in the secret store was refused; give the new one with --password-stdin."
   "forbidden|{\"kind\":\"status\",\"status\":403}|$stub/|Access was refused by $server (HTTP 403)"
   "not found|{\"kind\":\"status\",\"status\":404}|$stub/|Nothing was found at the address on $server (HTTP 404)"
   "no answer|{\"kind\":\"silent\"}|$stub/|No answer from $server in time"
@@ -139,7 +150,11 @@ for row in "${fault_cases[@]}"; do
   # Only the silent server is waited for to the end; the others keep the usual time, as a
   # server under load may be slow.
   if [ "$name" = "no answer" ]; then export FENNIMORE_DAV_TIMEOUT=2; else unset FENNIMORE_DAV_TIMEOUT; fi
-  run_with_password "fault-$name" "$password" import-contacts "$address" --user alice
+  if [ "$name" = "kept password refused" ]; then
+    run "fault-$name" import-contacts "$address" --user alice
+  else
+    run_with_password "fault-$name" "$password" import-contacts "$address" --user alice
+  fi
   code=$?
   check "$name: exit code" 1 "$code"
   echo "# $name: $(cat "$out/fault-$name.err")"
