@@ -356,13 +356,19 @@ DavError FetchAddressBook(const AddressBookFetch& fetch, AddressBookCopy& result
     if (fetch.Progress) fetch.Progress(0, total);
     // Card files are written batch by batch; the state is saved last, so a run that fails
     // half-way leaves the old state and the next run fetches those cards again.
-    for (size_t from = 0; from < changes.Changed.size(); from += MultigetBatch) {
-        const size_t to = std::min(changes.Changed.size(), from + MultigetBatch);
+    size_t from = 0;
+    size_t batch = MultigetBatch;
+    while (from < changes.Changed.size()) {
+        const size_t to = std::min(changes.Changed.size(), from + batch);
         Multistatus answer;
-        if (DavError error = Query(client, "REPORT", book.Url, "1",
-                                   MultigetBody(changes.Changed, from, to), answer);
-            error.Failed())
-            return error;
+        const DavError error = Query(client, "REPORT", book.Url, "1",
+                                     MultigetBody(changes.Changed, from, to), answer);
+        // Cards with large photos: fewer at a time, down to one card per answer.
+        if (error.Kind == DavFailure::TooLarge && to - from > 1) {
+            batch = (to - from) / 2;
+            continue;
+        }
+        if (error.Failed()) return error;
         for (const DavItem& item : answer.Items) {
             const DavProperty* data = item.Find(CardDavNamespace, "address-data");
             const std::string path = PathKey(client, item.Href);
@@ -373,6 +379,7 @@ DavError FetchAddressBook(const AddressBookFetch& fetch, AddressBookCopy& result
             copy.Etags[path] = item.Text(DavNamespace, "getetag");
             ++result.CardsFetched;
         }
+        from = to;
         if (fetch.Progress) fetch.Progress(static_cast<int64_t>(to), total);
     }
     for (const std::string& path : changes.Removed) {
