@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <string>
+
+#include "platform/desktop/application_scope.h"
 
 namespace fen::sync {
 namespace {
@@ -15,12 +16,8 @@ namespace {
 // A real Radicale through the tests' harness (tests/radicale_server.py).
 class AddressBookSyncTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "address_book_sync_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    // QProcess and the client's event loop need an application object for the whole run.
+    static void SetUpTestSuite() { static const platform::ApplicationScope application; }
 
     static QString Harness(const QStringList& args) {
         QProcess process;
