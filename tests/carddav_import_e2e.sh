@@ -199,8 +199,32 @@ check "untrusted certificate: exit code" 1 $?
 if grep -qF "The certificate of the server 127.0.0.1:$tls_port could not be verified, so nothing was sent to it" "$out/tls-refused.err"; then
   ok "untrusted certificate: message"; else fail "untrusted certificate: $(cat "$out/tls-refused.err")"; fi
 check "untrusted certificate: nothing reached the server" 0 "$(radicale_count "$work/radicale-tls" PROPFIND)"
-FENNIMORE_SETTINGS=$work/tls.sqlite3 run_with_password tls "$password" import-contacts "$tls_url" --user alice --ca-file "$work/tls/ca.pem"
-check "trusted authority: count" "1 contact has been imported" "$(cat "$out/tls.out")"
+# On a terminal the password is asked for without echo (a pseudo-terminal stands in for it).
+FENNIMORE_SETTINGS=$work/tls.sqlite3 PASSWORD=$password /usr/bin/python3 - "$cli" \
+  import-contacts "$tls_url" --user alice --ca-file "$work/tls/ca.pem" >"$out/tls.tty" <<'PY'
+import os, pty, sys
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], sys.argv[1:])
+seen = b""
+while b"Password for" not in seen:
+    seen += os.read(fd, 1024)
+os.write(fd, os.environ["PASSWORD"].encode() + b"\n")
+while True:
+    try:
+        chunk = os.read(fd, 1024)
+    except OSError:
+        break
+    if not chunk:
+        break
+    seen += chunk
+os.waitpid(pid, 0)
+sys.stdout.write(seen.decode().replace("\r", ""))
+PY
+check "trusted authority: the password asked" 1 \
+  "$(grep -c "^Password for alice at https://127.0.0.1:$tls_port/: $" "$out/tls.tty")"
+check "trusted authority: count" "1 contact has been imported" "$(tail -1 "$out/tls.tty")"
+check "trusted authority: the password not echoed" 0 "$(grep -c -- "$password" "$out/tls.tty")"
 # From an address that holds no book: found through /.well-known/carddav, whose redirection
 # keeps the password because it stays on the same server.
 FENNIMORE_SETTINGS=$work/tls-found.sqlite3 run_with_password tls-found "$password" \
