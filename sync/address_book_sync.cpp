@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -155,6 +156,19 @@ bool SaveCopy(const Copy& copy) {
     state.insert(QLatin1String("syncToken"), QString::fromStdString(copy.SyncToken));
     state.insert(QLatin1String("cards"), cards);
     return WriteFile(StateFile(copy), QJsonDocument(state).toJson(QJsonDocument::Compact));
+}
+
+// The folder keeps exactly the cards the state knows: those gone from the server, those of a
+// book used before, and those a failed run wrote but did not record go, as the import reads
+// every file there.
+void RemoveOtherCards(const Copy& copy) {
+    std::set<QString> known;
+    for (const auto& [path, etag] : copy.Etags)
+        known.insert(QFileInfo(CardFile(copy, path)).fileName());
+    QDir cards(QString::fromStdString(copy.Folder + "/cards"));
+    for (const QString& name : cards.entryList(QDir::Files)) {
+        if (known.count(name) == 0) cards.remove(name);
+    }
 }
 
 // The book to use: the one chosen before, else the only one, else the one named, else the
@@ -383,11 +397,9 @@ DavError FetchAddressBook(const AddressBookFetch& fetch, AddressBookCopy& result
         if (fetch.Progress) fetch.Progress(static_cast<int64_t>(to), total);
     }
     for (const std::string& path : changes.Removed) {
-        if (copy.Etags.erase(path) > 0 || QFile::exists(CardFile(copy, path))) {
-            QFile::remove(CardFile(copy, path));
-            ++result.CardsRemoved;
-        }
+        if (copy.Etags.erase(path) > 0) ++result.CardsRemoved;
     }
+    RemoveOtherCards(copy);
     copy.BookUrl = book.Url;
     copy.BookName = book.Name;
     copy.SyncCollection = book.SyncCollection;

@@ -234,6 +234,12 @@ check "found through the well-known address: count" "1 contact has been imported
 check "found through the well-known address: asked there" 1 \
   "$(radicale_count "$work/radicale-tls" PROPFIND /.well-known/carddav)"
 
+# Another book on the same server: the local copy then holds that book's cards only.
+run_with_password other-book "$password" import-contacts "$url" --user alice --book Work
+check "other book: count" "No contacts have been imported" "$(cat "$out/other-book.out")"
+copy=$(dirname "$(grep -l '"book":"[^"]*/alice/work/"' "$XDG_STATE_HOME"/fennimore/address-books/*/state.json)")
+check "other book: the copy holds its cards only" 0 "$(ls "$copy/cards" | wc -l)"
+
 # The password is nowhere on disk but in the secret store (and the server's own user file).
 found=$(grep -rlaF --exclude-dir=keyring --exclude-dir=radicale --exclude-dir=radicale-tls \
   -- "$password" "$work")
