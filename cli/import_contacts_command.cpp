@@ -1,11 +1,13 @@
 #include "cli/import_contacts_command.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <system_error>
-#include <unistd.h>
 
 #include "cli/command_line.h"
 #include "cli/server_options.h"
@@ -77,8 +79,12 @@ public:
                 for (const sync::AddressBook& book : offered)
                     problem += " \"" + book.Name + "\"";
                 problem += "; name one with --book NAME";
-            } else if (error.Kind == sync::DavFailure::Unauthorized && access.Options.User.empty()) {
+            } else if (error.Kind == sync::DavFailure::Unauthorized &&
+                       access.Options.User.empty()) {
                 problem += " Give the user name with --user NAME.";
+            } else if (error.Kind == sync::DavFailure::Unauthorized && !access.PasswordGiven) {
+                problem += " The password kept in the secret store was refused; give the new "
+                           "one with --password-stdin.";
             }
             return std::nullopt;
         }

@@ -3,9 +3,9 @@
 
 #include "platform/contacts/contacts_service.h"
 #include "platform/window/contacts_source_dialog.h"
-#include "shell/server_contacts.h"
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
+#include "shell/server_contacts.h"
 #include "shell/startup.h"
 
 namespace {

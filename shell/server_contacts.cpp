@@ -83,8 +83,8 @@ std::optional<platform::ServerContacts> ReadServerContacts(const std::string& ad
     if (typed && !sync::KeepPassword(split.Address, fetch.Options.User, fetch.Options.Password,
                                      keepProblem)) {
         const std::string warning =
-            "The password was not kept, so it will be asked for again next time: " +
-            keepProblem + ".";
+            "The password was not kept, so it will be asked for again next time: " + keepProblem +
+            ".";
         platform::MessageBox({}, WideString::FromUtf8(warning).View(), u"Fennimore",
                              platform::MessageBoxIconExclamation);
     }

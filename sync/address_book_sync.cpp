@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -30,14 +31,14 @@ const char* const DiscoveryProps =
 std::string PropfindBody(const std::string& props) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<d:propfind xmlns:d=\"DAV:\" xmlns:card=\"urn:ietf:params:xml:ns:carddav\">"
-           "<d:prop>" + props + "</d:prop></d:propfind>";
+           "<d:prop>" +
+           props + "</d:prop></d:propfind>";
 }
 
 DavError Query(DavClient& client, const std::string& method, const std::string& url,
                const std::string& depth, const std::string& body, Multistatus& out) {
-    DavRequest request{method, url,
-                       {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}},
-                       body};
+    DavRequest request{
+        method, url, {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}}, body};
     DavResponse response;
     if (DavError error = client.Send(request, response); error.Failed()) return error;
     std::string problem;
@@ -49,7 +50,9 @@ DavError Query(DavClient& client, const std::string& method, const std::string& 
 
 // The path of an address, as hrefs are compared: percent-encoding made uniform.
 std::string PathKey(const DavClient& client, const std::string& href) {
-    return QUrl(QString::fromStdString(client.Resolve(href))).path(QUrl::FullyEncoded).toStdString();
+    return QUrl(QString::fromStdString(client.Resolve(href)))
+        .path(QUrl::FullyEncoded)
+        .toStdString();
 }
 
 std::string FirstHref(const DavItem& item, std::string_view ns, std::string_view name) {
@@ -66,7 +69,8 @@ bool IsAddressBook(const DavItem& item) {
 AddressBook BookOf(const DavClient& client, const DavItem& item) {
     AddressBook book;
     book.Url = client.Resolve(item.Href);
-    book.Name = QString::fromStdString(item.Text(DavNamespace, "displayname")).trimmed().toStdString();
+    book.Name =
+        QString::fromStdString(item.Text(DavNamespace, "displayname")).trimmed().toStdString();
     if (book.Name.empty()) {
         const QString path = QUrl(QString::fromStdString(book.Url)).path();
         const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -122,14 +126,15 @@ void LoadCopy(Copy& copy) {
     for (auto it = cards.begin(); it != cards.end(); ++it) {
         // A card whose file is gone is fetched again.
         const std::string path = it.key().toStdString();
-        if (QFile::exists(CardFile(copy, path))) copy.Etags[path] = it.value().toString().toStdString();
+        if (QFile::exists(CardFile(copy, path)))
+            copy.Etags[path] = it.value().toString().toStdString();
     }
 }
 
 bool MakePrivateFolder(const QString& path) {
     if (!QDir().mkpath(path)) return false;
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
+    return QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -151,6 +156,19 @@ bool SaveCopy(const Copy& copy) {
     state.insert(QLatin1String("syncToken"), QString::fromStdString(copy.SyncToken));
     state.insert(QLatin1String("cards"), cards);
     return WriteFile(StateFile(copy), QJsonDocument(state).toJson(QJsonDocument::Compact));
+}
+
+// The folder keeps exactly the cards the state knows: those gone from the server, those of a
+// book used before, and those a failed run wrote but did not record go, as the import reads
+// every file there.
+void RemoveOtherCards(const Copy& copy) {
+    std::set<QString> known;
+    for (const auto& [path, etag] : copy.Etags)
+        known.insert(QFileInfo(CardFile(copy, path)).fileName());
+    QDir cards(QString::fromStdString(copy.Folder + "/cards"));
+    for (const QString& name : cards.entryList(QDir::Files)) {
+        if (known.count(name) == 0) cards.remove(name);
+    }
 }
 
 // The book to use: the one chosen before, else the only one, else the one named, else the
@@ -230,8 +248,7 @@ DavError ListChanges(DavClient& client, const AddressBook& book, const Copy& cop
     std::set<std::string> seen;
     for (const DavItem& item : listing.Items) {
         const std::string path = PathKey(client, item.Href);
-        if (path == bookPath || IsAddressBook(item))
-            continue;
+        if (path == bookPath || IsAddressBook(item)) continue;
         if (item.Status == 404) {
             changes.Removed.insert(path);
             continue;
@@ -275,7 +292,8 @@ DavError DiscoverAddressBooks(DavClient& client, std::vector<AddressBook>& books
                 return {};
             }
         }
-    } else if (startError.Kind != DavFailure::NotFound && startError.Kind != DavFailure::Forbidden &&
+    } else if (startError.Kind != DavFailure::NotFound &&
+               startError.Kind != DavFailure::Forbidden &&
                startError.Kind != DavFailure::ServerError) {
         return startError;
     }
@@ -352,13 +370,19 @@ DavError FetchAddressBook(const AddressBookFetch& fetch, AddressBookCopy& result
     if (fetch.Progress) fetch.Progress(0, total);
     // Card files are written batch by batch; the state is saved last, so a run that fails
     // half-way leaves the old state and the next run fetches those cards again.
-    for (size_t from = 0; from < changes.Changed.size(); from += MultigetBatch) {
-        const size_t to = std::min(changes.Changed.size(), from + MultigetBatch);
+    size_t from = 0;
+    size_t batch = MultigetBatch;
+    while (from < changes.Changed.size()) {
+        const size_t to = std::min(changes.Changed.size(), from + batch);
         Multistatus answer;
-        if (DavError error = Query(client, "REPORT", book.Url, "1",
-                                   MultigetBody(changes.Changed, from, to), answer);
-            error.Failed())
-            return error;
+        const DavError error = Query(client, "REPORT", book.Url, "1",
+                                     MultigetBody(changes.Changed, from, to), answer);
+        // Cards with large photos: fewer at a time, down to one card per answer.
+        if (error.Kind == DavFailure::TooLarge && to - from > 1) {
+            batch = (to - from) / 2;
+            continue;
+        }
+        if (error.Failed()) return error;
         for (const DavItem& item : answer.Items) {
             const DavProperty* data = item.Find(CardDavNamespace, "address-data");
             const std::string path = PathKey(client, item.Href);
@@ -369,14 +393,13 @@ DavError FetchAddressBook(const AddressBookFetch& fetch, AddressBookCopy& result
             copy.Etags[path] = item.Text(DavNamespace, "getetag");
             ++result.CardsFetched;
         }
+        from = to;
         if (fetch.Progress) fetch.Progress(static_cast<int64_t>(to), total);
     }
     for (const std::string& path : changes.Removed) {
-        if (copy.Etags.erase(path) > 0 || QFile::exists(CardFile(copy, path))) {
-            QFile::remove(CardFile(copy, path));
-            ++result.CardsRemoved;
-        }
+        if (copy.Etags.erase(path) > 0) ++result.CardsRemoved;
     }
+    RemoveOtherCards(copy);
     copy.BookUrl = book.Url;
     copy.BookName = book.Name;
     copy.SyncCollection = book.SyncCollection;

@@ -11,8 +11,8 @@
 namespace fen::sync {
 
 struct AddressBook {
-    std::string Url;           // absolute
-    std::string Name;          // displayname, else the last part of its path
+    std::string Url;              // absolute
+    std::string Name;             // displayname, else the last part of its path
     bool SyncCollection = false;  // offers RFC 6578 sync-collection
 };
 
@@ -33,7 +33,7 @@ struct AddressBookFetch {
 };
 
 struct AddressBookCopy {
-    std::string Folder;        // local folder holding one .vcf per card of the book
+    std::string Folder;  // local folder holding one .vcf per card of the book
     std::string BookUrl;
     int64_t CardsFetched = 0;  // cards downloaded by this run
     int64_t CardsRemoved = 0;  // cards gone from the server since the last run

@@ -23,8 +23,7 @@ namespace fen::sync {
 namespace {
 
 bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -65,37 +64,37 @@ std::string MegaBytes(int64_t bytes) {
 // What Qt tells about a failure that has no HTTP status.
 DavFailure TransportFailure(QNetworkReply::NetworkError error) {
     switch (error) {
-    case QNetworkReply::SslHandshakeFailedError:
-        return DavFailure::CertificateRefused;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-        return DavFailure::ConnectionLost;
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return DavFailure::Timeout;
-    default:
-        return DavFailure::Unreachable;
+        case QNetworkReply::SslHandshakeFailedError:
+            return DavFailure::CertificateRefused;
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ProtocolFailure:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+            return DavFailure::ConnectionLost;
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+            return DavFailure::Timeout;
+        default:
+            return DavFailure::Unreachable;
     }
 }
 
 DavFailure StatusFailure(int status) {
     switch (status) {
-    case 401:
-        return DavFailure::Unauthorized;
-    case 403:
-        return DavFailure::Forbidden;
-    case 404:
-    case 410:
-        return DavFailure::NotFound;
-    case 412:
-        return DavFailure::Conflict;
-    case 507:
-        return DavFailure::Full;
-    default:
-        return DavFailure::ServerError;
+        case 401:
+            return DavFailure::Unauthorized;
+        case 403:
+            return DavFailure::Forbidden;
+        case 404:
+        case 410:
+            return DavFailure::NotFound;
+        case 412:
+            return DavFailure::Conflict;
+        case 507:
+            return DavFailure::Full;
+        default:
+            return DavFailure::ServerError;
     }
 }
 
@@ -122,62 +121,64 @@ DavError MakeDavError(DavFailure kind, std::string_view server, int status,
     const std::string code = status > 0 ? " (HTTP " + std::to_string(status) + ")" : "";
     std::string text;
     switch (kind) {
-    case DavFailure::None:
-        return error;
-    case DavFailure::BadAddress:
-        text = "\"" + error.Server + "\" is not a server address: it must start with https:// "
-               "or http://";
-        break;
-    case DavFailure::InsecureAddress:
-        text = "The password was not sent to " + s +
-               ": plain http is not encrypted. Use an https address (plain http is allowed only "
-               "to this computer)";
-        break;
-    case DavFailure::Unreachable:
-        text = "Could not connect to " + s;
-        break;
-    case DavFailure::Timeout:
-        text = "No answer from " + s + " in time";
-        break;
-    case DavFailure::CertificateRefused:
-        text = "The certificate of " + s + " could not be verified, so nothing was sent to it";
-        break;
-    case DavFailure::Unauthorized:
-        text = "The user name or password was refused by " + s + code;
-        break;
-    case DavFailure::Forbidden:
-        text = "Access was refused by " + s + code;
-        break;
-    case DavFailure::NotFound:
-        text = "Nothing was found at the address on " + s + code;
-        break;
-    case DavFailure::Conflict:
-        text = "Something was changed on " + s + " by someone else" + code;
-        break;
-    case DavFailure::Full:
-        text = "There is no room left on " + s + code;
-        break;
-    case DavFailure::TooManyRedirects:
-        text = "Too many redirections by " + s;
-        break;
-    case DavFailure::BadXml:
-        text = "The answer of " + s + " could not be read as WebDAV";
-        break;
-    case DavFailure::TooLarge:
-        text = "The answer of " + s + " was too large";
-        break;
-    case DavFailure::ConnectionLost:
-        text = "The connection to " + s + " was lost before the whole answer came";
-        break;
-    case DavFailure::ServerError:
-        text = "The request failed on " + s + code;
-        break;
-    case DavFailure::Cancelled:
-        text = "Nothing was fetched from " + s + ": cancelled";
-        break;
-    case DavFailure::LocalError:
-        text = "What came from " + s + " could not be kept on this computer";
-        break;
+        case DavFailure::None:
+            return error;
+        case DavFailure::BadAddress:
+            text = "\"" + error.Server +
+                   "\" is not a server address: it must start with https:// "
+                   "or http://";
+            break;
+        case DavFailure::InsecureAddress:
+            text =
+                "The password was not sent to " + s +
+                ": plain http is not encrypted. Use an https address (plain http is allowed only "
+                "to this computer)";
+            break;
+        case DavFailure::Unreachable:
+            text = "Could not connect to " + s;
+            break;
+        case DavFailure::Timeout:
+            text = "No answer from " + s + " in time";
+            break;
+        case DavFailure::CertificateRefused:
+            text = "The certificate of " + s + " could not be verified, so nothing was sent to it";
+            break;
+        case DavFailure::Unauthorized:
+            text = "The user name or password was refused by " + s + code;
+            break;
+        case DavFailure::Forbidden:
+            text = "Access was refused by " + s + code;
+            break;
+        case DavFailure::NotFound:
+            text = "Nothing was found at the address on " + s + code;
+            break;
+        case DavFailure::Conflict:
+            text = "Something was changed on " + s + " by someone else" + code;
+            break;
+        case DavFailure::Full:
+            text = "There is no room left on " + s + code;
+            break;
+        case DavFailure::TooManyRedirects:
+            text = "Too many redirections by " + s;
+            break;
+        case DavFailure::BadXml:
+            text = "The answer of " + s + " could not be read as WebDAV";
+            break;
+        case DavFailure::TooLarge:
+            text = "The answer of " + s + " was too large";
+            break;
+        case DavFailure::ConnectionLost:
+            text = "The connection to " + s + " was lost before the whole answer came";
+            break;
+        case DavFailure::ServerError:
+            text = "The request failed on " + s + code;
+            break;
+        case DavFailure::Cancelled:
+            text = "Nothing was fetched from " + s + ": cancelled";
+            break;
+        case DavFailure::LocalError:
+            text = "What came from " + s + " could not be kept on this computer";
+            break;
     }
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     if (!detail.empty()) text += ": " + std::string(detail);
@@ -229,8 +230,8 @@ struct DavClient::Impl {
                 QByteArray::fromStdString(Options.User + ":" + Options.Password);
             wire.setRawHeader("Authorization", "Basic " + pair.toBase64());
         }
-        const QByteArray body = method == "GET" ? QByteArray()
-                                                : QByteArray::fromStdString(request.Body);
+        const QByteArray body =
+            method == "GET" ? QByteArray() : QByteArray::fromStdString(request.Body);
         ++Sent;
         QNetworkReply* reply = Manager->sendCustomRequest(wire, method, body);
         QEventLoop loop;
@@ -277,9 +278,8 @@ struct DavClient::Impl {
         response.Body = received.toStdString();
         // An HTTP status with an error code is the server's answer (401, 404 ...), judged by
         // the caller; only faults below HTTP end here.
-        const bool answered = response.Status > 0 &&
-                              (error == QNetworkReply::NoError ||
-                               error >= QNetworkReply::ContentAccessDenied);
+        const bool answered = response.Status > 0 && (error == QNetworkReply::NoError ||
+                                                      error >= QNetworkReply::ContentAccessDenied);
         if (answered) {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > received.size() && method != "HEAD")
@@ -288,8 +288,8 @@ struct DavClient::Impl {
         }
         const DavFailure kind = TransportFailure(error);
         if (kind == DavFailure::CertificateRefused) {
-            std::string detail = tlsProblem.empty() ? reply->errorString().toStdString()
-                                                    : tlsProblem;
+            std::string detail =
+                tlsProblem.empty() ? reply->errorString().toStdString() : tlsProblem;
             if (!CaProblem.empty()) detail += "; " + CaProblem;
             return Fail(kind, url, 0, detail);
         }
@@ -307,8 +307,9 @@ DavClient::DavClient(std::string base, DavOptions options) : Self(std::make_uniq
     Self->Manager->setAutoDeleteReplies(false);
     Self->Tls = QSslConfiguration::defaultConfiguration();
     if (!Self->Options.CaFile.empty()) {
-        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(
-            QString::fromStdString(Self->Options.CaFile), QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        const QList<QSslCertificate> authorities =
+            QSslCertificate::fromPath(QString::fromStdString(Self->Options.CaFile), QSsl::Pem,
+                                      QSslCertificate::PatternSyntax::FixedString);
         if (authorities.isEmpty())
             Self->CaProblem = "no certificate could be read from " + Self->Options.CaFile;
         Self->Tls.addCaCertificates(authorities);

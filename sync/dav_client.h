@@ -11,23 +11,23 @@ namespace fen::sync {
 // What went wrong with a request, one kind per thing the user can act on.
 enum class DavFailure {
     None,
-    BadAddress,        // not an http or https address
-    InsecureAddress,   // a password would go over plain http to a host that is not loopback
-    Unreachable,       // name not found, connection refused, no route
-    Timeout,           // no answer within the time allowed
-    CertificateRefused,// the server's certificate does not verify
-    Unauthorized,      // 401: user name or password refused
-    Forbidden,         // 403
-    NotFound,          // 404
-    Conflict,          // 412: the resource changed on the server (If-Match / If-None-Match)
-    Full,              // 507: the server has no room
-    TooManyRedirects,  // more than DavOptions::MaxRedirects
-    BadXml,            // an answer that should be WebDAV XML is not
-    TooLarge,          // an answer larger than DavOptions::MaxResponseBytes
-    ConnectionLost,    // the connection closed before the whole answer came
-    ServerError,       // any other status that is not 2xx
-    Cancelled,         // the user cancelled (a choice, a password prompt)
-    LocalError,        // what came could not be kept on this computer (a full disk ...)
+    BadAddress,          // not an http or https address
+    InsecureAddress,     // a password would go over plain http to a host that is not loopback
+    Unreachable,         // name not found, connection refused, no route
+    Timeout,             // no answer within the time allowed
+    CertificateRefused,  // the server's certificate does not verify
+    Unauthorized,        // 401: user name or password refused
+    Forbidden,           // 403
+    NotFound,            // 404
+    Conflict,            // 412: the resource changed on the server (If-Match / If-None-Match)
+    Full,                // 507: the server has no room
+    TooManyRedirects,    // more than DavOptions::MaxRedirects
+    BadXml,              // an answer that should be WebDAV XML is not
+    TooLarge,            // an answer larger than DavOptions::MaxResponseBytes
+    ConnectionLost,      // the connection closed before the whole answer came
+    ServerError,         // any other status that is not 2xx
+    Cancelled,           // the user cancelled (a choice, a password prompt)
+    LocalError,          // what came could not be kept on this computer (a full disk ...)
 };
 
 // One failure, with a message for the user that names the server and what failed, e.g.
@@ -65,10 +65,10 @@ struct DavResponse {
 };
 
 struct DavOptions {
-    std::string User;      // empty: no authentication
-    std::string Password;  // sent only over https, or over http to a loopback address
-    std::string CaFile;    // PEM file of certificate authorities trusted besides the system's
-    int32_t TimeoutMs = 30000;             // for the whole of one request, redirects included
+    std::string User;           // empty: no authentication
+    std::string Password;       // sent only over https, or over http to a loopback address
+    std::string CaFile;         // PEM file of certificate authorities trusted besides the system's
+    int32_t TimeoutMs = 30000;  // for the whole of one request, redirects included
     int32_t MaxRedirects = 5;
     int64_t MaxResponseBytes = int64_t{64} * 1024 * 1024;
 };

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <string>
+
+#include "platform/desktop/application_scope.h"
 
 namespace fen::sync {
 namespace {
@@ -13,12 +14,8 @@ namespace {
 // bounds to be seen quickly.
 class DavClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "dav_client_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    // QProcess and the client's event loop need an application object for the whole run.
+    static void SetUpTestSuite() { static const platform::ApplicationScope application; }
 
     void SetUp() override {
         Stub.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(FEN_FAULT_STUB)});

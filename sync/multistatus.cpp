@@ -43,10 +43,9 @@ DavProperty ReadProperty(QXmlStreamReader& xml, int depth) {
                         .toStdString());
             }
             if (Is(xml, DavNamespace, "href")) {
-                property.Hrefs.push_back(
-                    xml.readElementText(QXmlStreamReader::IncludeChildElements)
-                        .trimmed()
-                        .toStdString());
+                property.Hrefs.push_back(xml.readElementText(QXmlStreamReader::IncludeChildElements)
+                                             .trimmed()
+                                             .toStdString());
                 --level;
             }
             continue;
@@ -150,8 +149,7 @@ std::optional<Multistatus> ParseMultistatus(std::string_view body, std::string& 
     while (!xml.atEnd() && !xml.hasError())
         xml.readNext();
     if (xml.hasError()) {
-        problem = xml.errorString().toStdString() + " at line " +
-                  std::to_string(xml.lineNumber());
+        problem = xml.errorString().toStdString() + " at line " + std::to_string(xml.lineNumber());
         return std::nullopt;
     }
     return result;
@@ -162,12 +160,23 @@ std::string XmlEscape(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

@@ -17,8 +17,8 @@ inline constexpr std::string_view CalendarServerNamespace = "http://calendarserv
 struct DavProperty {
     std::string Namespace;
     std::string Name;
-    std::string Text;                 // the text inside it (address-data, getetag, displayname ...)
-    std::vector<std::string> Hrefs;   // DAV:href children (current-user-principal, *-home-set)
+    std::string Text;                // the text inside it (address-data, getetag, displayname ...)
+    std::vector<std::string> Hrefs;  // DAV:href children (current-user-principal, *-home-set)
     std::vector<std::string> Children;  // elements inside it, at any depth, as "namespace name"
                                         // (resourcetype, supported-report-set's reports ...)
 
@@ -28,9 +28,9 @@ struct DavProperty {
 
 // One <response> of a multistatus answer.
 struct DavItem {
-    std::string Href;   // as the server wrote it (percent-encoded path, usually)
-    int Status = 200;   // the response's own status (404 marks a removed member in a sync
-                        // report); 200 when it has only propstats
+    std::string Href;  // as the server wrote it (percent-encoded path, usually)
+    int Status = 200;  // the response's own status (404 marks a removed member in a sync
+                       // report); 200 when it has only propstats
     std::vector<DavProperty> Properties;
 
     const DavProperty* Find(std::string_view ns, std::string_view name) const;

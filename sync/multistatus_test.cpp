@@ -13,11 +13,14 @@ TEST(Multistatus, RefusesWhatIsNotMultistatus) {
         std::string Body;
     };
     const std::string deep = "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:propstat><d:prop>" +
-                             std::string(200, '\0') + "</d:prop></d:propstat></d:response>"
+                             std::string(200, '\0') +
+                             "</d:prop></d:propstat></d:response>"
                              "</d:multistatus>";
     std::string nested = "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:propstat><d:prop><x>";
-    for (int i = 0; i < 100; ++i) nested += "<x>";
-    for (int i = 0; i < 100; ++i) nested += "</x>";
+    for (int i = 0; i < 100; ++i)
+        nested += "<x>";
+    for (int i = 0; i < 100; ++i)
+        nested += "</x>";
     nested += "</x></d:prop></d:propstat></d:response></d:multistatus>";
     const Case cases[] = {
         {"empty", ""},

@@ -10,20 +10,21 @@ namespace fen::sync {
 bool SplitServerAddress(std::string_view text, ServerAddress& out, std::string& problem) {
     out = {};
     if (!IsServerAddress(text)) {
-        problem = "\"" + std::string(text) + "\" is not a server address: it must start with "
+        problem = "\"" + std::string(text) +
+                  "\" is not a server address: it must start with "
                   "https:// or http://";
         return false;
     }
-    QUrl url(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-             QUrl::StrictMode);
+    QUrl url(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
         problem = "\"" + std::string(text) + "\" is not a valid server address";
         return false;
     }
     if (!url.password().isEmpty()) {
         // Not repeated back: the text holds the password.
-        problem = "a password must not be written into the server address; it is asked for, "
-                  "or read with --password-stdin, and kept in the desktop's secret store";
+        problem =
+            "a password must not be written into the server address; it is asked for, "
+            "or read with --password-stdin, and kept in the desktop's secret store";
         return false;
     }
     out.User = url.userName().toStdString();

@@ -89,12 +89,24 @@ href=$(curl -s -u "alice:$password" -X PROPFIND -H 'Depth: 1' "${url}alice/conta
   grep -o '<href>[^<]*\.vcf</href>' | sed 's/<[^>]*>//g' | head -1)
 curl -s -u "alice:$password" "${url%/}$href" | sed 's/^BDAY:.*/BDAY:1999-09-09\r/' >"$work/changed.vcf"
 radicale_put "$work/radicale" "$href" "$work/changed.vcf"
-run changed import-contacts
-check "changed card: count" "No contacts have been imported" "$(cat "$out/changed.out")"
+# On a terminal the fetch shows how far it has come (script gives the command one).
+script -qec "$cli import-contacts" /dev/null </dev/null >"$out/changed.tty" 2>&1
+check "changed card: progress on a terminal" 1 "$(grep -c 'Fetching cards: 1 of 1' "$out/changed.tty")"
+check "changed card: count" "No contacts have been imported" "$(tr -d '\r' <"$out/changed.tty" | tail -1)"
 check "changed card: one entry differs" 1 \
   "$(entries | diff - "$work/server-entries.txt" | grep -c '^<')"
 check "changed card: its new date" 1 "$(entries | grep -c $'\t09/09/99\t')"
 entries >"$work/server-entries.txt"
+
+# A sync token the server no longer knows: one full listing, and still no card fetched.
+sed -i 's|"syncToken":"[^"]*"|"syncToken":"http://radicale.org/ns/sync/forgotten"|' \
+  "$XDG_STATE_HOME"/fennimore/address-books/*/state.json
+reports=$(radicale_count "$work/radicale" REPORT)
+run forgotten import-contacts
+check "forgotten token: count" "No contacts have been imported" "$(cat "$out/forgotten.out")"
+check "forgotten token: refused, then listed in full" $((reports + 2)) \
+  "$(radicale_count "$work/radicale" REPORT)"
+check "forgotten token: entries" "" "$(entries | diff - "$work/server-entries.txt")"
 
 # Faults. Each run sees a card changed on the server that it must not bring in.
 sed -i 's/^BDAY:.*/BDAY:1988-08-08\r/' "$work/changed.vcf"
@@ -121,6 +133,7 @@ fault_cases=(
   # name | fault (JSON, or "-") | address | text the message must hold
   "unreachable|-|http://alice@127.0.0.1:$closed_port/|Could not connect to the server 127.0.0.1:$closed_port"
   "password refused|{\"kind\":\"status\",\"status\":401}|$stub/|The user name or password was refused by $server (HTTP 401)"
+  "kept password refused|{\"kind\":\"status\",\"status\":401}|$stub/|The password kept in the secret store was refused; give the new one with --password-stdin."
   "forbidden|{\"kind\":\"status\",\"status\":403}|$stub/|Access was refused by $server (HTTP 403)"
   "not found|{\"kind\":\"status\",\"status\":404}|$stub/|Nothing was found at the address on $server (HTTP 404)"
   "no answer|{\"kind\":\"silent\"}|$stub/|No answer from $server in time"
@@ -137,7 +150,11 @@ for row in "${fault_cases[@]}"; do
   # Only the silent server is waited for to the end; the others keep the usual time, as a
   # server under load may be slow.
   if [ "$name" = "no answer" ]; then export FENNIMORE_DAV_TIMEOUT=2; else unset FENNIMORE_DAV_TIMEOUT; fi
-  run_with_password "fault-$name" "$password" import-contacts "$address" --user alice
+  if [ "$name" = "kept password refused" ]; then
+    run "fault-$name" import-contacts "$address" --user alice
+  else
+    run_with_password "fault-$name" "$password" import-contacts "$address" --user alice
+  fi
   code=$?
   check "$name: exit code" 1 "$code"
   echo "# $name: $(cat "$out/fault-$name.err")"
@@ -182,8 +199,46 @@ check "untrusted certificate: exit code" 1 $?
 if grep -qF "The certificate of the server 127.0.0.1:$tls_port could not be verified, so nothing was sent to it" "$out/tls-refused.err"; then
   ok "untrusted certificate: message"; else fail "untrusted certificate: $(cat "$out/tls-refused.err")"; fi
 check "untrusted certificate: nothing reached the server" 0 "$(radicale_count "$work/radicale-tls" PROPFIND)"
-FENNIMORE_SETTINGS=$work/tls.sqlite3 run_with_password tls "$password" import-contacts "$tls_url" --user alice --ca-file "$work/tls/ca.pem"
-check "trusted authority: count" "1 contact has been imported" "$(cat "$out/tls.out")"
+# On a terminal the password is asked for without echo (a pseudo-terminal stands in for it).
+FENNIMORE_SETTINGS=$work/tls.sqlite3 PASSWORD=$password /usr/bin/python3 - "$cli" \
+  import-contacts "$tls_url" --user alice --ca-file "$work/tls/ca.pem" >"$out/tls.tty" <<'PY'
+import os, pty, sys
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], sys.argv[1:])
+seen = b""
+while b"Password for" not in seen:
+    seen += os.read(fd, 1024)
+os.write(fd, os.environ["PASSWORD"].encode() + b"\n")
+while True:
+    try:
+        chunk = os.read(fd, 1024)
+    except OSError:
+        break
+    if not chunk:
+        break
+    seen += chunk
+os.waitpid(pid, 0)
+sys.stdout.write(seen.decode().replace("\r", ""))
+PY
+check "trusted authority: the password asked" 1 \
+  "$(grep -c "^Password for alice at https://127.0.0.1:$tls_port/: $" "$out/tls.tty")"
+check "trusted authority: count" "1 contact has been imported" "$(tail -1 "$out/tls.tty")"
+check "trusted authority: the password not echoed" 0 "$(grep -c -- "$password" "$out/tls.tty")"
+# From an address that holds no book: found through /.well-known/carddav, whose redirection
+# keeps the password because it stays on the same server.
+FENNIMORE_SETTINGS=$work/tls-found.sqlite3 run_with_password tls-found "$password" \
+  import-contacts "${tls_url}nowhere/" --user alice --ca-file "$work/tls/ca.pem"
+check "found through the well-known address: count" "1 contact has been imported" \
+  "$(cat "$out/tls-found.out")"
+check "found through the well-known address: asked there" 1 \
+  "$(radicale_count "$work/radicale-tls" PROPFIND /.well-known/carddav)"
+
+# Another book on the same server: the local copy then holds that book's cards only.
+run_with_password other-book "$password" import-contacts "$url" --user alice --book Work
+check "other book: count" "No contacts have been imported" "$(cat "$out/other-book.out")"
+copy=$(dirname "$(grep -l '"book":"[^"]*/alice/work/"' "$XDG_STATE_HOME"/fennimore/address-books/*/state.json)")
+check "other book: the copy holds its cards only" 0 "$(ls "$copy/cards" | wc -l)"
 
 # The password is nowhere on disk but in the secret store (and the server's own user file).
 found=$(grep -rlaF --exclude-dir=keyring --exclude-dir=radicale --exclude-dir=radicale-tls \

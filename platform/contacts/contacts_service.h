@@ -30,9 +30,9 @@ struct ContactDate {
 
 // Finds the source, in this order: the path given to this process
 // (SetContactsSourceForProcess), $FENNIMORE_CONTACTS, the remembered choice (when it still
-// exists or is a server address), and last the asker. A path from this process or from the asker is remembered in
-// $XDG_CONFIG_HOME/fennimore/contacts-source (~/.config when unset). Fails (nullptr) when there
-// is no source, the asker is cancelled or the path does not exist.
+// exists or is a server address), and last the asker. A path from this process or from the
+// asker is remembered in $XDG_CONFIG_HOME/fennimore/contacts-source (~/.config when unset).
+// Fails (nullptr) when there is no source, the asker is cancelled or the path does not exist.
 ContactsSession* ContactsLogOn();
 void ContactsLogOff(ContactsSession* session);
 

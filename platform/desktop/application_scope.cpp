@@ -7,7 +7,8 @@ namespace fen::platform {
 namespace {
 
 int ArgumentCount = 1;
-char ProgramName[] = "fennimore";
+// Only the terminal companion goes without an application object of its own.
+char ProgramName[] = "fennimore-cli";
 char* Arguments[] = {ProgramName, nullptr};
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "platform/secrets/secret_store.h"
 
+#include <qt6keychain/keychain.h>
+
 #include <QEventLoop>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
 #include "platform/desktop/application_scope.h"
 
@@ -16,17 +17,17 @@ constexpr int WaitMs = 30000;
 
 SecretStatus StatusOf(QKeychain::Error error) {
     switch (error) {
-    case QKeychain::NoError:
-        return SecretStatus::Ok;
-    case QKeychain::EntryNotFound:
-        return SecretStatus::NotFound;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-    case QKeychain::AccessDeniedByUser:
-    case QKeychain::AccessDenied:
-        return SecretStatus::Unavailable;
-    default:
-        return SecretStatus::Failed;
+        case QKeychain::NoError:
+            return SecretStatus::Ok;
+        case QKeychain::EntryNotFound:
+            return SecretStatus::NotFound;
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+        case QKeychain::AccessDeniedByUser:
+        case QKeychain::AccessDenied:
+            return SecretStatus::Unavailable;
+        default:
+            return SecretStatus::Failed;
     }
 }
 
@@ -70,8 +71,7 @@ SecretStatus ReadSecret(const std::string& name, std::string& secret, std::strin
     return status;
 }
 
-SecretStatus WriteSecret(const std::string& name, const std::string& secret,
-                         std::string& problem) {
+SecretStatus WriteSecret(const std::string& name, const std::string& secret, std::string& problem) {
     ApplicationScope application;
     QKeychain::WritePasswordJob job(Service);
     job.setKey(QString::fromStdString(name));

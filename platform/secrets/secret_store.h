@@ -17,8 +17,7 @@ enum class SecretStatus {
 // user why, when the status is neither Ok nor NotFound. Each call waits for the store (a
 // local event loop, at most 30 s; the store may ask the user to unlock it).
 SecretStatus ReadSecret(const std::string& name, std::string& secret, std::string& problem);
-SecretStatus WriteSecret(const std::string& name, const std::string& secret,
-                         std::string& problem);
+SecretStatus WriteSecret(const std::string& name, const std::string& secret, std::string& problem);
 SecretStatus DeleteSecret(const std::string& name, std::string& problem);
 
 }  // namespace fen::platform

@@ -19,8 +19,14 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The active window, else the program's main window: right after another dialog closed no
+// window may be active yet, and a dialog without an owner would open in the screen's middle.
 QWidget* Owner() {
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<QDialog*>(widget)) return widget;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -60,19 +66,21 @@ std::optional<std::string> AskForAddressBook(std::string_view server,
     for (const std::string& name : names)
         items.push_back(Text(name));
     bool chosen = false;
-    const QString answer = QInputDialog::getItem(
-        Owner(), QStringLiteral("Address books at %1").arg(Text(server)),
-        QStringLiteral("Import the birthdays of:"), items, 0, false, &chosen);
+    const QString answer =
+        QInputDialog::getItem(Owner(), QStringLiteral("Address books at %1").arg(Text(server)),
+                              QStringLiteral("Import the birthdays of:"), items, 0, false, &chosen);
     if (!chosen) return std::nullopt;
     return answer.toStdString();
 }
 
 struct ServerProgress::Window {
+    explicit Window(QWidget* owner) : Dialog(owner) {}
     QProgressDialog Dialog;
     QString Server;
 };
 
-ServerProgress::ServerProgress(std::string_view server) : Self(std::make_unique<Window>()) {
+ServerProgress::ServerProgress(std::string_view server)
+    : Self(std::make_unique<Window>(Owner())) {
     QProgressDialog& dialog = Self->Dialog;
     Self->Server = Text(server);
     dialog.setWindowTitle(QStringLiteral("Import from contacts"));
@@ -92,7 +100,7 @@ void ServerProgress::Set(int64_t done, int64_t total) {
     // The dialog counts in int; a book of more cards than that is shown in proportion.
     const int64_t scale = std::max<int64_t>(1, total / 1000000 + 1);
     Self->Dialog.setRange(0, static_cast<int>(std::max<int64_t>(total, 1) / scale));
-    Self->Dialog.setLabelText(QStringLiteral("Fetching contacts from %1: %2 of %3 cards")
+    Self->Dialog.setLabelText(QStringLiteral("Fetching contacts from %1:\n%2 of %3 cards")
                                   .arg(Self->Server)
                                   .arg(done)
                                   .arg(total));
