@@ -57,6 +57,9 @@ std::string PathOf(const QUrl& url) {
     return path.isEmpty() ? std::string("/") : path.toStdString();
 }
 
+// How far Qt may read ahead of the answer taken so far.
+constexpr qint64 ReadBufferBytes = 1024 * 1024;
+
 std::string MegaBytes(int64_t bytes) {
     return std::to_string(bytes / (1024 * 1024)) + " MB";
 }
@@ -234,6 +237,11 @@ struct DavClient::Impl {
             method == "GET" ? QByteArray() : QByteArray::fromStdString(request.Body);
         ++Sent;
         QNetworkReply* reply = Manager->sendCustomRequest(wire, method, body);
+        // Qt reads the socket on a thread of its own; without a bound it buffers as fast as the
+        // server sends, far past the answer's size limit, before the loop below can refuse it.
+        reply->setReadBufferSize(ReadBufferBytes);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                         [reply] { reply->setReadBufferSize(ReadBufferBytes); });
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
@@ -364,6 +372,11 @@ DavError DavClient::Send(const DavRequest& request, DavResponse& response) {
         if (location.isEmpty() || !IsHttp(next))
             return Self->Fail(DavFailure::ServerError, url, response.Status,
                               "a redirection to no usable address");
+        // A change carries names and birthdays: it goes to the server the user named or nowhere.
+        if (!SameOrigin(origin, next) && (method == "PUT" || method == "DELETE"))
+            return Self->Fail(DavFailure::ServerError, url, response.Status,
+                              "it sent the " + request.Method +
+                                  " to another server, which was not followed");
         if (response.Status == 303) method = "GET";
         url = next;
     }

@@ -77,6 +77,19 @@ TEST_F(DavClientTest, FaultsBecomeTheirKindWithTheServerNamed) {
     }
 }
 
+// A redirect elsewhere may be followed to read, never to change: the other server would get
+// the event's text.
+TEST_F(DavClientTest, AChangeIsNotFollowedToAnotherServer) {
+    Fault(R"({"kind":"redirect-cross-host"})");
+    DavClient client(Base, {});
+    DavResponse response;
+    const DavError error =
+        client.Send({"PUT", "/cal/a.ics", {{"If-None-Match", "*"}}, "BEGIN:VCALENDAR"}, response);
+    EXPECT_EQ(error.Kind, DavFailure::ServerError) << error.Message;
+    EXPECT_NE(error.Message.find("PUT to another server"), std::string::npos) << error.Message;
+    EXPECT_EQ(client.RequestsSent(), 1);
+}
+
 // A password goes over plain http only to this computer; elsewhere nothing is sent at all.
 TEST_F(DavClientTest, PasswordIsNotSentOverPlainHttpToAnotherComputer) {
     DavOptions options;
