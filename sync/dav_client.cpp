@@ -239,7 +239,11 @@ struct DavClient::Impl {
         QNetworkReply* reply = Manager->sendCustomRequest(wire, method, body);
         // Qt reads the socket on a thread of its own; without a bound it buffers as fast as the
         // server sends, far past the answer's size limit, before the loop below can refuse it.
+        // That thread takes the bound only once its request exists, so it is given again when
+        // the request is out and when the headers are in; what it read before still counts.
         reply->setReadBufferSize(ReadBufferBytes);
+        QObject::connect(reply, &QNetworkReply::requestSent, reply,
+                         [reply] { reply->setReadBufferSize(ReadBufferBytes); });
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
                          [reply] { reply->setReadBufferSize(ReadBufferBytes); });
         QEventLoop loop;
