@@ -8,6 +8,7 @@
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "data/entry_order.h"
+#include "data/entry_sort_keys.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -62,13 +63,15 @@ const char* Marks(const ReminderEntry& entry) {
     return entry.ScheduleFlags == ScheduleTask ? "task" : "-";
 }
 
-void AppendLine(std::string& out, const ReminderEntry& entry, bool monthFirst) {
-    const bool birthday = entry.Type == EntryType::Birthday;
-    AppendField(out, entry.EntryKey.ToUtf8());
+// key is the entry key as UTF-8; name the display name of a birthday or an occasion's
+// description; the date, the days phrase and the marks come from entry.
+void AppendLine(std::string& out, std::string_view key, std::u16string_view name,
+                const ReminderEntry& entry, bool monthFirst) {
+    AppendField(out, key);
     out += '\t';
-    out += birthday ? "Birthday" : "Occasion";
+    out += entry.Type == EntryType::Birthday ? "Birthday" : "Occasion";
     out += '\t';
-    AppendField(out, (birthday ? entry.DisplayName() : entry.Description).ToUtf8());
+    AppendField(out, WideString(name).ToUtf8());
     out += '\t';
     AppendField(out, DateText(entry, monthFirst).ToUtf8());
     out += '\t';
@@ -77,6 +80,20 @@ void AppendLine(std::string& out, const ReminderEntry& entry, bool monthFirst) {
     out += Marks(entry);
     out += '\n';
 }
+
+// What a line needs beyond the key and the name, which live in shared buffers. The fields
+// are those of the loaded entry, unchanged.
+struct ListedEntry {
+    uint32_t KeyOffset;
+    uint32_t KeyLength;
+    EntryType Type;
+    int32_t DOBDay;
+    int32_t DOBMonth;
+    int32_t DOBYear;
+    int32_t ScheduleFlags;
+    int32_t DaysToGo;
+    int32_t AgeAtNext;
+};
 
 }  // namespace
 
@@ -91,22 +108,51 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         byName = true;
     }
     if (!SettingsStoreReadable(err)) return ExitFailed;
+    // The entries as the store loads them, but kept only as far as a line needs them: a
+    // ReminderEntry per entry would cost several times the memory and its allocations the
+    // most time.
+    std::vector<ListedEntry> listed;
+    EntrySortKeys keys;
+    std::string entryKeys;
     EntryStore store;
-    store.LoadAll();
-    // The store keeps its entries by priority already.
-    std::vector<const ReminderEntry*> entries;
-    entries.reserve(static_cast<size_t>(store.Count()));
-    for (int32_t i = 0; i < store.Count(); ++i)
-        entries.push_back(store.At(i));
-    if (byName) SortEntries(entries, EntryOrder::ByName);
+    const bool complete = store.VisitStoredEntries([&](const ReminderEntry& entry) {
+        const std::string key = entry.EntryKey.ToUtf8();
+        listed.push_back({static_cast<uint32_t>(entryKeys.size()),
+                          static_cast<uint32_t>(key.size()), entry.Type, entry.DOBDay,
+                          entry.DOBMonth, entry.DOBYear, entry.ScheduleFlags, entry.DaysToGo,
+                          entry.AgeAtNext});
+        entryKeys += key;
+        keys.Add(entry);
+    });
+    // A store that cannot be read whole lists nothing, as the program shows no entries then.
+    if (!complete) {
+        listed.clear();
+        keys = EntrySortKeys();
+    }
+    // As the program does: the store sorts by priority, and By Name sorts that order again.
+    std::vector<uint32_t> order = keys.Sorted(EntryOrder::ByPriority);
+    if (byName) {
+        const std::vector<uint32_t> byPriority = std::move(order);
+        order = keys.Sorted(EntryOrder::ByName, byPriority);
+    }
     // The locale's date order is asked once for the whole listing.
     const bool monthFirst = IsMonthFirstLocale();
+    ReminderEntry shown(EntryType::Birthday, {});
     // Written in pieces, so that a long list never sits in memory as one text.
     constexpr size_t Piece = 64 * 1024;
     std::string text;
     text.reserve(Piece + 1024);
-    for (const ReminderEntry* entry : entries) {
-        AppendLine(text, *entry, monthFirst);
+    for (const uint32_t index : order) {
+        const ListedEntry& entry = listed[index];
+        shown.Type = entry.Type;
+        shown.DOBDay = entry.DOBDay;
+        shown.DOBMonth = entry.DOBMonth;
+        shown.DOBYear = entry.DOBYear;
+        shown.ScheduleFlags = entry.ScheduleFlags;
+        shown.DaysToGo = entry.DaysToGo;
+        shown.AgeAtNext = entry.AgeAtNext;
+        AppendLine(text, std::string_view(entryKeys).substr(entry.KeyOffset, entry.KeyLength),
+                   keys.SortName(index), shown, monthFirst);
         if (text.size() < Piece) continue;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();

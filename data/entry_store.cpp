@@ -231,6 +231,14 @@ std::u16string ApplicationSubkey(const WideString& entryKey) {
     return path;
 }
 
+// A new entry's date is 1 January with an unknown year; a new occasion's task period a week.
+void SetNewEntryDefaults(ReminderEntry& entry) {
+    entry.DOBDay = 1;
+    entry.DOBMonth = 1;
+    entry.DOBYear = 0;
+    if (entry.Type == EntryType::Occasion) entry.SchedulePeriod = 7;
+}
+
 }  // namespace
 
 EntryStore::~EntryStore() {
@@ -249,10 +257,7 @@ void EntryStore::Clear() {
 
 ReminderEntry* EntryStore::Append(EntryType type, const WideString& key) {
     auto entry = std::make_unique<ReminderEntry>(type, key.IsEmpty() ? AllocateEntryKey() : key);
-    entry->DOBDay = 1;
-    entry->DOBMonth = 1;
-    entry->DOBYear = 0;
-    if (type == EntryType::Occasion) entry->SchedulePeriod = 7;
+    SetNewEntryDefaults(*entry);
     if (key.IsEmpty()) Unsaved.insert(entry.get());
     Entries.push_back(std::move(entry));
     return Entries.back().get();
@@ -366,30 +371,39 @@ WideString EntryStore::AllocateEntryKey() const {
 
 void EntryStore::LoadAll() {
     Clear();
+    const bool complete = VisitStoredEntries([this](const ReminderEntry& loaded) {
+        Entries.push_back(std::make_unique<ReminderEntry>(loaded));
+    });
+    if (!complete) {
+        Clear();
+        return;
+    }
+    SortByPriority();
+}
+
+bool EntryStore::VisitStoredEntries(const std::function<void(const ReminderEntry&)>& visit) {
     // One pass over the application key and its subkeys gives the same entries as opening
-    // each subkey in turn; only the order in which they are met differs, and the sort below
-    // decides the order anyway.
+    // each subkey in turn; only the order in which they are met differs, and the sort decides
+    // the order anyway.
     bool settingsRead = false;
     const platform::CalendarDate today = platform::LocalToday();
-    const SettingsStatus status = platform::VisitSettingsTree(
+    ReminderEntry entry(EntryType::Birthday, {});
+    const SettingsStatus status = platform::VisitSettingsSubkeys(
         platform::SettingsCurrentUser, ApplicationKey,
-        [this, &settingsRead, &today](std::string_view path,
-                                      std::span<const platform::SettingsValueView> values) {
+        [this, &settingsRead, &today, &entry, &visit](
+            std::string_view path, std::span<const platform::SettingsValueView> values) {
             if (!settingsRead) {
                 settingsRead = true;
                 ReadSettings(ViewReader(values), *this);
                 return;
             }
-            // Only the direct subkeys of the application key are entries.
-            if (path.find('\\') != std::string_view::npos) return;
-            ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(path));
-            FillEntry(*entry, ViewReader(values), today);
+            // As CreateBirthday leaves a new entry before LoadEntry fills it.
+            entry = ReminderEntry(EntryType::Birthday, WideString::FromUtf8(path));
+            SetNewEntryDefaults(entry);
+            FillEntry(entry, ViewReader(values), today);
+            visit(entry);
         });
-    if (status != SettingsStatus::Ok) {
-        Clear();
-        return;
-    }
-    SortByPriority();
+    return status == SettingsStatus::Ok;
 }
 
 void EntryStore::RecomputeAll() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -41,6 +42,11 @@ public:
     // The four settings and every entry, sorted by priority. A store that cannot be read
     // leaves the defaults and no entries.
     void LoadAll();
+    // Reads the four settings into this store and hands every stored entry to visit, filled
+    // exactly as LoadAll fills it, in the order LoadAll meets them before sorting. Nothing is
+    // kept: the entry handed over is reused for the next one, so a long listing needs no
+    // memory per entry. False when the store could not be read whole.
+    bool VisitStoredEntries(const std::function<void(const ReminderEntry&)>& visit);
     // New DaysToGo and AgeAtNext for today, then sorted by priority.
     void RecomputeAll();
     void LoadEntry(ReminderEntry* entry);

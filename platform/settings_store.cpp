@@ -58,6 +58,13 @@ constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
 // Whole-table reads for copies of a subtree: sequential scans beat walking the index.
 constexpr const char* AllKeysSql = "SELECT id, parent, name FROM keys";
 constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key";
+// A key's direct subkeys in id order. The "+" keeps SQLite from the (parent, name) index, whose
+// order would need a sort; a scan of the table meets the ids in order by itself.
+constexpr const char* ChildrenByIdSql =
+    "SELECT id, name FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
+constexpr const char* KeyValuesSql = "SELECT name, type, data FROM vals WHERE key = ?1";
+constexpr const char* ValuesAfterSql =
+    "SELECT key, name, type, data FROM vals WHERE key > ?1 ORDER BY key";
 
 enum class FileState { Missing, Empty, Valid };
 
@@ -797,6 +804,29 @@ Span Append(std::string& buffer, const void* data, int size) {
     return span;
 }
 
+// Appends the values of the current row group to views; the row's columns from first on are
+// name, type and data. The views point into SQLite's row buffers, so each key's batch is
+// copied into buffer first.
+void TakeValue(sqlite3_stmt* statement, int first, std::string& buffer,
+               std::vector<std::pair<Span, Span>>& spans, std::vector<uint32_t>& types) {
+    const Span name = Append(buffer, sqlite3_column_text(statement, first),
+                             sqlite3_column_bytes(statement, first));
+    const Span data = Append(buffer, sqlite3_column_blob(statement, first + 2),
+                             sqlite3_column_bytes(statement, first + 2));
+    spans.emplace_back(name, data);
+    types.push_back(static_cast<uint32_t>(sqlite3_column_int64(statement, first + 1)));
+}
+
+void MakeViews(const std::string& buffer, const std::vector<std::pair<Span, Span>>& spans,
+               const std::vector<uint32_t>& types, std::vector<SettingsValueView>& views) {
+    views.clear();
+    const std::string_view all(buffer);
+    for (size_t v = 0; v < spans.size(); ++v) {
+        views.push_back({all.substr(spans[v].first.Offset, spans[v].first.Length), types[v],
+                         all.substr(spans[v].second.Offset, spans[v].second.Length)});
+    }
+}
+
 struct TreeKey {
     int64_t Id = 0;
     int64_t Parent = 0;
@@ -877,21 +907,11 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisit
         spans.clear();
         types.clear();
         while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
-            const Span name = Append(buffer, sqlite3_column_text(statement, 1),
-                                     sqlite3_column_bytes(statement, 1));
-            const Span data = Append(buffer, sqlite3_column_blob(statement, 3),
-                                     sqlite3_column_bytes(statement, 3));
-            spans.emplace_back(name, data);
-            types.push_back(static_cast<uint32_t>(sqlite3_column_int64(statement, 2)));
+            TakeValue(statement, 1, buffer, spans, types);
             code = sqlite3_step(statement);
         }
         if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
-        views.clear();
-        const std::string_view all(buffer);
-        for (size_t v = 0; v < spans.size(); ++v) {
-            views.push_back({all.substr(spans[v].first.Offset, spans[v].first.Length), types[v],
-                             all.substr(spans[v].second.Offset, spans[v].second.Length)});
-        }
+        MakeViews(buffer, spans, types, views);
         visit(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length), views);
     }
     return SettingsStatus::Ok;
@@ -919,6 +939,81 @@ SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
     const bool ownTransaction = !session.InTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
     const SettingsStatus status = ScanTree(session, topId, visit);
+    if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
+    return status;
+}
+
+namespace {
+
+// Two cursors in id order, the subkeys and the values, merged as they go: nothing is held
+// beyond one key's values, so the memory does not grow with the number of subkeys.
+SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit) {
+    std::string buffer;
+    std::vector<std::pair<Span, Span>> spans;
+    std::vector<uint32_t> types;
+    std::vector<SettingsValueView> views;
+    int code = SQLITE_DONE;
+    {
+        sqlite3_stmt* own = Statement(session, KeyValuesSql);
+        if (!own) return SettingsStatus::Failed;
+        StatementScope scope(own);
+        sqlite3_bind_int64(own, 1, topId);
+        while ((code = sqlite3_step(own)) == SQLITE_ROW)
+            TakeValue(own, 0, buffer, spans, types);
+        if (code != SQLITE_DONE) return StatusFromSqlite(code);
+        MakeViews(buffer, spans, types, views);
+        visit({}, views);
+    }
+    sqlite3_stmt* children = Statement(session, ChildrenByIdSql);
+    sqlite3_stmt* values = Statement(session, ValuesAfterSql);
+    if (!children || !values) return SettingsStatus::Failed;
+    StatementScope childrenScope(children);
+    StatementScope valuesScope(values);
+    sqlite3_bind_int64(children, 1, topId);
+    sqlite3_bind_int64(values, 1, topId);
+    int valueCode = sqlite3_step(values);
+    std::string name;
+    while ((code = sqlite3_step(children)) == SQLITE_ROW) {
+        const int64_t id = sqlite3_column_int64(children, 0);
+        name.assign(reinterpret_cast<const char*>(sqlite3_column_text(children, 1)),
+                    static_cast<size_t>(sqlite3_column_bytes(children, 1)));
+        while (valueCode == SQLITE_ROW && sqlite3_column_int64(values, 0) < id)
+            valueCode = sqlite3_step(values);
+        buffer.clear();
+        spans.clear();
+        types.clear();
+        while (valueCode == SQLITE_ROW && sqlite3_column_int64(values, 0) == id) {
+            TakeValue(values, 1, buffer, spans, types);
+            valueCode = sqlite3_step(values);
+        }
+        if (valueCode != SQLITE_ROW && valueCode != SQLITE_DONE) return StatusFromSqlite(valueCode);
+        MakeViews(buffer, spans, types, views);
+        visit(name, views);
+    }
+    return code == SQLITE_DONE ? SettingsStatus::Ok : StatusFromSqlite(code);
+}
+
+}  // namespace
+
+SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
+                                    const SettingsTreeVisitor& visit) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* parentKey = FindKey(parent);
+    if (!parentKey) return SettingsStatus::InvalidArgument;
+    const int64_t parentId = parentKey->KeyId;
+    SessionScope scope(session, false);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    int64_t topId = 0;
+    const SettingsStatus found = ResolvePath(session, parentId, path, false, topId);
+    if (found != SettingsStatus::Ok) return found;
+    if (session.State != FileState::Valid) {
+        visit({}, {});
+        return SettingsStatus::Ok;
+    }
+    const bool ownTransaction = !session.InTransaction;
+    if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
+    const SettingsStatus status = ScanChildren(session, topId, visit);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
     return status;
 }

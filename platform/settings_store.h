@@ -108,6 +108,12 @@ using SettingsTreeVisitor =
 SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
                                  const SettingsTreeVisitor& visit);
 
+// The same as VisitSettingsTree for the key itself and its direct subkeys only, with each
+// subkey's name as its path, in the same order. Its memory does not grow with the number of
+// subkeys: the store is read as it is visited.
+SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
+                                    const SettingsTreeVisitor& visit);
+
 // The file in use: $FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3
 // (~/.config when XDG_CONFIG_HOME is unset). Looked up afresh for every operation.
 std::string SettingsStorePath();
