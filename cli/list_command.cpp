@@ -12,6 +12,7 @@
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
+#include "data/text_chunks.h"
 #include "list/row_text.h"
 
 namespace fen {
@@ -84,7 +85,7 @@ void AppendLine(std::string& out, std::string_view key, std::u16string_view name
 // What a line needs beyond the key and the name, which live in shared buffers. The fields
 // are those of the loaded entry, unchanged.
 struct ListedEntry {
-    uint32_t KeyOffset;
+    uint32_t KeyAt;
     uint32_t KeyLength;
     EntryType Type;
     int32_t DOBDay;
@@ -113,17 +114,20 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // most time.
     std::vector<ListedEntry> listed;
     EntrySortKeys keys;
-    std::string entryKeys;
+    TextChunks<char> entryKeys;
     EntryStore store;
-    const bool complete = store.VisitStoredEntries([&](const ReminderEntry& entry) {
-        const std::string key = entry.EntryKey.ToUtf8();
-        listed.push_back({static_cast<uint32_t>(entryKeys.size()),
-                          static_cast<uint32_t>(key.size()), entry.Type, entry.DOBDay,
-                          entry.DOBMonth, entry.DOBYear, entry.ScheduleFlags, entry.DaysToGo,
-                          entry.AgeAtNext});
-        entryKeys += key;
-        keys.Add(entry);
-    });
+    const bool complete = store.VisitStoredEntries(
+        [&](const ReminderEntry& entry) {
+            const std::string key = entry.EntryKey.ToUtf8();
+            listed.push_back({entryKeys.Add(key), static_cast<uint32_t>(key.size()), entry.Type,
+                              entry.DOBDay, entry.DOBMonth, entry.DOBYear, entry.ScheduleFlags,
+                              entry.DaysToGo, entry.AgeAtNext});
+            keys.Add(entry);
+        },
+        [&](size_t count) {
+            listed.reserve(count);
+            keys.Reserve(count);
+        });
     // A store that cannot be read whole lists nothing, as the program shows no entries then.
     if (!complete) {
         listed.clear();
@@ -151,8 +155,8 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         shown.ScheduleFlags = entry.ScheduleFlags;
         shown.DaysToGo = entry.DaysToGo;
         shown.AgeAtNext = entry.AgeAtNext;
-        AppendLine(text, std::string_view(entryKeys).substr(entry.KeyOffset, entry.KeyLength),
-                   keys.SortName(index), shown, monthFirst);
+        AppendLine(text, entryKeys.At(entry.KeyAt, entry.KeyLength), keys.SortName(index), shown,
+                   monthFirst);
         if (text.size() < Piece) continue;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();

@@ -17,7 +17,7 @@ struct SortKey {
     // The first four units of the lower-cased name, the first in the highest bits and zeros
     // after a shorter name, so that most comparisons never reach the names themselves.
     uint64_t Prefix;
-    uint32_t Offset;
+    uint32_t At;
     uint32_t Length;
 };
 
@@ -44,29 +44,26 @@ bool LowerLess(std::u16string_view a, std::u16string_view b) {
 
 void EntrySortKeys::Reserve(size_t count) {
     Items.reserve(count);
-    Names.reserve(count * 16);
 }
 
 void EntrySortKeys::Add(const ReminderEntry& entry) {
-    const auto offset = static_cast<uint32_t>(Names.size());
+    Scratch.clear();
     if (entry.Type != EntryType::Birthday) {
-        Names += entry.Description.View();
+        Scratch += entry.Description.View();
     } else if (entry.FirstName.IsEmpty() || entry.LastName.IsEmpty()) {
         // DisplayName: the one name that is present.
-        Names += entry.FirstName.View();
-        Names += entry.LastName.View();
+        Scratch += entry.FirstName.View();
+        Scratch += entry.LastName.View();
     } else {
-        Names += entry.FirstName.View();
-        Names += u' ';
-        Names += entry.LastName.View();
+        Scratch += entry.FirstName.View();
+        Scratch += u' ';
+        Scratch += entry.LastName.View();
     }
-    assert(Names.size() <= UINT32_MAX && "names fit in 32-bit offsets");
-    Items.push_back({entry.DaysToGo, offset, static_cast<uint32_t>(Names.size() - offset)});
+    Items.push_back({entry.DaysToGo, Names.Add(Scratch), static_cast<uint32_t>(Scratch.size())});
 }
 
 std::u16string_view EntrySortKeys::SortName(uint32_t index) const {
-    const Item& item = Items[index];
-    return std::u16string_view(Names).substr(item.Offset, item.Length);
+    return Names.At(Items[index].At, Items[index].Length);
 }
 
 std::vector<uint32_t> EntrySortKeys::Sorted(EntryOrder order,
@@ -79,13 +76,12 @@ std::vector<uint32_t> EntrySortKeys::Sorted(EntryOrder order,
         const uint32_t index = sequence.empty() ? i : sequence[i];
         const Item& item = Items[index];
         const int32_t days = order == EntryOrder::ByPriority ? item.DaysToGo : 0;
-        keys.push_back({days, index, PrefixOf(SortName(index)), item.Offset, item.Length});
+        keys.push_back({days, index, PrefixOf(SortName(index)), item.At, item.Length});
     }
-    const std::u16string_view all(Names);
-    std::sort(keys.begin(), keys.end(), [all](const SortKey& a, const SortKey& b) {
+    std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
         if (a.DaysToGo != b.DaysToGo) return a.DaysToGo < b.DaysToGo;
         if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
-        return LowerLess(all.substr(a.Offset, a.Length), all.substr(b.Offset, b.Length));
+        return LowerLess(Names.At(a.At, a.Length), Names.At(b.At, b.Length));
     });
     std::vector<uint32_t> positions;
     positions.reserve(keys.size());

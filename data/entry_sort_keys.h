@@ -8,11 +8,12 @@
 
 #include "data/entry_order.h"
 #include "data/reminder_entry.h"
+#include "data/text_chunks.h"
 
 namespace fen {
 
 // What the two list orderings compare, gathered one entry at a time: DaysToGo and the sort
-// name, all names in one buffer. Callers that keep no ReminderEntry per entry (a listing of a
+// name, the names in shared blocks. Callers that keep no ReminderEntry per entry (a listing of a
 // large store) sort with it as well as those that do.
 class EntrySortKeys {
 public:
@@ -30,11 +31,12 @@ public:
 private:
     struct Item {
         int32_t DaysToGo;
-        uint32_t Offset;
+        uint32_t At;
         uint32_t Length;
     };
-    std::u16string Names;
+    TextChunks<char16_t> Names;
     std::vector<Item> Items;
+    std::u16string Scratch;
 };
 
 }  // namespace fen

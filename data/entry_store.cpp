@@ -371,9 +371,11 @@ WideString EntryStore::AllocateEntryKey() const {
 
 void EntryStore::LoadAll() {
     Clear();
-    const bool complete = VisitStoredEntries([this](const ReminderEntry& loaded) {
-        Entries.push_back(std::make_unique<ReminderEntry>(loaded));
-    });
+    const bool complete = VisitStoredEntries(
+        [this](const ReminderEntry& loaded) {
+            Entries.push_back(std::make_unique<ReminderEntry>(loaded));
+        },
+        [this](size_t count) { Entries.reserve(count); });
     if (!complete) {
         Clear();
         return;
@@ -381,7 +383,8 @@ void EntryStore::LoadAll() {
     SortByPriority();
 }
 
-bool EntryStore::VisitStoredEntries(const std::function<void(const ReminderEntry&)>& visit) {
+bool EntryStore::VisitStoredEntries(const std::function<void(const ReminderEntry&)>& visit,
+                                    const std::function<void(size_t)>& counted) {
     // One pass over the application key and its subkeys gives the same entries as opening
     // each subkey in turn; only the order in which they are met differs, and the sort decides
     // the order anyway.
@@ -402,6 +405,9 @@ bool EntryStore::VisitStoredEntries(const std::function<void(const ReminderEntry
             SetNewEntryDefaults(entry);
             FillEntry(entry, ViewReader(values), today);
             visit(entry);
+        },
+        [&counted](uint64_t count) {
+            if (counted) counted(static_cast<size_t>(count));
         });
     return status == SettingsStatus::Ok;
 }

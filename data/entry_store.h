@@ -46,7 +46,9 @@ public:
     // exactly as LoadAll fills it, in the order LoadAll meets them before sorting. Nothing is
     // kept: the entry handed over is reused for the next one, so a long listing needs no
     // memory per entry. False when the store could not be read whole.
-    bool VisitStoredEntries(const std::function<void(const ReminderEntry&)>& visit);
+    // counted, when given, learns how many entries will come before the first one does.
+    bool VisitStoredEntries(const std::function<void(const ReminderEntry&)>& visit,
+                            const std::function<void(size_t)>& counted = {});
     // New DaysToGo and AgeAtNext for today, then sorted by priority.
     void RecomputeAll();
     void LoadEntry(ReminderEntry* entry);

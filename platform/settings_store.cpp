@@ -62,6 +62,7 @@ constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORD
 // order would need a sort; a scan of the table meets the ids in order by itself.
 constexpr const char* ChildrenByIdSql =
     "SELECT id, name FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
+constexpr const char* ChildCountSql = "SELECT count(*) FROM keys WHERE parent = ?1 AND id > ?1";
 constexpr const char* KeyValuesSql = "SELECT name, type, data FROM vals WHERE key = ?1";
 constexpr const char* ValuesAfterSql =
     "SELECT key, name, type, data FROM vals WHERE key > ?1 ORDER BY key";
@@ -947,7 +948,8 @@ namespace {
 
 // Two cursors in id order, the subkeys and the values, merged as they go: nothing is held
 // beyond one key's values, so the memory does not grow with the number of subkeys.
-SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit) {
+SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit,
+                            const std::function<void(uint64_t)>& counted) {
     std::string buffer;
     std::vector<std::pair<Span, Span>> spans;
     std::vector<uint32_t> types;
@@ -963,6 +965,15 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         MakeViews(buffer, spans, types, views);
         visit({}, views);
+    }
+    if (counted) {
+        sqlite3_stmt* count = Statement(session, ChildCountSql);
+        if (!count) return SettingsStatus::Failed;
+        StatementScope scope(count);
+        sqlite3_bind_int64(count, 1, topId);
+        code = sqlite3_step(count);
+        if (code != SQLITE_ROW) return StatusFromSqlite(code);
+        counted(static_cast<uint64_t>(sqlite3_column_int64(count, 0)));
     }
     sqlite3_stmt* children = Statement(session, ChildrenByIdSql);
     sqlite3_stmt* values = Statement(session, ValuesAfterSql);
@@ -996,7 +1007,8 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
 }  // namespace
 
 SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
-                                    const SettingsTreeVisitor& visit) {
+                                    const SettingsTreeVisitor& visit,
+                                    const std::function<void(uint64_t)>& counted) {
     std::lock_guard lock(Lock());
     Session& session = TheSession();
     const OpenKey* parentKey = FindKey(parent);
@@ -1013,7 +1025,7 @@ SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path
     }
     const bool ownTransaction = !session.InTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
-    const SettingsStatus status = ScanChildren(session, topId, visit);
+    const SettingsStatus status = ScanChildren(session, topId, visit, counted);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
     return status;
 }
