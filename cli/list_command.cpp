@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -82,19 +83,34 @@ void AppendLine(std::string& out, std::string_view key, std::u16string_view name
     out += '\n';
 }
 
-// What a line needs beyond the key and the name, which live in shared buffers. The fields
-// are those of the loaded entry, unchanged.
+// What a line needs beyond the key, the name and the days to go, which live in shared
+// buffers: the loaded entry's fields, in types just wide enough for what a loaded (so
+// normalised) entry holds, since every byte here is paid for 100,000 times.
 struct ListedEntry {
     uint32_t KeyAt;
-    uint32_t KeyLength;
-    EntryType Type;
-    int32_t DOBDay;
-    int32_t DOBMonth;
-    int32_t DOBYear;
+    uint16_t KeyLength;
+    int16_t DOBYear;
+    uint8_t DOBDay;
+    uint8_t DOBMonth;
+    uint8_t Type;
     int32_t ScheduleFlags;
-    int32_t DaysToGo;
     int32_t AgeAtNext;
 };
+
+ListedEntry Listed(const ReminderEntry& entry, uint32_t keyAt, size_t keyLength) {
+    assert(keyLength <= UINT16_MAX && "a key name has at most 255 units");
+    assert(entry.DOBYear >= 0 && entry.DOBYear <= 2099 && "a loaded entry is normalised");
+    assert(entry.DOBDay >= 1 && entry.DOBDay <= 31 && entry.DOBMonth >= 1 && entry.DOBMonth <= 12 &&
+           "a loaded entry is normalised");
+    return {keyAt,
+            static_cast<uint16_t>(keyLength),
+            static_cast<int16_t>(entry.DOBYear),
+            static_cast<uint8_t>(entry.DOBDay),
+            static_cast<uint8_t>(entry.DOBMonth),
+            static_cast<uint8_t>(entry.Type),
+            entry.ScheduleFlags,
+            entry.AgeAtNext};
+}
 
 }  // namespace
 
@@ -119,9 +135,7 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool complete = store.VisitStoredEntries(
         [&](const ReminderEntry& entry) {
             const std::string key = entry.EntryKey.ToUtf8();
-            listed.push_back({entryKeys.Add(key), static_cast<uint32_t>(key.size()), entry.Type,
-                              entry.DOBDay, entry.DOBMonth, entry.DOBYear, entry.ScheduleFlags,
-                              entry.DaysToGo, entry.AgeAtNext});
+            listed.push_back(Listed(entry, entryKeys.Add(key), key.size()));
             keys.Add(entry);
         },
         [&](size_t count) {
@@ -148,12 +162,12 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     text.reserve(Piece + 1024);
     for (const uint32_t index : order) {
         const ListedEntry& entry = listed[index];
-        shown.Type = entry.Type;
+        shown.Type = static_cast<EntryType>(entry.Type);
         shown.DOBDay = entry.DOBDay;
         shown.DOBMonth = entry.DOBMonth;
         shown.DOBYear = entry.DOBYear;
         shown.ScheduleFlags = entry.ScheduleFlags;
-        shown.DaysToGo = entry.DaysToGo;
+        shown.DaysToGo = keys.DaysToGo(index);
         shown.AgeAtNext = entry.AgeAtNext;
         AppendLine(text, entryKeys.At(entry.KeyAt, entry.KeyLength), keys.SortName(index), shown,
                    monthFirst);

@@ -11,14 +11,13 @@ char16_t Lower(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
 }
 
+// Sixteen bytes, so that sorting a long list touches little memory.
 struct SortKey {
-    int32_t DaysToGo;
-    uint32_t Index;
     // The first four units of the lower-cased name, the first in the highest bits and zeros
     // after a shorter name, so that most comparisons never reach the names themselves.
     uint64_t Prefix;
-    uint32_t At;
-    uint32_t Length;
+    int32_t DaysToGo;
+    uint32_t Index;
 };
 
 uint64_t PrefixOf(std::u16string_view name) {
@@ -76,12 +75,12 @@ std::vector<uint32_t> EntrySortKeys::Sorted(EntryOrder order,
         const uint32_t index = sequence.empty() ? i : sequence[i];
         const Item& item = Items[index];
         const int32_t days = order == EntryOrder::ByPriority ? item.DaysToGo : 0;
-        keys.push_back({days, index, PrefixOf(SortName(index)), item.At, item.Length});
+        keys.push_back({PrefixOf(SortName(index)), days, index});
     }
     std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
         if (a.DaysToGo != b.DaysToGo) return a.DaysToGo < b.DaysToGo;
         if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
-        return LowerLess(Names.At(a.At, a.Length), Names.At(b.At, b.Length));
+        return LowerLess(SortName(a.Index), SortName(b.Index));
     });
     std::vector<uint32_t> positions;
     positions.reserve(keys.size());

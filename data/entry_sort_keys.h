@@ -22,6 +22,7 @@ public:
     size_t Count() const { return Items.size(); }
     // The sort name as the entry holds it: a birthday's display name, an occasion's description.
     std::u16string_view SortName(uint32_t index) const;
+    int32_t DaysToGo(uint32_t index) const { return Items[index].DaysToGo; }
 
     // The indexes of the added entries in the given order: result[0] is the first. The entries
     // are taken in the order of sequence (all of them, as added, when it is empty); that order

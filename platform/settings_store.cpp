@@ -63,6 +63,9 @@ constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORD
 constexpr const char* ChildrenByIdSql =
     "SELECT id, name FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
 constexpr const char* ChildCountSql = "SELECT count(*) FROM keys WHERE parent = ?1 AND id > ?1";
+// 64 pages for a streaming pass; SQLite's default of 2000 KiB otherwise.
+constexpr const char* ScanCacheSql = "PRAGMA cache_size = 64";
+constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
 constexpr const char* KeyValuesSql = "SELECT name, type, data FROM vals WHERE key = ?1";
 constexpr const char* ValuesAfterSql =
     "SELECT key, name, type, data FROM vals WHERE key > ?1 ORDER BY key";
@@ -1025,7 +1028,12 @@ SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path
     }
     const bool ownTransaction = !session.InTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
+    // A pass that reads every page once gains nothing from a large page cache, and every page
+    // of memory it fills costs more than reading the page again would; a write in progress
+    // keeps the cache it has.
+    if (ownTransaction) sqlite3_exec(session.Db, ScanCacheSql, nullptr, nullptr, nullptr);
     const SettingsStatus status = ScanChildren(session, topId, visit, counted);
+    if (ownTransaction) sqlite3_exec(session.Db, NormalCacheSql, nullptr, nullptr, nullptr);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
     return status;
 }
