@@ -14,14 +14,14 @@ constexpr std::string_view RootName = "HKEY_CURRENT_USER";
 // Hex data is wrapped before this column, as the classic editor does.
 constexpr size_t WrapColumn = 76;
 
-std::string Quote(std::string_view text) {
-    std::string quoted = "\"";
+// Appends the text in quotes, with backslashes and quotes escaped.
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
     for (const char c : text) {
-        if (c == '\\' || c == '"') quoted += '\\';
-        quoted += c;
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
     }
-    quoted += '"';
-    return quoted;
+    out += '"';
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -30,7 +30,7 @@ bool HasLineBreak(std::string_view text) {
 
 // A text value that the quoted form gives back byte for byte: UTF-16 units ending in the one
 // zero unit, convertible to UTF-8, without line breaks.
-bool AsQuotedText(const std::string& data, std::string& utf8) {
+bool AsQuotedText(std::string_view data, std::string& utf8) {
     if (data.size() < 2 || data.size() % 2 != 0) return false;
     std::u16string units(data.size() / 2, u'\0');
     std::memcpy(units.data(), data.data(), data.size());
@@ -41,43 +41,59 @@ bool AsQuotedText(const std::string& data, std::string& utf8) {
     return !HasLineBreak(utf8);
 }
 
-void AppendHex(std::string& line, std::string& out, const std::string& data) {
-    char digits[4];
+// Two hex digits a byte, separated by commas; a line that has reached the wrap column ends
+// in "\" and the data goes on after two spaces. lineStart is where the current line began.
+void AppendHex(std::string& out, size_t lineStart, std::string_view data) {
+    constexpr std::string_view Digits = "0123456789abcdef";
+    // Three characters a byte and a little for the line ends, so the text grows once.
+    out.reserve(out.size() + data.size() * 3 + data.size() / 24 * 4 + 16);
     for (size_t i = 0; i < data.size(); ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(data[i]));
-        line += digits;
+        const auto byte = static_cast<unsigned char>(data[i]);
+        out += Digits[byte >> 4];
+        out += Digits[byte & 0xF];
         if (i + 1 == data.size()) break;
-        line += ',';
-        if (line.size() >= WrapColumn) {
-            out += line + "\\\n";
-            line = "  ";
+        out += ',';
+        if (out.size() - lineStart >= WrapColumn) {
+            out += "\\\n";
+            lineStart = out.size();
+            out += "  ";
         }
     }
 }
 
-std::string ValueLine(const SettingsValueCopy& value) {
-    std::string line = value.Name.empty() ? "@=" : Quote(value.Name) + "=";
-    std::string text;
-    if (value.Type == SettingsTypeText && AsQuotedText(value.Data, text)) {
-        return line + Quote(text) + "\n";
+void AppendValueLine(std::string& out, std::string_view name, uint32_t type,
+                     std::string_view data) {
+    const size_t lineStart = out.size();
+    if (name.empty()) {
+        out += '@';
+    } else {
+        AppendQuoted(out, name);
     }
-    if (value.Type == SettingsTypeNumber && value.Data.size() == 4) {
+    out += '=';
+    std::string text;
+    if (type == SettingsTypeText && AsQuotedText(data, text)) {
+        AppendQuoted(out, text);
+        out += '\n';
+        return;
+    }
+    if (type == SettingsTypeNumber && data.size() == 4) {
         uint32_t number = 0;
-        std::memcpy(&number, value.Data.data(), 4);
+        std::memcpy(&number, data.data(), 4);
         char digits[16];
         std::snprintf(digits, sizeof digits, "dword:%08x", number);
-        return line + digits + "\n";
+        out += digits;
+        out += '\n';
+        return;
     }
-    if (value.Type == 3) {
-        line += "hex:";
+    if (type == 3) {
+        out += "hex:";
     } else {
         char prefix[24];
-        std::snprintf(prefix, sizeof prefix, "hex(%x):", value.Type);
-        line += prefix;
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", type);
+        out += prefix;
     }
-    std::string out;
-    AppendHex(line, out, value.Data);
-    return out + line + "\n";
+    AppendHex(out, lineStart, data);
+    out += '\n';
 }
 
 // --- Reading -------------------------------------------------------------------------------
@@ -330,39 +346,49 @@ std::string LineError(size_t line, const std::string& problem) {
 }  // namespace
 
 SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, std::string& error) {
-    text.clear();
-    error.clear();
-    std::vector<SettingsKeyCopy> tree;
-    const SettingsStatus status = CopySettingsTree(SettingsCurrentUser, path, tree);
     text = std::string(Header) + "\n\n";
-    if (status == SettingsStatus::NotFound) return SettingsStatus::Ok;
+    error.clear();
+    std::string top;
+    const bool topReadable = Utf16ToUtf8(path, top);
+    const std::string root = std::string(RootName) + (top.empty() ? "" : "\\" + top);
+    // Written as the store is walked, without a copy of it: one large value would otherwise
+    // sit in memory several times over.
+    SettingsStatus problem = SettingsStatus::Ok;
+    const SettingsStatus status = VisitSettingsTree(
+        SettingsCurrentUser, path,
+        [&](std::string_view keyPath, std::span<const SettingsValueView> values) {
+            if (problem != SettingsStatus::Ok || !topReadable) return;
+            const std::string fullPath =
+                keyPath.empty() ? root : root + "\\" + std::string(keyPath);
+            if (HasLineBreak(fullPath)) {
+                error = "the key " + fullPath + " has a line break in its name";
+                problem = SettingsStatus::InvalidArgument;
+                return;
+            }
+            text += "[" + fullPath + "]\n";
+            for (const SettingsValueView& value : values) {
+                if (HasLineBreak(value.Name)) {
+                    error = "a value of " + fullPath + " has a line break in its name";
+                    problem = SettingsStatus::InvalidArgument;
+                    return;
+                }
+                AppendValueLine(text, value.Name, value.Type, value.Data);
+            }
+            text += "\n";
+        });
+    if (status == SettingsStatus::NotFound) {
+        text = std::string(Header) + "\n\n";
+        return SettingsStatus::Ok;
+    }
     if (status != SettingsStatus::Ok) {
         error = SettingsStatusText(status);
         return status;
     }
-    std::string top;
-    if (!Utf16ToUtf8(path, top)) {
+    if (!topReadable) {
         error = "the key name is not valid text";
         return SettingsStatus::InvalidArgument;
     }
-    const std::string root = std::string(RootName) + (top.empty() ? "" : "\\" + top);
-    for (const SettingsKeyCopy& key : tree) {
-        const std::string keyPath = key.Path.empty() ? root : root + "\\" + key.Path;
-        if (HasLineBreak(keyPath)) {
-            error = "the key " + keyPath + " has a line break in its name";
-            return SettingsStatus::InvalidArgument;
-        }
-        text += "[" + keyPath + "]\n";
-        for (const SettingsValueCopy& value : key.Values) {
-            if (HasLineBreak(value.Name)) {
-                error = "a value of " + keyPath + " has a line break in its name";
-                return SettingsStatus::InvalidArgument;
-            }
-            text += ValueLine(value);
-        }
-        text += "\n";
-    }
-    return SettingsStatus::Ok;
+    return problem;
 }
 
 bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& changes,
