@@ -63,7 +63,9 @@ constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORD
 constexpr const char* ChildrenByIdSql =
     "SELECT id, name FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
 constexpr const char* ChildCountSql = "SELECT count(*) FROM keys WHERE parent = ?1 AND id > ?1";
-// 64 pages for a streaming pass; SQLite's default of 2000 KiB otherwise.
+// 64 pages for a streaming pass, which reads every page once and so gains nothing from a large
+// cache while every page of memory it fills costs more than reading the page again would;
+// SQLite's default of 2000 KiB otherwise.
 constexpr const char* ScanCacheSql = "PRAGMA cache_size = 64";
 constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
 constexpr const char* KeyValuesSql = "SELECT name, type, data FROM vals WHERE key = ?1";
@@ -923,8 +925,14 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisit
 
 }  // namespace
 
-SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
-                                 const SettingsTreeVisitor& visit) {
+namespace {
+
+// Finds the key at path and runs scan on it inside one read transaction, so that keys and
+// values come from the same moment. A file that is not a store yet has the key alone, without
+// values. smallCache reads with a small page cache (see ScanCacheSql).
+SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
+                       const SettingsTreeVisitor& visit, bool smallCache,
+                       const std::function<SettingsStatus(Session&, int64_t)>& scan) {
     std::lock_guard lock(Lock());
     Session& session = TheSession();
     const OpenKey* parentKey = FindKey(parent);
@@ -939,12 +947,24 @@ SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
         visit({}, {});
         return SettingsStatus::Ok;
     }
-    // One read transaction, so that keys and values come from the same moment.
     const bool ownTransaction = !session.InTransaction;
+    // A write in progress keeps the cache it has.
+    smallCache = smallCache && ownTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
-    const SettingsStatus status = ScanTree(session, topId, visit);
+    if (smallCache) sqlite3_exec(session.Db, ScanCacheSql, nullptr, nullptr, nullptr);
+    const SettingsStatus status = scan(session, topId);
+    if (smallCache) sqlite3_exec(session.Db, NormalCacheSql, nullptr, nullptr, nullptr);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
     return status;
+}
+
+}  // namespace
+
+SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
+                                 const SettingsTreeVisitor& visit) {
+    return WalkKey(parent, path, visit, false, [&visit](Session& session, int64_t topId) {
+        return ScanTree(session, topId, visit);
+    });
 }
 
 namespace {
@@ -1012,30 +1032,9 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
 SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
                                     const SettingsTreeVisitor& visit,
                                     const std::function<void(uint64_t)>& counted) {
-    std::lock_guard lock(Lock());
-    Session& session = TheSession();
-    const OpenKey* parentKey = FindKey(parent);
-    if (!parentKey) return SettingsStatus::InvalidArgument;
-    const int64_t parentId = parentKey->KeyId;
-    SessionScope scope(session, false);
-    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
-    int64_t topId = 0;
-    const SettingsStatus found = ResolvePath(session, parentId, path, false, topId);
-    if (found != SettingsStatus::Ok) return found;
-    if (session.State != FileState::Valid) {
-        visit({}, {});
-        return SettingsStatus::Ok;
-    }
-    const bool ownTransaction = !session.InTransaction;
-    if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
-    // A pass that reads every page once gains nothing from a large page cache, and every page
-    // of memory it fills costs more than reading the page again would; a write in progress
-    // keeps the cache it has.
-    if (ownTransaction) sqlite3_exec(session.Db, ScanCacheSql, nullptr, nullptr, nullptr);
-    const SettingsStatus status = ScanChildren(session, topId, visit, counted);
-    if (ownTransaction) sqlite3_exec(session.Db, NormalCacheSql, nullptr, nullptr, nullptr);
-    if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
-    return status;
+    return WalkKey(parent, path, visit, true, [&visit, &counted](Session& session, int64_t topId) {
+        return ScanChildren(session, topId, visit, counted);
+    });
 }
 
 SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
