@@ -107,6 +107,45 @@ BENCHMARK(BM_ImportIntoFullStore)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A large address book into an empty store, then the same book again, when every card is a
+// duplicate that only refreshes its entry's date. Goal: each run in at most 1.5 s for 100,000
+// cards (counters first_seconds and again_seconds).
+void BM_ImportTwice(benchmark::State& state) {
+    const int64_t cards = state.range(0);
+    fen::platform::SettingsGuard settings;
+    fen::platform::EnvironmentGuard config("XDG_CONFIG_HOME", settings.FolderPath());
+    fen::platform::ContactsServiceGuard service;
+    const std::string path = settings.FolderPath() + "/contacts.vcf";
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (int64_t i = 0; i < cards; ++i)
+            file << Card(i);
+    }
+    fen::platform::SetContactsSourceForProcess(path);
+    for (auto _ : state) {
+        double seconds[2] = {0, 0};
+        int32_t imported[2] = {0, 0};
+        for (int run = 0; run < 2; ++run) {
+            fen::EntryStore store;
+            store.LoadAll();
+            const auto start = std::chrono::steady_clock::now();
+            imported[run] = fen::ImportContacts(store);
+            seconds[run] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.SetIterationTime(seconds[0] + seconds[1]);
+        state.counters["first_seconds"] = seconds[0];
+        state.counters["again_seconds"] = seconds[1];
+        state.counters["first_imported"] = imported[0];
+        state.counters["again_imported"] = imported[1];
+    }
+}
+BENCHMARK(BM_ImportTwice)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ReadCardsWithPhotos(benchmark::State& state) {
     static const std::string photo = Photo();
     std::string data;
