@@ -400,6 +400,9 @@ bool EntryStore::VisitStoredEntries(const std::function<void(const ReminderEntry
                 ReadSettings(ViewReader(values), *this);
                 return;
             }
+            // A name holding "\\" (only a raw write to the file can make one) cannot be told
+            // from the path of a deeper key, so it is no entry.
+            if (path.find('\\') != std::string_view::npos) return;
             // As CreateBirthday leaves a new entry before LoadEntry fills it.
             entry = ReminderEntry(EntryType::Birthday, WideString::FromUtf8(path));
             SetNewEntryDefaults(entry);
