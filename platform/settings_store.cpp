@@ -341,7 +341,10 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     }
     if (forWrite) MatchCompanionModes(path, info);
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Every use of the connection holds Lock(), so SQLite's own locking of it would only cost
+    // time on every row.
+    const int code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_close_v2(db);
         LastProblem() = path + " cannot be opened: " + sqlite3_errstr(code);
