@@ -71,19 +71,32 @@ void FillStore(int64_t count) {
     fen::platform::CloseSettingsKey(application);
 }
 
-void BM_ImportIntoFullStore(benchmark::State& state) {
-    const int64_t cards = state.range(0);
-    fen::platform::SettingsGuard settings;
-    fen::platform::EnvironmentGuard config("XDG_CONFIG_HOME", settings.FolderPath());
-    fen::platform::ContactsServiceGuard service;
-    const std::string path = settings.FolderPath() + "/contacts.vcf";
-    {
-        std::ofstream file(path, std::ios::binary);
-        // One card in ten names an entry of the import itself again: a duplicate to refresh.
-        for (int64_t i = 0; i < cards; ++i)
-            file << Card(i % 10 == 9 ? i - 1 : i);
+// A private store and configuration with a contacts file of the given cards as the source;
+// card(i) numbers the i-th card.
+class ImportSetup {
+public:
+    template <typename Number>
+    ImportSetup(int64_t cards, Number card)
+        : Config("XDG_CONFIG_HOME", Settings.FolderPath()),
+          Path(Settings.FolderPath() + "/contacts.vcf") {
+        {
+            std::ofstream file(Path, std::ios::binary);
+            for (int64_t i = 0; i < cards; ++i)
+                file << Card(card(i));
+        }
+        fen::platform::SetContactsSourceForProcess(Path);
     }
-    fen::platform::SetContactsSourceForProcess(path);
+
+private:
+    fen::platform::SettingsGuard Settings;
+    fen::platform::EnvironmentGuard Config;
+    fen::platform::ContactsServiceGuard Service;
+    std::string Path;
+};
+
+void BM_ImportIntoFullStore(benchmark::State& state) {
+    // One card in ten names an entry of the import itself again: a duplicate to refresh.
+    const ImportSetup setup(state.range(0), [](int64_t i) { return i % 10 == 9 ? i - 1 : i; });
     FillStore(state.range(1));
 
     for (auto _ : state) {
@@ -111,17 +124,7 @@ BENCHMARK(BM_ImportIntoFullStore)
 // duplicate that only refreshes its entry's date. Goal: each run in at most 1.5 s for 100,000
 // cards (counters first_seconds and again_seconds).
 void BM_ImportTwice(benchmark::State& state) {
-    const int64_t cards = state.range(0);
-    fen::platform::SettingsGuard settings;
-    fen::platform::EnvironmentGuard config("XDG_CONFIG_HOME", settings.FolderPath());
-    fen::platform::ContactsServiceGuard service;
-    const std::string path = settings.FolderPath() + "/contacts.vcf";
-    {
-        std::ofstream file(path, std::ios::binary);
-        for (int64_t i = 0; i < cards; ++i)
-            file << Card(i);
-    }
-    fen::platform::SetContactsSourceForProcess(path);
+    const ImportSetup setup(state.range(0), [](int64_t i) { return i; });
     for (auto _ : state) {
         double seconds[2] = {0, 0};
         int32_t imported[2] = {0, 0};
