@@ -233,6 +233,14 @@ std::u16string ApplicationSubkey(const WideString& entryKey) {
     return path;
 }
 
+// A new entry's date is 1 January with an unknown year; a new occasion's task period a week.
+void SetNewEntryDefaults(ReminderEntry& entry) {
+    entry.DOBDay = 1;
+    entry.DOBMonth = 1;
+    entry.DOBYear = 0;
+    if (entry.Type == EntryType::Occasion) entry.SchedulePeriod = 7;
+}
+
 }  // namespace
 
 EntryStore::~EntryStore() {
@@ -251,10 +259,7 @@ void EntryStore::Clear() {
 
 ReminderEntry* EntryStore::Append(EntryType type, const WideString& key) {
     auto entry = std::make_unique<ReminderEntry>(type, key.IsEmpty() ? AllocateEntryKey() : key);
-    entry->DOBDay = 1;
-    entry->DOBMonth = 1;
-    entry->DOBYear = 0;
-    if (type == EntryType::Occasion) entry->SchedulePeriod = 7;
+    SetNewEntryDefaults(*entry);
     // A key the caller chose is no safer than one allocated here: either may have been taken
     // by another program before the entry's first save.
     Unsaved.insert(entry.get());
@@ -364,37 +369,50 @@ WideString EntryStore::AllocateEntryKey() const {
 
 bool EntryStore::LoadAll() {
     Clear();
-    // One pass over the application key and its subkeys gives the same entries as opening
-    // each subkey in turn; only the order in which they are met differs, and the sort below
-    // decides the order anyway.
-    bool settingsRead = false;
-    const platform::CalendarDate today = platform::LocalToday();
-    const SettingsStatus status = platform::VisitSettingsTree(
-        platform::SettingsCurrentUser, ApplicationKey,
-        [this, &settingsRead, &today](std::string_view path,
-                                      std::span<const platform::SettingsValueView> values) {
-            if (!settingsRead) {
-                settingsRead = true;
-                ReadSettings(ViewReader(values), *this);
-                return;
-            }
-            // Only the direct subkeys of the application key are entries.
-            if (path.find('\\') != std::string_view::npos) return;
-            ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(path));
-            Unsaved.erase(entry);
-            FillEntry(*entry, ViewReader(values), today);
-        });
-    // No application key (no store yet, or none in it) is an empty store, not a failure.
-    if (status == SettingsStatus::NotFound) {
-        Clear();
-        return true;
-    }
-    if (status != SettingsStatus::Ok) {
+    const bool complete = VisitStoredEntries(
+        [this](const ReminderEntry& loaded) {
+            Entries.push_back(std::make_unique<ReminderEntry>(loaded));
+        },
+        [this](size_t count) { Entries.reserve(count); });
+    if (!complete) {
         Clear();
         return false;
     }
     SortByPriority();
     return true;
+}
+
+bool EntryStore::VisitStoredEntries(const std::function<void(const ReminderEntry&)>& visit,
+                                    const std::function<void(size_t)>& counted) {
+    // One pass over the application key and its subkeys gives the same entries as opening
+    // each subkey in turn; only the order in which they are met differs, and the sort decides
+    // the order anyway.
+    bool settingsRead = false;
+    const platform::CalendarDate today = platform::LocalToday();
+    ReminderEntry entry(EntryType::Birthday, {});
+    const SettingsStatus status = platform::VisitSettingsSubkeys(
+        platform::SettingsCurrentUser, ApplicationKey,
+        [this, &settingsRead, &today, &entry, &visit](
+            std::string_view path, std::span<const platform::SettingsValueView> values) {
+            if (!settingsRead) {
+                settingsRead = true;
+                ReadSettings(ViewReader(values), *this);
+                return;
+            }
+            // A name holding "\\" (only a raw write to the file can make one) cannot be told
+            // from the path of a deeper key, so it is no entry.
+            if (path.find('\\') != std::string_view::npos) return;
+            // As CreateBirthday leaves a new entry before LoadEntry fills it.
+            entry = ReminderEntry(EntryType::Birthday, WideString::FromUtf8(path));
+            SetNewEntryDefaults(entry);
+            FillEntry(entry, ViewReader(values), today);
+            visit(entry);
+        },
+        [&counted](uint64_t count) {
+            if (counted) counted(static_cast<size_t>(count));
+        });
+    // No application key (no store yet, or none in it) is an empty store, not a failure.
+    return status == SettingsStatus::Ok || status == SettingsStatus::NotFound;
 }
 
 std::optional<std::vector<ReminderEntry*>> EntryStore::CatchUp() {

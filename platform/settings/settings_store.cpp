@@ -62,6 +62,19 @@ constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
 // Whole-table reads for copies of a subtree: sequential scans beat walking the index.
 constexpr const char* AllKeysSql = "SELECT id, parent, name FROM keys";
 constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key";
+// A key's direct subkeys in id order. The "+" keeps SQLite from the (parent, name) index, whose
+// order would need a sort; a scan of the table meets the ids in order by itself.
+constexpr const char* ChildrenByIdSql =
+    "SELECT id, name FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
+constexpr const char* ChildCountSql = "SELECT count(*) FROM keys WHERE parent = ?1 AND id > ?1";
+// 64 pages for a streaming pass, which reads every page once and so gains nothing from a large
+// cache while every page of memory it fills costs more than reading the page again would;
+// SQLite's default of 2000 KiB otherwise.
+constexpr const char* ScanCacheSql = "PRAGMA cache_size = 64";
+constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
+constexpr const char* KeyValuesSql = "SELECT name, type, data FROM vals WHERE key = ?1";
+constexpr const char* ValuesAfterSql =
+    "SELECT key, name, type, data FROM vals WHERE key > ?1 ORDER BY key";
 
 enum class FileState { Missing, Empty, Valid };
 
@@ -380,7 +393,10 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     }
     if (forWrite) MatchCompanionModes(path, info);
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Every use of the connection holds Lock(), so SQLite's own locking of it would only cost
+    // time on every row.
+    const int code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_close_v2(db);
         LastProblem() = path + " cannot be opened: " + sqlite3_errstr(code);
@@ -855,6 +871,29 @@ Span Append(std::string& buffer, const void* data, int size) {
     return span;
 }
 
+// Appends the values of the current row group to views; the row's columns from first on are
+// name, type and data. The views point into SQLite's row buffers, so each key's batch is
+// copied into buffer first.
+void TakeValue(sqlite3_stmt* statement, int first, std::string& buffer,
+               std::vector<std::pair<Span, Span>>& spans, std::vector<uint32_t>& types) {
+    const Span name = Append(buffer, sqlite3_column_text(statement, first),
+                             sqlite3_column_bytes(statement, first));
+    const Span data = Append(buffer, sqlite3_column_blob(statement, first + 2),
+                             sqlite3_column_bytes(statement, first + 2));
+    spans.emplace_back(name, data);
+    types.push_back(static_cast<uint32_t>(sqlite3_column_int64(statement, first + 1)));
+}
+
+void MakeViews(const std::string& buffer, const std::vector<std::pair<Span, Span>>& spans,
+               const std::vector<uint32_t>& types, std::vector<SettingsValueView>& views) {
+    views.clear();
+    const std::string_view all(buffer);
+    for (size_t v = 0; v < spans.size(); ++v) {
+        views.push_back({all.substr(spans[v].first.Offset, spans[v].first.Length), types[v],
+                         all.substr(spans[v].second.Offset, spans[v].second.Length)});
+    }
+}
+
 struct TreeKey {
     int64_t Id = 0;
     int64_t Parent = 0;
@@ -935,21 +974,11 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisit
         spans.clear();
         types.clear();
         while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
-            const Span name = Append(buffer, sqlite3_column_text(statement, 1),
-                                     sqlite3_column_bytes(statement, 1));
-            const Span data = Append(buffer, sqlite3_column_blob(statement, 3),
-                                     sqlite3_column_bytes(statement, 3));
-            spans.emplace_back(name, data);
-            types.push_back(static_cast<uint32_t>(sqlite3_column_int64(statement, 2)));
+            TakeValue(statement, 1, buffer, spans, types);
             code = sqlite3_step(statement);
         }
         if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
-        views.clear();
-        const std::string_view all(buffer);
-        for (size_t v = 0; v < spans.size(); ++v) {
-            views.push_back({all.substr(spans[v].first.Offset, spans[v].first.Length), types[v],
-                             all.substr(spans[v].second.Offset, spans[v].second.Length)});
-        }
+        MakeViews(buffer, spans, types, views);
         visit(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length), views);
     }
     return SettingsStatus::Ok;
@@ -957,8 +986,14 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisit
 
 }  // namespace
 
-SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
-                                 const SettingsTreeVisitor& visit) {
+namespace {
+
+// Finds the key at path and runs scan on it inside one read transaction, so that keys and
+// values come from the same moment. A file that is not a store yet has the key alone, without
+// values. smallCache reads with a small page cache (see ScanCacheSql).
+SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
+                       const SettingsTreeVisitor& visit, bool smallCache,
+                       const std::function<SettingsStatus(Session&, int64_t)>& scan) {
     std::lock_guard lock(Lock());
     Session& session = TheSession();
     const OpenKey* parentKey = FindKey(parent);
@@ -973,12 +1008,94 @@ SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
         visit({}, {});
         return SettingsStatus::Ok;
     }
-    // One read transaction, so that keys and values come from the same moment.
     const bool ownTransaction = !session.InTransaction;
+    // A write in progress keeps the cache it has.
+    smallCache = smallCache && ownTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
-    const SettingsStatus status = ScanTree(session, topId, visit);
+    if (smallCache) sqlite3_exec(session.Db, ScanCacheSql, nullptr, nullptr, nullptr);
+    const SettingsStatus status = scan(session, topId);
+    if (smallCache) sqlite3_exec(session.Db, NormalCacheSql, nullptr, nullptr, nullptr);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
     return status;
+}
+
+}  // namespace
+
+SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
+                                 const SettingsTreeVisitor& visit) {
+    return WalkKey(parent, path, visit, false, [&visit](Session& session, int64_t topId) {
+        return ScanTree(session, topId, visit);
+    });
+}
+
+namespace {
+
+// Two cursors in id order, the subkeys and the values, merged as they go: nothing is held
+// beyond one key's values, so the memory does not grow with the number of subkeys.
+SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit,
+                            const std::function<void(uint64_t)>& counted) {
+    std::string buffer;
+    std::vector<std::pair<Span, Span>> spans;
+    std::vector<uint32_t> types;
+    std::vector<SettingsValueView> views;
+    int code = SQLITE_DONE;
+    {
+        sqlite3_stmt* own = Statement(session, KeyValuesSql);
+        if (!own) return SettingsStatus::Failed;
+        StatementScope scope(own);
+        sqlite3_bind_int64(own, 1, topId);
+        while ((code = sqlite3_step(own)) == SQLITE_ROW)
+            TakeValue(own, 0, buffer, spans, types);
+        if (code != SQLITE_DONE) return StatusFromSqlite(code);
+        MakeViews(buffer, spans, types, views);
+        visit({}, views);
+    }
+    if (counted) {
+        sqlite3_stmt* count = Statement(session, ChildCountSql);
+        if (!count) return SettingsStatus::Failed;
+        StatementScope scope(count);
+        sqlite3_bind_int64(count, 1, topId);
+        code = sqlite3_step(count);
+        if (code != SQLITE_ROW) return StatusFromSqlite(code);
+        counted(static_cast<uint64_t>(sqlite3_column_int64(count, 0)));
+    }
+    sqlite3_stmt* children = Statement(session, ChildrenByIdSql);
+    sqlite3_stmt* values = Statement(session, ValuesAfterSql);
+    if (!children || !values) return SettingsStatus::Failed;
+    StatementScope childrenScope(children);
+    StatementScope valuesScope(values);
+    sqlite3_bind_int64(children, 1, topId);
+    sqlite3_bind_int64(values, 1, topId);
+    int valueCode = sqlite3_step(values);
+    std::string name;
+    while ((code = sqlite3_step(children)) == SQLITE_ROW) {
+        const int64_t id = sqlite3_column_int64(children, 0);
+        name.assign(reinterpret_cast<const char*>(sqlite3_column_text(children, 1)),
+                    static_cast<size_t>(sqlite3_column_bytes(children, 1)));
+        while (valueCode == SQLITE_ROW && sqlite3_column_int64(values, 0) < id)
+            valueCode = sqlite3_step(values);
+        buffer.clear();
+        spans.clear();
+        types.clear();
+        while (valueCode == SQLITE_ROW && sqlite3_column_int64(values, 0) == id) {
+            TakeValue(values, 1, buffer, spans, types);
+            valueCode = sqlite3_step(values);
+        }
+        if (valueCode != SQLITE_ROW && valueCode != SQLITE_DONE) return StatusFromSqlite(valueCode);
+        MakeViews(buffer, spans, types, views);
+        visit(name, views);
+    }
+    return code == SQLITE_DONE ? SettingsStatus::Ok : StatusFromSqlite(code);
+}
+
+}  // namespace
+
+SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
+                                    const SettingsTreeVisitor& visit,
+                                    const std::function<void(uint64_t)>& counted) {
+    return WalkKey(parent, path, visit, true, [&visit, &counted](Session& session, int64_t topId) {
+        return ScanChildren(session, topId, visit, counted);
+    });
 }
 
 SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,

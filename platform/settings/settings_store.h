@@ -107,6 +107,14 @@ using SettingsTreeVisitor =
 SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
                                  const SettingsTreeVisitor& visit);
 
+// The same as VisitSettingsTree for the key itself and its direct subkeys only, with each
+// subkey's name as its path, in the same order. Its memory does not grow with the number of
+// subkeys: the store is read as it is visited. counted, when given, learns the number of
+// subkeys before the first of them is visited, so that the caller can make room for them.
+SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
+                                    const SettingsTreeVisitor& visit,
+                                    const std::function<void(uint64_t)>& counted = {});
+
 // The file in use: $FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3
 // (~/.config when XDG_CONFIG_HOME is unset). Looked up afresh for every operation.
 std::string SettingsStorePath();

@@ -197,6 +197,59 @@ TEST(SettingsStoreTest, DeletingAKeyRemovesEverythingBelowIt) {
     EXPECT_EQ(tree[1].Path, "D");
 }
 
+// The streaming walk of a key and its direct subkeys sees what the whole-tree walk sees for
+// them, in the same order, and counts the subkeys before it visits them.
+TEST(SettingsStoreTest, SubkeyWalkMatchesTheTreeWalk) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    for (const char16_t* path :
+         {u"A", u"A\\#2", u"A\\#1\\Deeper", u"A\\#10", u"Other\\#3", u"A\\Empty", u"A\\#Gone"}) {
+        ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, path, SettingsAccessAll, key),
+                  SettingsStatus::Ok);
+        EXPECT_EQ(WriteNumber(key, u"Z", 1), SettingsStatus::Ok);
+        EXPECT_EQ(WriteNumber(key, u"a", 2), SettingsStatus::Ok);
+        EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    }
+    ASSERT_EQ(DeleteSettingsKey(SettingsCurrentUser, u"A\\#Gone"), SettingsStatus::Ok);
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"A\\Empty", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValue(key, u"Z"), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValue(key, u"a"), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+
+    auto record = [](std::vector<SettingsKeyCopy>& into) {
+        return [&into](std::string_view path, std::span<const SettingsValueView> values) {
+            SettingsKeyCopy copy{std::string(path), {}};
+            for (const SettingsValueView& value : values)
+                copy.Values.push_back(
+                    {std::string(value.Name), value.Type, std::string(value.Data)});
+            into.push_back(copy);
+        };
+    };
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(VisitSettingsTree(SettingsCurrentUser, u"a", record(tree)), SettingsStatus::Ok);
+    std::erase_if(tree, [](const SettingsKeyCopy& copy) {
+        return copy.Path.find('\\') != std::string::npos;
+    });
+    std::vector<SettingsKeyCopy> subkeys;
+    uint64_t counted = 0;
+    ASSERT_EQ(VisitSettingsSubkeys(SettingsCurrentUser, u"a", record(subkeys),
+                                   [&counted](uint64_t count) { counted = count; }),
+              SettingsStatus::Ok);
+    ASSERT_EQ(subkeys.size(), tree.size());
+    EXPECT_EQ(counted, tree.size() - 1);
+    for (size_t i = 0; i < tree.size(); ++i) {
+        EXPECT_EQ(subkeys[i].Path, tree[i].Path);
+        ASSERT_EQ(subkeys[i].Values.size(), tree[i].Values.size()) << tree[i].Path;
+        for (size_t v = 0; v < tree[i].Values.size(); ++v) {
+            EXPECT_EQ(subkeys[i].Values[v].Name, tree[i].Values[v].Name);
+            EXPECT_EQ(subkeys[i].Values[v].Data, tree[i].Values[v].Data);
+        }
+    }
+    EXPECT_EQ(VisitSettingsSubkeys(SettingsCurrentUser, u"Missing", record(subkeys)),
+              SettingsStatus::NotFound);
+}
+
 TEST(SettingsStoreTest, AFailedWriteUndoesTheWholeTransaction) {
     SettingsGuard store;
     SettingsKey outer = 0;
