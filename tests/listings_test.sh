@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# "fennimore-cli list" and "list --by-name" on every store fixture, on several dates and in
+# "fennimore-cli list", "list --by-name" and the JSON listing on every store fixture, on several dates and in
 # two date orders, compared line for line with the listings kept in fixtures/listings/. Those
 # were written by the program before its loading and sorting were made faster; any change in
 # a line or in the order of entries that tie is a fault.
@@ -63,6 +63,9 @@ for row in "${stores[@]}"; do
       done
     done
   done
+  # The JSON form reads the same fields another way.
+  echo "## ${dates[0]} json" >> "$listing"
+  at "${dates[0]}" env LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8 "$cli" list --format=json >> "$listing"
   if [ "$write" = "--write" ]; then
     cp "$listing" "$expected/$name.txt"
   elif ! diff -u "$expected/$name.txt" "$listing"; then
