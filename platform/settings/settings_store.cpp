@@ -871,28 +871,48 @@ Span Append(std::string& buffer, const void* data, int size) {
     return span;
 }
 
-// Appends the values of the current row group to views; the row's columns from first on are
-// name, type and data. The views point into SQLite's row buffers, so each key's batch is
-// copied into buffer first.
-void TakeValue(sqlite3_stmt* statement, int first, std::string& buffer,
-               std::vector<std::pair<Span, Span>>& spans, std::vector<uint32_t>& types) {
-    const Span name = Append(buffer, sqlite3_column_text(statement, first),
-                             sqlite3_column_bytes(statement, first));
-    const Span data = Append(buffer, sqlite3_column_blob(statement, first + 2),
-                             sqlite3_column_bytes(statement, first + 2));
-    spans.emplace_back(name, data);
-    types.push_back(static_cast<uint32_t>(sqlite3_column_int64(statement, first + 1)));
+// The value in the current row; the row's columns from first on are name, type and data. The
+// views point into SQLite's row buffers and last until the statement steps on.
+SettingsValueView RowValue(sqlite3_stmt* statement, int first) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, first));
+    const auto nameSize = static_cast<size_t>(sqlite3_column_bytes(statement, first));
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, first + 2));
+    const auto dataSize = static_cast<size_t>(sqlite3_column_bytes(statement, first + 2));
+    return {std::string_view(name ? name : "", nameSize),
+            static_cast<uint32_t>(sqlite3_column_int64(statement, first + 1)),
+            std::string_view(data ? data : "", dataSize)};
 }
 
-void MakeViews(const std::string& buffer, const std::vector<std::pair<Span, Span>>& spans,
-               const std::vector<uint32_t>& types, std::vector<SettingsValueView>& views) {
-    views.clear();
-    const std::string_view all(buffer);
-    for (size_t v = 0; v < spans.size(); ++v) {
-        views.push_back({all.substr(spans[v].first.Offset, spans[v].first.Length), types[v],
-                         all.substr(spans[v].second.Offset, spans[v].second.Length)});
+// One key's values copied out of the rows they came in, for a visitor that sees them together.
+class ValueBatch {
+public:
+    void Clear() {
+        Buffer.clear();
+        Spans.clear();
+        Types.clear();
     }
-}
+    void Add(const SettingsValueView& value) {
+        const Span name = Append(Buffer, value.Name.data(), static_cast<int>(value.Name.size()));
+        const Span data = Append(Buffer, value.Data.data(), static_cast<int>(value.Data.size()));
+        Spans.emplace_back(name, data);
+        Types.push_back(value.Type);
+    }
+    std::span<const SettingsValueView> Views() {
+        Viewed.clear();
+        const std::string_view all(Buffer);
+        for (size_t v = 0; v < Spans.size(); ++v) {
+            Viewed.push_back({all.substr(Spans[v].first.Offset, Spans[v].first.Length), Types[v],
+                              all.substr(Spans[v].second.Offset, Spans[v].second.Length)});
+        }
+        return Viewed;
+    }
+
+private:
+    std::string Buffer;
+    std::vector<std::pair<Span, Span>> Spans;
+    std::vector<uint32_t> Types;
+    std::vector<SettingsValueView> Viewed;
+};
 
 struct TreeKey {
     int64_t Id = 0;
@@ -902,7 +922,8 @@ struct TreeKey {
 
 // Keys are created after their parents and ids only grow, so a pass in id order meets every
 // key after its parent: membership of the subtree and the paths follow in that one pass.
-SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisitor& visit) {
+SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisitor& visitKey,
+                        const SettingsValueVisitor& visitValue) {
     std::string names;
     std::vector<TreeKey> keys;
     int64_t keyCount = 0;
@@ -960,26 +981,19 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisit
     if (!statement) return SettingsStatus::Failed;
     StatementScope scope(statement);
     code = sqlite3_step(statement);
-    std::string buffer;
-    std::vector<std::pair<Span, Span>> spans;
-    std::vector<uint32_t> types;
-    std::vector<SettingsValueView> views;
     for (uint32_t i = top; i < keys.size(); ++i) {
         if (!inTree[i]) continue;
         const int64_t id = keys[i].Id;
         while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) < id) {
             code = sqlite3_step(statement);
         }
-        buffer.clear();
-        spans.clear();
-        types.clear();
+        if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
+        visitKey(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length));
         while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
-            TakeValue(statement, 1, buffer, spans, types);
+            visitValue(RowValue(statement, 1));
             code = sqlite3_step(statement);
         }
         if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
-        MakeViews(buffer, spans, types, views);
-        visit(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length), views);
     }
     return SettingsStatus::Ok;
 }
@@ -990,9 +1004,9 @@ namespace {
 
 // Finds the key at path and runs scan on it inside one read transaction, so that keys and
 // values come from the same moment. A file that is not a store yet has the key alone, without
-// values. smallCache reads with a small page cache (see ScanCacheSql).
+// values, which keyAlone is told. smallCache reads with a small page cache (see ScanCacheSql).
 SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
-                       const SettingsTreeVisitor& visit, bool smallCache,
+                       const std::function<void()>& keyAlone, bool smallCache,
                        const std::function<SettingsStatus(Session&, int64_t)>& scan) {
     std::lock_guard lock(Lock());
     Session& session = TheSession();
@@ -1005,7 +1019,7 @@ SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
     const SettingsStatus found = ResolvePath(session, parentId, path, false, topId);
     if (found != SettingsStatus::Ok) return found;
     if (session.State != FileState::Valid) {
-        visit({}, {});
+        keyAlone();
         return SettingsStatus::Ok;
     }
     const bool ownTransaction = !session.InTransaction;
@@ -1021,11 +1035,37 @@ SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
 
 }  // namespace
 
+SettingsStatus StreamSettingsTree(SettingsKey parent, std::u16string_view path,
+                                  const SettingsKeyVisitor& visitKey,
+                                  const SettingsValueVisitor& visitValue) {
+    return WalkKey(
+        parent, path, [&visitKey] { visitKey({}); }, false,
+        [&visitKey, &visitValue](Session& session, int64_t topId) {
+            return ScanTree(session, topId, visitKey, visitValue);
+        });
+}
+
 SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
                                  const SettingsTreeVisitor& visit) {
-    return WalkKey(parent, path, visit, false, [&visit](Session& session, int64_t topId) {
-        return ScanTree(session, topId, visit);
-    });
+    // Each key's values are gathered and the key visited when the next one begins.
+    // The path is copied: the last key is visited after the walk has ended.
+    ValueBatch batch;
+    std::string pendingPath;
+    bool pending = false;
+    auto visitPending = [&] {
+        if (pending) visit(pendingPath, batch.Views());
+        batch.Clear();
+    };
+    const SettingsStatus status = StreamSettingsTree(
+        parent, path,
+        [&](std::string_view keyPath) {
+            visitPending();
+            pendingPath = keyPath;
+            pending = true;
+        },
+        [&batch](const SettingsValueView& value) { batch.Add(value); });
+    if (status == SettingsStatus::Ok) visitPending();
+    return status;
 }
 
 namespace {
@@ -1034,10 +1074,7 @@ namespace {
 // beyond one key's values, so the memory does not grow with the number of subkeys.
 SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit,
                             const std::function<void(uint64_t)>& counted) {
-    std::string buffer;
-    std::vector<std::pair<Span, Span>> spans;
-    std::vector<uint32_t> types;
-    std::vector<SettingsValueView> views;
+    ValueBatch batch;
     int code = SQLITE_DONE;
     {
         sqlite3_stmt* own = Statement(session, KeyValuesSql);
@@ -1045,10 +1082,9 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
         StatementScope scope(own);
         sqlite3_bind_int64(own, 1, topId);
         while ((code = sqlite3_step(own)) == SQLITE_ROW)
-            TakeValue(own, 0, buffer, spans, types);
+            batch.Add(RowValue(own, 0));
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
-        MakeViews(buffer, spans, types, views);
-        visit({}, views);
+        visit({}, batch.Views());
     }
     if (counted) {
         sqlite3_stmt* count = Statement(session, ChildCountSql);
@@ -1074,16 +1110,13 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
                     static_cast<size_t>(sqlite3_column_bytes(children, 1)));
         while (valueCode == SQLITE_ROW && sqlite3_column_int64(values, 0) < id)
             valueCode = sqlite3_step(values);
-        buffer.clear();
-        spans.clear();
-        types.clear();
+        batch.Clear();
         while (valueCode == SQLITE_ROW && sqlite3_column_int64(values, 0) == id) {
-            TakeValue(values, 1, buffer, spans, types);
+            batch.Add(RowValue(values, 1));
             valueCode = sqlite3_step(values);
         }
         if (valueCode != SQLITE_ROW && valueCode != SQLITE_DONE) return StatusFromSqlite(valueCode);
-        MakeViews(buffer, spans, types, views);
-        visit(name, views);
+        visit(name, batch.Views());
     }
     return code == SQLITE_DONE ? SettingsStatus::Ok : StatusFromSqlite(code);
 }
@@ -1093,9 +1126,11 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
 SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
                                     const SettingsTreeVisitor& visit,
                                     const std::function<void(uint64_t)>& counted) {
-    return WalkKey(parent, path, visit, true, [&visit, &counted](Session& session, int64_t topId) {
-        return ScanChildren(session, topId, visit, counted);
-    });
+    return WalkKey(
+        parent, path, [&visit] { visit({}, {}); }, true,
+        [&visit, &counted](Session& session, int64_t topId) {
+            return ScanChildren(session, topId, visit, counted);
+        });
 }
 
 SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,

@@ -107,6 +107,15 @@ using SettingsTreeVisitor =
 SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
                                  const SettingsTreeVisitor& visit);
 
+// The same walk a value at a time, for values too large to copy: visitKey is called for each
+// key in the order above, then visitValue for each of its values, with views into the store's
+// own row that stay valid until the call returns. Neither may call the settings store.
+using SettingsKeyVisitor = std::function<void(std::string_view path)>;
+using SettingsValueVisitor = std::function<void(const SettingsValueView& value)>;
+SettingsStatus StreamSettingsTree(SettingsKey parent, std::u16string_view path,
+                                  const SettingsKeyVisitor& visitKey,
+                                  const SettingsValueVisitor& visitValue);
+
 // The same as VisitSettingsTree for the key itself and its direct subkeys only, with each
 // subkey's name as its path, in the same order. Its memory does not grow with the number of
 // subkeys: the store is read as it is visited. counted, when given, learns the number of
