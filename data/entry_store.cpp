@@ -327,8 +327,10 @@ bool ForEachStoredKey(Use use) {
 
 // Marks the store modified when changed and ends the transaction: commits the change and the
 // mark, or rolls both back. True only when the change, the mark and the commit all succeeded.
-bool EndApplicationWrite(EntryStore& store, platform::SettingsTransaction& write, bool changed) {
-    if (!changed || !store.MarkModified()) {
+// The mark is written as MarkModified writes it, through the application key the transaction
+// holds open already: opening it again would find its path once more for every save.
+bool EndApplicationWrite(platform::SettingsTransaction& write, bool changed) {
+    if (!changed || !WriteNumber(write.Key(), ModifiedValue, 1)) {
         write.Rollback();
         return false;
     }
@@ -498,7 +500,7 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
         written = WriteEntryValues(key, *entry);
         platform::CloseSettingsKey(key);
     }
-    const bool saved = EndApplicationWrite(*this, write, written);
+    const bool saved = EndApplicationWrite(write, written);
     if (saved) Unsaved.erase(entry);
     return saved;
 }
@@ -515,7 +517,7 @@ bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
             ? SettingsStatus::NotFound
             : platform::DeleteSettingsKey(application, entry->EntryKey.View());
     const bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
-    return EndApplicationWrite(*this, write, done);
+    return EndApplicationWrite(write, done);
 }
 
 bool EntryStore::MarkModified() {

@@ -94,6 +94,12 @@ struct Session {
     int WriteDepth = 0;
     bool InTransaction = false;
     SettingsStatus TransactionFailure = SettingsStatus::Ok;
+    // Keys found or created inside the write transaction under way, by parent and name folded
+    // as the NOCASE collation folds it. While the transaction holds the write lock no other
+    // process can change the keys, so a path met again (the application key on every save of
+    // a large import) need not be looked up again. Emptied when the transaction ends and on
+    // every key deletion.
+    std::unordered_map<std::string, int64_t> KnownKeys;
 };
 
 std::mutex& Lock() {
@@ -322,6 +328,7 @@ void CloseDb(Session& session) {
     session.WriteDepth = 0;
     session.InTransaction = false;
     session.TransactionFailure = SettingsStatus::Ok;
+    session.KnownKeys.clear();
 }
 
 bool CreateFolders(const std::filesystem::path& folder) {
@@ -494,6 +501,7 @@ SettingsStatus BeginTransaction(Session& session) {
         if (status != SettingsStatus::Ok) {
             sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
             session.InTransaction = false;
+            session.KnownKeys.clear();
             return status;
         }
     }
@@ -503,6 +511,7 @@ SettingsStatus BeginTransaction(Session& session) {
 SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
     session.InTransaction = false;
+    session.KnownKeys.clear();
     const SettingsStatus failure = session.TransactionFailure;
     session.TransactionFailure = SettingsStatus::Ok;
     if (failure != SettingsStatus::Ok) {
@@ -555,6 +564,14 @@ OpenKey* FindKey(SettingsKey key) {
     return found == keys.end() ? nullptr : &found->second;
 }
 
+// The look-up name of a key in Session::KnownKeys: the parent's id and the name folded to
+// lower case in ASCII only, as the NOCASE collation compares names.
+void KnownKeyName(int64_t parent, std::string_view name, std::string& known) {
+    known.assign(reinterpret_cast<const char*>(&parent), sizeof parent);
+    for (const char c : name)
+        known += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Follows path below keyId. With create, missing keys are inserted (inside a transaction).
 SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view path, bool create,
                            int64_t& result) {
@@ -578,8 +595,17 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
     }
     int64_t current = keyId;
     std::string name;
+    std::string known;
     for (const std::u16string_view part : parts) {
         if (!NameToUtf8(part, name)) return SettingsStatus::InvalidArgument;
+        if (session.InTransaction) {
+            KnownKeyName(current, name, known);
+            const auto found = session.KnownKeys.find(known);
+            if (found != session.KnownKeys.end()) {
+                current = found->second;
+                continue;
+            }
+        }
         sqlite3_stmt* find = Statement(session, FindChildSql);
         if (!find) return SettingsStatus::Failed;
         {
@@ -589,6 +615,7 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
             const int code = sqlite3_step(find);
             if (code == SQLITE_ROW) {
                 current = sqlite3_column_int64(find, 0);
+                if (session.InTransaction) session.KnownKeys.emplace(known, current);
                 continue;
             }
             if (code != SQLITE_DONE) return StatusFromSqlite(code);
@@ -602,6 +629,7 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         const int code = sqlite3_step(insert);
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         current = sqlite3_last_insert_rowid(session.Db);
+        if (session.InTransaction) session.KnownKeys.emplace(known, current);
     }
     result = current;
     return SettingsStatus::Ok;
@@ -831,6 +859,8 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     sqlite3_stmt* statement = Statement(session, DeleteKeySql);
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
+    // The key goes with every key below it.
+    session.KnownKeys.clear();
     sqlite3_bind_int64(statement, 1, keyId);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
