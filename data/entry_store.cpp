@@ -372,8 +372,9 @@ WideString EntryStore::AllocateEntryKey() const {
 bool EntryStore::LoadAll() {
     Clear();
     const bool complete = VisitStoredEntries(
-        [this](const ReminderEntry& loaded) {
-            Entries.push_back(std::make_unique<ReminderEntry>(loaded));
+        // Moved, not copied: a copy would allocate every name a second time.
+        [this](ReminderEntry& loaded) {
+            Entries.push_back(std::make_unique<ReminderEntry>(std::move(loaded)));
         },
         [this](size_t count) { Entries.reserve(count); });
     if (!complete) {
@@ -384,7 +385,7 @@ bool EntryStore::LoadAll() {
     return true;
 }
 
-bool EntryStore::VisitStoredEntries(const std::function<void(const ReminderEntry&)>& visit,
+bool EntryStore::VisitStoredEntries(const std::function<void(ReminderEntry&)>& visit,
                                     const std::function<void(size_t)>& counted) {
     // One pass over the application key and its subkeys gives the same entries as opening
     // each subkey in turn; only the order in which they are met differs, and the sort decides
