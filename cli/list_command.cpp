@@ -28,27 +28,43 @@ constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
 // Backslash, TAB, line feed and carriage return are escaped so that an entry is one line.
-void AppendField(std::string& line, std::string_view text) {
-    while (!text.empty()) {
-        const size_t special = text.find_first_of("\\\t\n\r");
-        line.append(text.substr(0, special));
-        if (special == std::string_view::npos) return;
-        switch (text[special]) {
-            case '\\':
-                line += "\\\\";
-                break;
-            case '\t':
-                line += "\\t";
-                break;
-            case '\n':
-                line += "\\n";
-                break;
-            default:
-                line += "\\r";
-                break;
-        }
-        text.remove_prefix(special + 1);
+const char* Escaped(char16_t unit) {
+    switch (unit) {
+        case u'\\':
+            return "\\\\";
+        case u'\t':
+            return "\\t";
+        case u'\n':
+            return "\\n";
+        case u'\r':
+            return "\\r";
+        default:
+            return nullptr;
     }
+}
+
+void AppendField(std::string& line, std::string_view text) {
+    for (const char c : text) {
+        if (const char* escaped = Escaped(static_cast<unsigned char>(c))) {
+            line += escaped;
+            continue;
+        }
+        line += c;
+    }
+}
+
+// The same for a text of UTF-16 units, converted to UTF-8 as it goes: the characters escaped
+// are ASCII, so escaping before or after the conversion gives the same line.
+void AppendField(std::string& line, std::u16string_view text) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* escaped = Escaped(text[i]);
+        if (!escaped) continue;
+        WideString::AppendUtf8(text.substr(start, i - start), line);
+        line += escaped;
+        start = i + 1;
+    }
+    WideString::AppendUtf8(text.substr(start), line);
 }
 
 // The marks exactly as the row painter draws them: by the exact value of ScheduleFlags.
@@ -76,11 +92,11 @@ void AppendLine(std::string& out, std::string_view key, std::u16string_view name
     out += '\t';
     out += entry.Type == EntryType::Birthday ? "Birthday" : "Occasion";
     out += '\t';
-    AppendField(out, WideString(name).ToUtf8());
+    AppendField(out, name);
     out += '\t';
-    AppendField(out, DateText(entry, monthFirst).ToUtf8());
+    AppendField(out, DateText(entry, monthFirst).View());
     out += '\t';
-    AppendField(out, DaysPhrase(entry).ToUtf8());
+    AppendField(out, DaysPhrase(entry).View());
     out += '\t';
     out += Marks(entry);
     out += '\n';
@@ -164,10 +180,12 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     EntrySortKeys keys;
     TextChunks<char> entryKeys;
     EntryStore store;
+    std::string utf8Key;
     const bool complete = store.VisitStoredEntries(
         [&](const ReminderEntry& entry) {
-            const std::string key = entry.EntryKey.ToUtf8();
-            listed.push_back(Listed(entry, entryKeys.Add(key), key.size()));
+            utf8Key.clear();
+            WideString::AppendUtf8(entry.EntryKey.View(), utf8Key);
+            listed.push_back(Listed(entry, entryKeys.Add(utf8Key), utf8Key.size()));
             keys.Add(entry);
         },
         [&](size_t count) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace fen {
 
@@ -31,7 +32,17 @@ uint64_t PrefixOf(std::u16string_view name) {
 // answer as comparing lower-cased copies, without making them.
 bool LowerLess(std::u16string_view a, std::u16string_view b) {
     const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
+    size_t i = 0;
+    // Names that tie often share a long start ("Person 12..."): units equal as they are are
+    // equal lower-cased too, so they are passed over four at a time.
+    for (; i + 4 <= common; i += 4) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y) break;
+    }
+    for (; i < common; ++i) {
         const char16_t x = Lower(a[i]);
         const char16_t y = Lower(b[i]);
         if (x != y) return x < y;
