@@ -169,35 +169,45 @@ void ReadSettings(const Reader& reader, EntryStore& store) {
     store.AlwaysDisplayNext = always != 0;
 }
 
-bool WriteText(SettingsKey key, std::u16string_view name, const WideString& text) {
-    const auto bytes = static_cast<uint32_t>((text.Length() + 1) * 2);
-    return platform::WriteSettingsValue(key, name, platform::SettingsTypeText, text.Data(),
-                                        bytes) == SettingsStatus::Ok;
-}
-
 bool WriteNumber(SettingsKey key, std::u16string_view name, int32_t value) {
     return platform::WriteSettingsValue(key, name, platform::SettingsTypeNumber, &value,
                                         NumberBytes) == SettingsStatus::Ok;
 }
 
+platform::SettingsValueWrite TextWrite(std::u16string_view name, const WideString& text) {
+    return {name, platform::SettingsTypeText, text.Data(),
+            static_cast<uint32_t>((text.Length() + 1) * 2)};
+}
+
+platform::SettingsValueWrite NumberWrite(std::u16string_view name, const int32_t& value) {
+    return {name, platform::SettingsTypeNumber, &value, NumberBytes};
+}
+
+// The entry's values in one write: an import saves them for thousands of entries.
 bool WriteEntryValues(SettingsKey key, const ReminderEntry& entry) {
     if (entry.Type == EntryType::Birthday) {
-        return WriteText(key, TypeValue, WideString(BirthdayTypeName)) &&
-               WriteText(key, FirstNameValue, entry.FirstName) &&
-               WriteText(key, LastNameValue, entry.LastName) &&
-               WriteNumber(key, DOBDayValue, entry.DOBDay) &&
-               WriteNumber(key, DOBMonthValue, entry.DOBMonth) &&
-               WriteNumber(key, DOBYearValue, entry.DOBYear) &&
-               WriteNumber(key, ScheduleValue, entry.ScheduleFlags);
+        const WideString type(BirthdayTypeName);
+        const platform::SettingsValueWrite values[] = {
+            TextWrite(TypeValue, type),
+            TextWrite(FirstNameValue, entry.FirstName),
+            TextWrite(LastNameValue, entry.LastName),
+            NumberWrite(DOBDayValue, entry.DOBDay),
+            NumberWrite(DOBMonthValue, entry.DOBMonth),
+            NumberWrite(DOBYearValue, entry.DOBYear),
+            NumberWrite(ScheduleValue, entry.ScheduleFlags)};
+        return platform::WriteSettingsValues(key, values) == SettingsStatus::Ok;
     }
-    return WriteText(key, TypeValue, WideString(OccasionTypeName)) &&
-           WriteText(key, DescriptionValue, entry.Description) &&
-           WriteNumber(key, DOBDayValue, entry.DOBDay) &&
-           WriteNumber(key, DOBMonthValue, entry.DOBMonth) &&
-           WriteNumber(key, DOBYearValue, entry.DOBYear) &&
-           WriteNumber(key, ScheduleValue, entry.ScheduleFlags) &&
-           WriteNumber(key, SchedulePeriodValue, entry.SchedulePeriod) &&
-           WriteText(key, TaskTextValue, entry.TaskText);
+    const WideString type(OccasionTypeName);
+    const platform::SettingsValueWrite values[] = {
+        TextWrite(TypeValue, type),
+        TextWrite(DescriptionValue, entry.Description),
+        NumberWrite(DOBDayValue, entry.DOBDay),
+        NumberWrite(DOBMonthValue, entry.DOBMonth),
+        NumberWrite(DOBYearValue, entry.DOBYear),
+        NumberWrite(ScheduleValue, entry.ScheduleFlags),
+        NumberWrite(SchedulePeriodValue, entry.SchedulePeriod),
+        TextWrite(TaskTextValue, entry.TaskText)};
+    return platform::WriteSettingsValues(key, values) == SettingsStatus::Ok;
 }
 
 // The number after a key's first character, read like the C library's text-to-integer

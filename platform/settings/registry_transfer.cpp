@@ -21,7 +21,8 @@ SettingsStatus ExportRegistryText(std::u16string_view path, const RegistryTextSi
     // value then sits in memory once, and its text only a piece at a time.
     formats::RegistryTextWriter writer(top, sink);
     const SettingsStatus status = StreamSettingsTree(
-        SettingsCurrentUser, path, [&writer](std::string_view keyPath) { writer.BeginKey(keyPath); },
+        SettingsCurrentUser, path,
+        [&writer](std::string_view keyPath) { writer.BeginKey(keyPath); },
         [&writer](const SettingsValueView& value) {
             writer.AddValue(value.Name, value.Type, value.Data);
         });

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@ namespace {
 constexpr int32_t ApplicationId = 0x46454E4E;
 constexpr int32_t SchemaVersion = 1;
 constexpr int64_t RootKeyId = 1;
+// Key ids start at 1: this one marks a key known not to exist.
+constexpr int64_t AbsentKey = 0;
 // Long enough to ride out another process's save or import, short enough that a stuck store
 // turns into a reported failure instead of a frozen window.
 constexpr int BusyTimeoutMs = 5000;
@@ -53,9 +56,34 @@ constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND 
 constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
 constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
 constexpr const char* ReadValueSql = "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2";
-constexpr const char* WriteValueSql =
-    "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
-    " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data";
+// The most values WriteSettingsValues writes in one statement; more go in several.
+constexpr size_t MostValuesAtOnce = 16;
+
+// The write of count values of one key (?1) with their names, types and data from ?2 on,
+// one text per count so that each is prepared once and kept.
+const char* WriteValuesSql(size_t count) {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> made(MostValuesAtOnce + 1);
+        for (size_t n = 1; n <= MostValuesAtOnce; ++n) {
+            std::string sql = "INSERT INTO vals(key, name, type, data) VALUES";
+            for (size_t i = 0; i < n; ++i) {
+                const std::string at = std::to_string(i * 4 + 2);
+                sql += (i == 0 ? "(?1, ?" : ", (?1, ?") + at + ", ?" + std::to_string(i * 4 + 3) +
+                       ", ?" + std::to_string(i * 4 + 4) + ")";
+            }
+            // A value written again as it is stays untouched: rewriting its row would cost as
+            // much as a new one, and a large import saves thousands of unchanged entries.
+            made[n] = sql +
+                      " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type,"
+                      " data = excluded.data WHERE type IS NOT excluded.type OR data IS NOT"
+                      " excluded.data";
+        }
+        return made;
+    }();
+    assert(count >= 1 && count <= MostValuesAtOnce && "a batch the texts were made for");
+    return texts[count].c_str();
+}
+
 constexpr const char* DeleteValueSql = "DELETE FROM vals WHERE key = ?1 AND name = ?2";
 constexpr const char* DeleteKeySql = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
@@ -94,11 +122,12 @@ struct Session {
     int WriteDepth = 0;
     bool InTransaction = false;
     SettingsStatus TransactionFailure = SettingsStatus::Ok;
-    // Keys found or created inside the write transaction under way, by parent and name folded
-    // as the NOCASE collation folds it. While the transaction holds the write lock no other
-    // process can change the keys, so a path met again (the application key on every save of
-    // a large import) need not be looked up again. Emptied when the transaction ends and on
-    // every key deletion.
+    // Keys found, created or found missing (AbsentKey) inside the write transaction under way,
+    // by parent and name folded as the NOCASE collation folds it. While the transaction holds
+    // the write lock no other process can change the keys, so a path met again (the
+    // application key on every save of a large import, a new entry's key asked for before it
+    // is created) need not be looked up again. Emptied when the transaction ends and on every
+    // key deletion.
     std::unordered_map<std::string, int64_t> KnownKeys;
 };
 
@@ -598,27 +627,30 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
     std::string known;
     for (const std::u16string_view part : parts) {
         if (!NameToUtf8(part, name)) return SettingsStatus::InvalidArgument;
+        bool absent = false;
         if (session.InTransaction) {
             KnownKeyName(current, name, known);
             const auto found = session.KnownKeys.find(known);
-            if (found != session.KnownKeys.end()) {
+            absent = found != session.KnownKeys.end() && found->second == AbsentKey;
+            if (found != session.KnownKeys.end() && !absent) {
                 current = found->second;
                 continue;
             }
         }
-        sqlite3_stmt* find = Statement(session, FindChildSql);
-        if (!find) return SettingsStatus::Failed;
-        {
+        if (!absent) {
+            sqlite3_stmt* find = Statement(session, FindChildSql);
+            if (!find) return SettingsStatus::Failed;
             StatementScope scope(find);
             sqlite3_bind_int64(find, 1, current);
             BindText(find, 2, name);
             const int code = sqlite3_step(find);
             if (code == SQLITE_ROW) {
                 current = sqlite3_column_int64(find, 0);
-                if (session.InTransaction) session.KnownKeys.emplace(known, current);
+                if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
                 continue;
             }
             if (code != SQLITE_DONE) return StatusFromSqlite(code);
+            if (session.InTransaction) session.KnownKeys.insert_or_assign(known, AbsentKey);
         }
         if (!create) return SettingsStatus::NotFound;
         sqlite3_stmt* insert = Statement(session, InsertKeySql);
@@ -629,7 +661,7 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         const int code = sqlite3_step(insert);
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         current = sqlite3_last_insert_rowid(session.Db);
-        if (session.InTransaction) session.KnownKeys.emplace(known, current);
+        if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
     }
     result = current;
     return SettingsStatus::Ok;
@@ -800,7 +832,7 @@ SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uin
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
-    sqlite3_stmt* statement = Statement(session, WriteValueSql);
+    sqlite3_stmt* statement = Statement(session, WriteValuesSql(1));
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
     sqlite3_bind_int64(statement, 1, openKey->KeyId);
@@ -810,6 +842,42 @@ SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uin
     sqlite3_bind_blob(statement, 4, byteCount > 0 ? data : "", static_cast<int>(byteCount),
                       SQLITE_TRANSIENT);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
+}
+
+SettingsStatus WriteSettingsValues(SettingsKey key, std::span<const SettingsValueWrite> values) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* openKey = FindKey(key);
+    if (!openKey || !openKey->Writable) return Refuse(session, SettingsStatus::InvalidArgument);
+    std::vector<std::string> names(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if ((values[i].ByteCount > 0 && !values[i].Data) || !NameToUtf8(values[i].Name, names[i]))
+            return Refuse(session, SettingsStatus::InvalidArgument);
+    }
+    if (values.empty()) return SettingsStatus::Ok;
+    SessionScope scope(session, true);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    WriteScope write(session);
+    if (write.Begun() != SettingsStatus::Ok) return write.Begun();
+    for (size_t first = 0; first < values.size(); first += MostValuesAtOnce) {
+        const size_t count = std::min(MostValuesAtOnce, values.size() - first);
+        sqlite3_stmt* statement = Statement(session, WriteValuesSql(count));
+        if (!statement) return write.Finish(SettingsStatus::Failed);
+        StatementScope statementScope(statement);
+        sqlite3_bind_int64(statement, 1, openKey->KeyId);
+        for (size_t i = 0; i < count; ++i) {
+            const SettingsValueWrite& value = values[first + i];
+            const int at = static_cast<int>(i * 4 + 2);
+            BindText(statement, at, names[first + i]);
+            sqlite3_bind_int64(statement, at + 1, value.Type);
+            // A zero-length blob must still be stored as a blob, not as NULL.
+            sqlite3_bind_blob(statement, at + 2, value.ByteCount > 0 ? value.Data : "",
+                              static_cast<int>(value.ByteCount), SQLITE_TRANSIENT);
+        }
+        const SettingsStatus status = StatusFromSqlite(sqlite3_step(statement));
+        if (status != SettingsStatus::Ok) return write.Finish(status);
+    }
+    return write.Finish(SettingsStatus::Ok);
 }
 
 SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {

@@ -73,6 +73,18 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
 SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uint32_t type,
                                   const void* data, uint32_t byteCount);
 
+// Several values of one key, written as WriteSettingsValue writes each, in one statement: the
+// values of an entry saved by the thousand cost one round through the database instead of one
+// each. The names must differ (without regard to ASCII case). A name that cannot be stored
+// refuses the whole change before anything is written.
+struct SettingsValueWrite {
+    std::u16string_view Name;
+    uint32_t Type = 0;
+    const void* Data = nullptr;
+    uint32_t ByteCount = 0;
+};
+SettingsStatus WriteSettingsValues(SettingsKey key, std::span<const SettingsValueWrite> values);
+
 SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name);
 
 // Removes the key with its values and every key below it.
