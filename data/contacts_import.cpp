@@ -146,10 +146,11 @@ public:
 
     void Begin(int32_t contacts) {
         if (Batched && contacts > 0) {
-            const platform::SettingsStatus held = platform::CreateSettingsKey(
-                platform::SettingsCurrentUser, ApplicationKey, platform::SettingsAccessAll, Holder);
-            Held = held == platform::SettingsStatus::Ok;
-            if (!Held) Stop(held);
+            Batch.emplace(platform::SettingsCurrentUser, ApplicationKey);
+            if (Batch->Begun() != platform::SettingsStatus::Ok) {
+                Stop(Batch->Begun());
+                Batch.reset();
+            }
         }
         std::vector<ReminderEntry*> gone;
         if (!Stopped) {
@@ -191,9 +192,9 @@ public:
 
     // The number of new entries that are stored; none when the batch's commit failed.
     std::optional<int32_t> Finish() {
-        if (!Held) return static_cast<int32_t>(Created.size());
-        Held = false;
-        const platform::SettingsStatus committed = platform::CloseSettingsKey(Holder);
+        if (!Batch) return static_cast<int32_t>(Created.size());
+        const platform::SettingsStatus committed = Batch->Commit();
+        Batch.reset();
         if (committed == platform::SettingsStatus::Ok) return static_cast<int32_t>(Created.size());
         for (ReminderEntry* entry : Created)
             Store.RemoveEntry(entry);
@@ -249,8 +250,8 @@ private:
     KeySequence Keys;
     BirthdayIndex Index;
     bool Batched = false;
-    platform::SettingsKey Holder = 0;
-    bool Held = false;
+    // Left without Finish, the batch rolls back.
+    std::optional<platform::SettingsTransaction> Batch;
     bool Stopped = false;
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
     std::vector<ReminderEntry*> Created;

@@ -6,9 +6,16 @@
 # usage: accessibility_e2e.sh FENNIMORE FENNIMORE_CLI FIXTURE.reg
 set -u
 # A session bus of the test's own, so that the accessibility bus it starts and the registry on
-# it serve this program alone and go with the test.
+# it serve this program alone and go with the test. The services the bus starts keep caches
+# (at-spi, dconf) in the user's folders: they get folders of the test's own.
 if [ -z "${FEN_E2E_OWN_BUS:-}" ]; then
-    FEN_E2E_OWN_BUS=1 exec dbus-run-session -- "$0" "$@"
+    bus_home=$(mktemp -d /tmp/fen-a11y-bus-XXXXXX)
+    FEN_E2E_OWN_BUS=1 XDG_CACHE_HOME=$bus_home/cache XDG_CONFIG_HOME=$bus_home/config \
+        XDG_DATA_HOME=$bus_home/data XDG_STATE_HOME=$bus_home/state \
+        dbus-run-session -- "$0" "$@"
+    status=$?
+    rm -rf "$bus_home"
+    exit $status
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=e2e_lib.sh
