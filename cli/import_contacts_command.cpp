@@ -66,8 +66,9 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     });
     platform::SetContactsSourceForProcess(path);
 
+    // Not loaded first: the import reads what the store holds itself, inside its transaction,
+    // and a load before it would read the whole store twice.
     EntryStore store;
-    store.LoadAll();
     ContactsImportReport report;
     const int32_t count = ImportContacts(store, &report);
     platform::SetContactsSourceAsker({});
