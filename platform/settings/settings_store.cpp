@@ -238,12 +238,15 @@ sqlite3_stmt* Statement(Session& session, const char* sql) {
     return statement;
 }
 
-// Resets a statement after use so that it holds no read lock between calls.
+// Resets a statement after use so that it holds no read lock between calls, and lets go of
+// its bound values, which are bound without a copy (see BindText).
 class StatementScope {
 public:
     explicit StatementScope(sqlite3_stmt* statement) : Held(statement) {}
     ~StatementScope() {
-        if (Held) sqlite3_reset(Held);
+        if (!Held) return;
+        sqlite3_reset(Held);
+        sqlite3_clear_bindings(Held);
     }
     StatementScope(const StatementScope&) = delete;
     StatementScope& operator=(const StatementScope&) = delete;
@@ -252,9 +255,16 @@ private:
     sqlite3_stmt* Held;
 };
 
+// Bound without a copy: the text outlives the statement's use, which a StatementScope ends.
+// A copy per bound value costs an allocation each, for every value of every entry saved.
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+void BindBlob(sqlite3_stmt* statement, int index, const void* data, uint32_t byteCount) {
+    // A zero-length blob must still be stored as a blob, not as NULL.
+    sqlite3_bind_blob(statement, index, byteCount > 0 ? data : "", static_cast<int>(byteCount),
+                      SQLITE_STATIC);
 }
 
 bool QueryInt(sqlite3* db, const char* sql, int64_t& value, int& code) {
@@ -838,9 +848,7 @@ SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uin
     sqlite3_bind_int64(statement, 1, openKey->KeyId);
     BindText(statement, 2, utf8);
     sqlite3_bind_int64(statement, 3, type);
-    // A zero-length blob must still be stored as a blob, not as NULL.
-    sqlite3_bind_blob(statement, 4, byteCount > 0 ? data : "", static_cast<int>(byteCount),
-                      SQLITE_TRANSIENT);
+    BindBlob(statement, 4, data, byteCount);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
 
@@ -870,9 +878,7 @@ SettingsStatus WriteSettingsValues(SettingsKey key, std::span<const SettingsValu
             const int at = static_cast<int>(i * 4 + 2);
             BindText(statement, at, names[first + i]);
             sqlite3_bind_int64(statement, at + 1, value.Type);
-            // A zero-length blob must still be stored as a blob, not as NULL.
-            sqlite3_bind_blob(statement, at + 2, value.ByteCount > 0 ? value.Data : "",
-                              static_cast<int>(value.ByteCount), SQLITE_TRANSIENT);
+            BindBlob(statement, at + 2, value.Data, value.ByteCount);
         }
         const SettingsStatus status = StatusFromSqlite(sqlite3_step(statement));
         if (status != SettingsStatus::Ok) return write.Finish(status);
