@@ -218,7 +218,7 @@ TEST(CliTest, VersionAndHelpAnswerOnStandardOutput) {
     const Outcome help = RunCli(settings, {"--help"});
     EXPECT_EQ(help.Code, 0);
     for (const char* command : {"list", "export", "import", "import-contacts", "upcoming",
-                                "export-ics", "settings", "--version"}) {
+                                "export-ics", "publish", "settings", "--version"}) {
         EXPECT_NE(help.Out.find(command), std::string::npos) << command;
     }
     EXPECT_FALSE(std::filesystem::exists(settings.Path()));

@@ -1,16 +1,21 @@
 #include "cli/import_contacts_command.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "cli/command_line.h"
+#include "cli/server_options.h"
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
 #include "platform/contacts/contacts_service.h"
 #include "platform/settings/settings_store.h"
+#include "sync/address_book_sync.h"
 
 namespace fen {
 
@@ -21,26 +26,96 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ignored);
 }
 
+constexpr std::string_view Usage =
+    "import-contacts [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
+    "[--ca-file FILE]]";
+
 // Why the log-on will fail, for the terminal only; the window just says that nothing was
 // imported. Nothing when a source is there to read.
 std::optional<std::string> MissingSource(const std::optional<std::string>& path) {
     if (path) {
-        if (Exists(*path)) return std::nullopt;
+        if (platform::IsContactsServerAddress(*path) || Exists(*path)) return std::nullopt;
         return "no such file or folder: " + *path;
     }
     const char* variable = std::getenv("FENNIMORE_CONTACTS");
     if (variable && *variable) {
-        if (Exists(variable)) return std::nullopt;
+        if (platform::IsContactsServerAddress(variable) || Exists(variable)) return std::nullopt;
         return std::string("FENNIMORE_CONTACTS names no file or folder: ") + variable;
     }
     return std::nullopt;
 }
 
+// The address book on a server, fetched for the import with the command's options. Progress
+// goes to a terminal only, on one line.
+class ServerReader {
+public:
+    ServerReader(const CommandLine& line, std::ostream& err) : Line(line), Err(err) {}
+
+    std::optional<platform::ServerContacts> operator()(const std::string& address,
+                                                       std::string& problem) {
+        ServerAccess access;
+        if (!ResolveServerAccess(address, Line, access, problem)) return std::nullopt;
+        std::vector<sync::AddressBook> offered;
+        sync::AddressBookFetch fetch;
+        fetch.Address = access.Address.Address;
+        fetch.Options = access.Options;
+        fetch.BookName = Line.Value("--book");
+        fetch.Choose = [&offered](const std::vector<sync::AddressBook>& books) {
+            offered = books;
+            return std::optional<std::string>();
+        };
+        const bool terminal = isatty(STDERR_FILENO) != 0;
+        fetch.Progress = [this, terminal](int64_t done, int64_t total) {
+            if (!terminal || total == 0) return;
+            Err << "\rFetching cards: " << done << " of " << total << (done == total ? "\n" : "")
+                << std::flush;
+        };
+        sync::AddressBookCopy copy;
+        const sync::DavError error = sync::FetchAddressBook(fetch, copy);
+        if (error.Failed()) {
+            problem = error.Message;
+            if (!offered.empty()) {
+                problem = "the server " + error.Server + " has several address books:";
+                for (const sync::AddressBook& book : offered)
+                    problem += " \"" + book.Name + "\"";
+                problem += "; name one with --book NAME";
+            } else if (error.Kind == sync::DavFailure::Unauthorized &&
+                       access.Options.User.empty()) {
+                problem += " Give the user name with --user NAME.";
+            } else if (error.Kind == sync::DavFailure::Unauthorized && !access.PasswordGiven) {
+                problem += " The password kept in the secret store was refused; give the new "
+                           "one with --password-stdin.";
+            }
+            return std::nullopt;
+        }
+        Warning = KeepAcceptedPassword(access);
+        return platform::ServerContacts{
+            copy.Folder, sync::AddressWithUser(access.Address.Address, access.Options.User)};
+    }
+
+    const std::string& KeepWarning() const { return Warning; }
+
+private:
+    const CommandLine& Line;
+    std::ostream& Err;
+    std::string Warning;
+};
+
+std::vector<CommandOption> ImportOptions() {
+    std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
+    options.push_back({"--book", true});
+    return options;
+}
+
 }  // namespace
 
 int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() > 1 || (args.size() == 1 && (args[0].empty() || args[0][0] == '-'))) {
-        err << "usage: fennimore-cli import-contacts [PATH]\n";
+    CommandLine line;
+    const std::vector<CommandOption> options = ImportOptions();
+    if (!line.Parse(args, options)) return UsageError(err, line.Error(), Usage);
+    const std::vector<std::string>& operands = line.Operands();
+    if (operands.size() > 1 || (operands.size() == 1 && operands[0].empty())) {
+        err << "usage: fennimore-cli " << Usage << '\n';
         return 2;
     }
     std::string detail;
@@ -51,7 +126,7 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     }
 
     const std::optional<std::string> path =
-        args.empty() ? std::nullopt : std::optional<std::string>(args[0]);
+        operands.empty() ? std::nullopt : std::optional<std::string>(operands[0]);
     // Nothing was imported because nothing was read: the reason alone says it.
     if (const std::optional<std::string> problem = MissingSource(path)) {
         err << ErrorPrefix << *problem << '\n';
@@ -65,6 +140,8 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
         return std::optional<std::string>();
     });
     platform::SetContactsSourceForProcess(path);
+    ServerReader reader(line, err);
+    platform::SetContactsServerReader(std::ref(reader));
 
     // Not loaded first: the import reads what the store holds itself, inside its transaction,
     // and a load before it would read the whole store twice.
@@ -73,11 +150,18 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     const int32_t count = ImportContacts(store, &report);
     platform::SetContactsSourceAsker({});
     platform::SetContactsSourceForProcess(std::nullopt);
+    platform::SetContactsServerReader({});
+
+    if (const std::string problem = platform::ContactsLogOnProblem(); !problem.empty()) {
+        err << ErrorPrefix << problem << '\n';
+        return 1;
+    }
+    if (!reader.KeepWarning().empty()) err << ErrorPrefix << reader.KeepWarning() << '\n';
 
     if (asked) {
         err << ErrorPrefix
-            << "no contacts source: give a vCard file or folder as PATH, or set "
-               "FENNIMORE_CONTACTS\n";
+            << "no contacts source: give a vCard file or folder as PATH, or an address book's "
+               "server address as URL, or set FENNIMORE_CONTACTS\n";
         return 1;
     }
     out << ImportedContactsMessage(count).ToUtf8() << '\n';

@@ -49,22 +49,28 @@ TEST_F(ImportContactsCommandTest, BadArgumentsAndMissingSources) {
         std::vector<std::string> Args;
         int Code;
         const char* Out;
+        int ErrLines = 1;
     };
     const std::vector<Case> cases = {
         {"two paths", {"a.vcf", "b.vcf"}, 2, ""},
-        {"an option", {"--all"}, 2, ""},
+        // Like every command: what is wrong, then the usage.
+        {"an unknown option", {"--all"}, 2, "", 2},
+        {"an option without its value", {"https://dav.example/", "--book"}, 2, "", 2},
         {"an empty path", {""}, 2, ""},
         // Nothing was read, so there is no count to print: the reason is the one line.
         {"no such path", {"/nonexistent/cards.vcf"}, 1, ""},
         // Nothing names a source and the terminal cannot ask.
         {"no source at all", {}, 1, ""},
+        // Refused before anything is sent: it would end up in the remembered source.
+        {"a password in the address", {"https://bo:pw@dav.example/"}, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const CommandRun run = ImportContactsCommand(c.Args);
         EXPECT_EQ(run.Code, c.Code);
         EXPECT_EQ(run.Out, c.Out);
-        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), c.ErrLines) << run.Err;
+        EXPECT_EQ(run.Err.find("pw@"), std::string::npos) << run.Err;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/import_contacts_command.h"
+#include "cli/publish_command.h"
 #include "cli/settings_command.h"
 #include "cli/store_commands.h"
 #include "cli/upcoming_command.h"
@@ -54,13 +55,26 @@ const Subcommand Subcommands[] = {
      "standard input when FILE is \"-\", and stores all of it in one step: when any line\n"
      "is wrong or the store cannot take the change, nothing is imported.\n",
      RunImport},
-    {"import-contacts", "import-contacts [PATH]", "birthdays from vCard contacts into the store",
-     "Reads the contacts of a vCard file or of a folder searched for .vcf files: PATH, else\n"
-     "$FENNIMORE_CONTACTS, else the source chosen last time (PATH is remembered). Each new\n"
-     "birthday becomes an entry; one named like an existing birthday gives it its date.\n"
-     "Prints the count message the program shows. Files that are not regular files or are\n"
-     "larger than 64 MB are not read. Exits with 1 when a file was not read or the store\n"
-     "did not take every contact, and says how many it did not take.\n",
+    {"import-contacts",
+     "import-contacts [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
+     "[--ca-file FILE]]",
+     "birthdays from vCard contacts or a CardDAV address book into the store",
+     "Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an\n"
+     "address book on a CardDAV server (an https:// address; http:// only to this computer):\n"
+     "PATH or URL, else $FENNIMORE_CONTACTS, else the source chosen last time (PATH or URL is\n"
+     "remembered). Each new birthday becomes an entry; one named like an existing birthday\n"
+     "gives it its date. Prints the count message the program shows. Files that are not\n"
+     "regular files or are larger than 64 MB are not read. Exits with 1 when a file was not\n"
+     "read, the server failed or the store did not take every contact, and says why.\n"
+     "\n"
+     "A server is found from its address (its /.well-known/carddav, the user's principal and\n"
+     "address book home); with several address books, --book NAME picks one (the choice is\n"
+     "kept). A later import fetches only the cards that changed. The user name comes from\n"
+     "--user or the address (https://NAME@host/); the password from the first line of\n"
+     "standard input with --password-stdin, else the desktop's secret store, else it is asked\n"
+     "without echo. A password the server accepted is kept in the secret store, never in a\n"
+     "file. --ca-file FILE trusts the certificate authorities of a PEM file besides the\n"
+     "system's. $FENNIMORE_DAV_TIMEOUT sets the time allowed for one request, in seconds.\n",
      RunImportContacts},
     {"upcoming", "upcoming [--format=text|tsv|json] [--notify]",
      "what is coming up today, with card, gift and task reminders",
@@ -82,6 +96,23 @@ const Subcommand Subcommands[] = {
      "identity (UID) for its entry across exports, unique to this store and never given to\n"
      "another entry.\n",
      RunExportIcs},
+    {"publish", "publish [CALENDAR-URL] [--user NAME] [--password-stdin] [--ca-file FILE]",
+     "keeps a calendar on a CalDAV server in step with the store",
+     "Brings the calendar at CALENDAR-URL (a CalDAV collection; without it, the calendar\n"
+     "published to last time) in step with the store: one event per entry, exactly as\n"
+     "export-ics writes it, each a resource of its own named after its UID. Only what\n"
+     "changed since the last run is sent; new events only where none is, changes and\n"
+     "deletions only where the event is still as it was published, so a change made by\n"
+     "someone else is reported, never overwritten. Events of entries deleted here are\n"
+     "deleted there; events this program did not publish are never touched. What was\n"
+     "published is kept in $XDG_STATE_HOME/fennimore/published/. The user name comes\n"
+     "from --user or the address (https://NAME@host/...); the password from the first\n"
+     "line of standard input with --password-stdin, else the desktop's secret store, else\n"
+     "it is asked on the terminal, and kept in the secret store once the server took it.\n"
+     "--ca-file trusts the certificate authorities of a PEM file besides the system's.\n"
+     "Prints how many events were new, changed, deleted and unchanged. Exits with 1 when\n"
+     "the calendar could not be brought in step; a later run goes on from there.\n",
+     RunPublish},
     {"settings", "settings [NAME VALUE]", "the display and reminder values, shown or changed",
      "Without arguments, shows the four values with their defaults: DisplayPeriod (14),\n"
      "CardReminderPeriod (7), GiftReminderPeriod (7), days from 0 to 365, and\n"

@@ -2,9 +2,9 @@
 
 #include <ctime>
 #include <ostream>
-#include <unordered_map>
 
 #include "cli/atomic_file.h"
+#include "cli/calendar_source.h"
 #include "cli/command_line.h"
 #include "cli/json_text.h"
 #include "platform/desktop/desktop_notifier.h"
@@ -17,7 +17,6 @@
 #include "data/upcoming.h"
 #include "list/row_text.h"
 #include "platform/clock/clock.h"
-#include "platform/settings/subkey_identities.h"
 
 namespace fen {
 namespace {
@@ -144,34 +143,6 @@ std::string IsoDate(platform::CalendarDate date) {
            WideString::FromNumber(date.Day, 2).ToUtf8();
 }
 
-// Each entry's UID: the identity the store keeps for its key, so that a calendar recognises the
-// entry in a later export and never takes another entry, or another store's, for it.
-bool CalendarUids(const std::vector<const ReminderEntry*>& entries, std::vector<std::string>& uids,
-                  std::ostream& err) {
-    std::vector<platform::SubkeyIdentity> identities;
-    std::string error;
-    if (platform::SubkeyIdentities(ApplicationKey, identities, error) !=
-        platform::SettingsStatus::Ok) {
-        err << ErrorPrefix << error << '\n';
-        return false;
-    }
-    // Key names compare without regard to ASCII case, as the store compares them.
-    std::unordered_map<std::string, std::string> byKey;
-    for (auto& [name, identity] : identities)
-        byKey.emplace(WideString::FromUtf8(name).ToLower().ToUtf8(), std::move(identity));
-    for (const ReminderEntry* entry : entries) {
-        const std::string key = entry->EntryKey.ToUtf8();
-        const auto found = byKey.find(entry->EntryKey.ToLower().ToUtf8());
-        if (found == byKey.end()) {
-            // Another program removed the entry after it was loaded.
-            err << ErrorPrefix << "the entry " << key << " changed during the export; try again\n";
-            return false;
-        }
-        uids.push_back(found->second);
-    }
-    return true;
-}
-
 int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
     NotifiedLog log;
     std::string error;
@@ -260,13 +231,10 @@ int RunExportIcs(const std::vector<std::string>& args, std::ostream& out, std::o
     if (line.Operands().size() > 1)
         return UsageError(err, "unexpected arguments", "export-ics [FILE]");
     const std::string file = line.Operands().empty() ? "-" : line.Operands()[0];
-    EntryStore store;
-    if (!LoadStore(store, err)) return ExitFailed;
-    const std::vector<const ReminderEntry*> entries = EntriesOf(store);
-    std::vector<std::string> uids;
-    if (!CalendarUids(entries, uids, err)) return ExitFailed;
-    const std::string ics =
-        ExportIcs(entries, uids, SettingsOf(store), formats::IcsUtcStamp(std::time(nullptr)));
+    CalendarSource source;
+    if (!LoadCalendarSource(source, err)) return ExitFailed;
+    const std::string ics = ExportIcs(source.Entries, source.Uids, source.Settings(),
+                                      formats::IcsUtcStamp(std::time(nullptr)));
 
     if (file == "-") {
         out << ics;

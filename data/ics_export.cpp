@@ -65,11 +65,11 @@ formats::IcsEvent EventOf(const ReminderEntry& entry, const std::string& uid,
     return event;
 }
 
-}  // namespace
-
-std::string ExportIcs(std::span<const ReminderEntry* const> entries,
-                      std::span<const std::string> uids, const UpcomingSettings& settings,
-                      std::string_view dtStamp) {
+// The events of the entries in key order, each with its entry. Only birthdays and occasions
+// become events.
+std::vector<std::pair<const ReminderEntry*, formats::IcsEvent>> EventsInKeyOrder(
+    std::span<const ReminderEntry* const> entries, std::span<const std::string> uids,
+    const UpcomingSettings& settings) {
     assert(uids.size() == entries.size() && "one UID per entry");
     std::vector<std::pair<const ReminderEntry*, const std::string*>> sorted;
     for (size_t i = 0; i < entries.size(); ++i)
@@ -77,12 +77,35 @@ std::string ExportIcs(std::span<const ReminderEntry* const> entries,
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
 
-    std::vector<formats::IcsEvent> events;
+    std::vector<std::pair<const ReminderEntry*, formats::IcsEvent>> events;
     for (const auto& [entry, uid] : sorted) {
         if (entry->Type != EntryType::Birthday && entry->Type != EntryType::Occasion) continue;
-        events.push_back(EventOf(*entry, *uid, settings));
+        events.emplace_back(entry, EventOf(*entry, *uid, settings));
     }
+    return events;
+}
+
+}  // namespace
+
+std::string ExportIcs(std::span<const ReminderEntry* const> entries,
+                      std::span<const std::string> uids, const UpcomingSettings& settings,
+                      std::string_view dtStamp) {
+    std::vector<formats::IcsEvent> events;
+    for (auto& [entry, event] : EventsInKeyOrder(entries, uids, settings))
+        events.push_back(std::move(event));
     return formats::WriteIcsCalendar(events, dtStamp);
+}
+
+std::vector<IcsEntryCalendar> ExportIcsEach(std::span<const ReminderEntry* const> entries,
+                                            std::span<const std::string> uids,
+                                            const UpcomingSettings& settings,
+                                            std::string_view dtStamp) {
+    std::vector<IcsEntryCalendar> calendars;
+    for (const auto& [entry, event] : EventsInKeyOrder(entries, uids, settings)) {
+        calendars.push_back({entry, event.Uid, event.Summary,
+                             formats::WriteIcsCalendar(std::span(&event, 1), dtStamp)});
+    }
+    return calendars;
 }
 
 }  // namespace fen

@@ -160,6 +160,28 @@ TEST_F(IcsFixtureTest, RealParserReadsEveryEntry) {
     EXPECT_TRUE(events.at("uid-#5").alarms.empty());
 }
 
+// A calendar server keeps each event as a calendar of its own: together they hold exactly the
+// events of the export, each byte for byte, in the same order.
+TEST_F(IcsFixtureTest, EachEntryAloneHoldsItsEventOfTheExport) {
+    const std::vector<IcsEntryCalendar> calendars =
+        ExportIcsEach(Pointers, Uids, Settings, "20261216T233000Z");
+    ASSERT_EQ(calendars.size(), std::size(Fixtures));
+    const std::string header = Ics.substr(0, Ics.find("BEGIN:VEVENT"));
+    const std::string footer = "END:VCALENDAR\r\n";
+    std::string joined = header;
+    for (const IcsEntryCalendar& calendar : calendars) {
+        ASSERT_TRUE(calendar.Text.starts_with(header)) << calendar.Uid;
+        ASSERT_TRUE(calendar.Text.ends_with(footer)) << calendar.Uid;
+        joined += calendar.Text.substr(header.size(),
+                                       calendar.Text.size() - header.size() - footer.size());
+        const std::map<std::string, ParsedEvent> events = Parse(calendar.Text);
+        ASSERT_EQ(events.size(), 1u) << calendar.Uid;
+        EXPECT_EQ(events.begin()->first, calendar.Uid);
+        EXPECT_EQ(calendar.Uid, "uid-" + calendar.Entry->EntryKey.ToUtf8());
+    }
+    EXPECT_EQ(joined + footer, Ics);
+}
+
 // For every day of eight years, the next occurrence the calendar shows is the one the list
 // counts down to.
 TEST_F(IcsFixtureTest, OccurrencesAgreeWithDaysToGoForEightYears) {

@@ -29,7 +29,10 @@ void AddAlarm(std::string& out, const IcsAlarm& alarm) {
     AddLine(out, "END:VALARM");
 }
 
-void AddEvent(std::string& out, const IcsEvent& event, std::string_view dtStamp) {
+}  // namespace
+
+std::string WriteIcsEvent(const IcsEvent& event, std::string_view dtStamp) {
+    std::string out;
     AddLine(out, "BEGIN:VEVENT");
     AddLine(out, "UID:" + IcsEscapeText(event.Uid));
     AddLine(out, "DTSTAMP:" + std::string(dtStamp));
@@ -45,9 +48,8 @@ void AddEvent(std::string& out, const IcsEvent& event, std::string_view dtStamp)
     for (const IcsAlarm& alarm : event.Alarms)
         AddAlarm(out, alarm);
     AddLine(out, "END:VEVENT");
+    return out;
 }
-
-}  // namespace
 
 std::string WriteIcsCalendar(std::span<const IcsEvent> events, std::string_view dtStamp) {
     std::string out;
@@ -57,7 +59,7 @@ std::string WriteIcsCalendar(std::span<const IcsEvent> events, std::string_view 
     AddLine(out, "CALSCALE:GREGORIAN");
     AddLine(out, "X-WR-CALNAME:Reminders");
     for (const IcsEvent& event : events)
-        AddEvent(out, event, dtStamp);
+        out += WriteIcsEvent(event, dtStamp);
     AddLine(out, "END:VCALENDAR");
     return out;
 }

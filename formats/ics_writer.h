@@ -34,6 +34,10 @@ struct IcsEvent {
 // event carries, as IcsUtcStamp gives it.
 std::string WriteIcsCalendar(std::span<const IcsEvent> events, std::string_view dtStamp);
 
+// One event's VEVENT block, byte for byte as WriteIcsCalendar writes it among the others. A
+// calendar server keeps each event as a calendar of its own: WriteIcsCalendar with one event.
+std::string WriteIcsEvent(const IcsEvent& event, std::string_view dtStamp);
+
 // "20261216T233000Z" for the given moment.
 std::string IcsUtcStamp(std::time_t moment);
 

@@ -31,6 +31,7 @@ expected=(
   share/zsh/site-functions/_fennimore-cli
   share/fish/vendor_completions.d/fennimore-cli.fish
   share/systemd/user/fennimore-upcoming.service share/systemd/user/fennimore-upcoming.timer
+  share/systemd/user/fennimore-publish.service share/systemd/user/fennimore-publish.timer
   share/doc/fennimore/copyright share/doc/fennimore/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -49,9 +50,12 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.fennimore.Fennimore.m
 units="$prefix/share/systemd/user"
 grep -qx "ExecStart=$prefix/bin/fennimore-cli upcoming --notify" "$units/fennimore-upcoming.service" ||
   fail "the service does not start the installed companion"
+grep -qx "ExecStart=$prefix/bin/fennimore-cli publish" "$units/fennimore-publish.service" ||
+  fail "the publishing service does not start the installed companion"
 mkdir -m 700 "$work/runtime"
 out=$(XDG_RUNTIME_DIR="$work/runtime" systemd-analyze verify --user --man=no \
-  "$units/fennimore-upcoming.service" "$units/fennimore-upcoming.timer" 2>&1) || fail "$out"
+  "$units/fennimore-upcoming.service" "$units/fennimore-upcoming.timer" \
+  "$units/fennimore-publish.service" "$units/fennimore-publish.timer" 2>&1) || fail "$out"
 [[ -z $out ]] || fail "systemd-analyze verify: $out"
 for page in fennimore fennimore-cli; do
   out=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)

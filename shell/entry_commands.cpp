@@ -145,6 +145,9 @@ void ImportFromContacts(MainWindow& window) {
         return;
     }
     Tell(window, ImportedContactsMessage(count).View(), InformationFlags);
+    // Why nothing could be read (a server that failed); the count above is then 0.
+    if (const std::string problem = platform::ContactsLogOnProblem(); !problem.empty())
+        Tell(window, WideString::FromUtf8(problem).View(), WarningFlags);
     if (count > 0) RebuildList(window);
     if (report.Unsaved > 0) {
         Tell(window, UnsavedContactsMessage(report.Unsaved, count + report.Refreshed).View(),

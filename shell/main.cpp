@@ -5,6 +5,7 @@
 #include "platform/window/contacts_source_dialog.h"
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
+#include "shell/server_contacts.h"
 #include "shell/startup.h"
 
 namespace {
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     fen::platform::InitialisePlatform(platformArgc, platformArgv);
     // With no source named anywhere, the contacts import asks the user with a file dialog.
     fen::platform::SetContactsSourceAsker(fen::platform::AskForContactsSourceWithDialog);
+    // A source may be an address book on a server.
+    fen::platform::SetContactsServerReader(fen::ReadServerContacts);
     fen::RegisterProgramResources();
     return fen::MainEntry(fen::platform::CurrentInstance(), commandLine,
                           fen::platform::ShowDefault);

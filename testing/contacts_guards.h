@@ -47,6 +47,7 @@ public:
     ~ContactsServiceGuard() {
         SetContactsSourceAsker({});
         SetContactsSourceForProcess(std::nullopt);
+        SetContactsServerReader({});
         SetContactsFailureForTesting(std::nullopt);
     }
     ContactsServiceGuard(const ContactsServiceGuard&) = delete;

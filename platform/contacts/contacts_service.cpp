@@ -83,6 +83,16 @@ ContactsSourceAsker& Asker() {
     return asker;
 }
 
+ContactsServerReader& ServerReader() {
+    static ContactsServerReader reader;
+    return reader;
+}
+
+std::string& LogOnProblem() {
+    static std::string problem;
+    return problem;
+}
+
 std::optional<std::string>& ProcessSource() {
     static std::optional<std::string> path;
     return path;
@@ -151,27 +161,49 @@ std::optional<std::string> AskForSource() {
     return std::nullopt;
 }
 
-std::optional<QString> FindSource() {
-    if (ProcessSource()) {
-        const QString path = QFileInfo(FromLocalPath(*ProcessSource())).absoluteFilePath();
-        if (!SourceExists(path)) return std::nullopt;
-        RememberSource(path);
-        return path;
-    }
+bool IsServer(const QString& source) {
+    return IsContactsServerAddress(source.toStdString());
+}
+
+struct FoundSource {
+    QString Path;  // a file, a folder or a server address
+    bool Remember = false;
+};
+
+// A path the user named, made absolute; a server address as it was given.
+std::optional<FoundSource> Named(const std::string& text) {
+    if (IsContactsServerAddress(text)) return FoundSource{QString::fromStdString(text), true};
+    const QString path = QFileInfo(FromLocalPath(text)).absoluteFilePath();
+    if (!SourceExists(path)) return std::nullopt;
+    return FoundSource{path, true};
+}
+
+std::optional<FoundSource> FindSource() {
+    if (ProcessSource()) return Named(*ProcessSource());
     if (const char* variable = std::getenv("FENNIMORE_CONTACTS"); variable && *variable) {
         const QString path = FromLocalPath(variable);
-        if (!SourceExists(path)) return std::nullopt;
-        return path;
+        if (!IsServer(path) && !SourceExists(path)) return std::nullopt;
+        return FoundSource{path, false};
     }
     if (const std::optional<QString> remembered = ReadRememberedSource()) {
-        if (SourceExists(*remembered)) return remembered;
+        if (IsServer(*remembered) || SourceExists(*remembered))
+            return FoundSource{*remembered, false};
     }
     const std::optional<std::string> answer = AskForSource();
     if (!answer || answer->empty()) return std::nullopt;
-    const QString path = QFileInfo(FromLocalPath(*answer)).absoluteFilePath();
-    if (!SourceExists(path)) return std::nullopt;
-    RememberSource(path);
-    return path;
+    return Named(*answer);
+}
+
+// The local folder that holds a server's cards, or nothing with LogOnProblem() set.
+std::optional<ServerContacts> ReadServer(const QString& address) {
+    if (!ServerReader()) {
+        LogOnProblem() = "This program cannot read contacts from a server.";
+        return std::nullopt;
+    }
+    std::string problem;
+    std::optional<ServerContacts> contacts = ServerReader()(address.toStdString(), problem);
+    if (!contacts) LogOnProblem() = problem;
+    return contacts;
 }
 
 bool IsVCardFile(const QFileInfo& info) {
@@ -211,10 +243,20 @@ void AppendCardsOf(const QString& path, ContactItems& items) {
 }  // namespace
 
 ContactsSession* ContactsLogOn() {
+    LogOnProblem().clear();
     if (Fails(ContactsStep::LogOn)) return nullptr;
-    const std::optional<QString> source = FindSource();
+    const std::optional<FoundSource> source = FindSource();
     if (!source) return nullptr;
-    return HandOut(new ContactsSession{*source});
+    if (!IsServer(source->Path)) {
+        if (source->Remember) RememberSource(source->Path);
+        return HandOut(new ContactsSession{source->Path});
+    }
+    const std::optional<ServerContacts> contacts = ReadServer(source->Path);
+    if (!contacts) return nullptr;
+    const QString address = QString::fromStdString(contacts->Address);
+    if (source->Remember || (!address.isEmpty() && address != source->Path))
+        RememberSource(address.isEmpty() ? source->Path : address);
+    return HandOut(new ContactsSession{FromLocalPath(contacts->Folder)});
 }
 
 void ContactsLogOff(ContactsSession* session) {
@@ -296,6 +338,20 @@ ContactDate MakeContactDate(CalendarDate date) {
 
 void SetContactsSourceAsker(ContactsSourceAsker asker) {
     Asker() = std::move(asker);
+}
+
+void SetContactsServerReader(ContactsServerReader reader) {
+    ServerReader() = std::move(reader);
+}
+
+bool IsContactsServerAddress(const std::string& source) {
+    const QString text = QString::fromStdString(source);
+    return text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+}
+
+std::string ContactsLogOnProblem() {
+    return LogOnProblem();
 }
 
 void SetContactsSourceForProcess(std::optional<std::string> path) {

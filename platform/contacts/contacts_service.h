@@ -30,9 +30,9 @@ struct ContactDate {
 
 // Finds the source, in this order: the path given to this process
 // (SetContactsSourceForProcess), $FENNIMORE_CONTACTS, the remembered choice (when it still
-// exists), and last the asker. A path from this process or from the asker is remembered in
-// $XDG_CONFIG_HOME/fennimore/contacts-source (~/.config when unset). Fails (nullptr) when there
-// is no source, the asker is cancelled or the path does not exist.
+// exists or is a server address), and last the asker. A path from this process or from the
+// asker is remembered in $XDG_CONFIG_HOME/fennimore/contacts-source (~/.config when unset).
+// Fails (nullptr) when there is no source, the asker is cancelled or the path does not exist.
 ContactsSession* ContactsLogOn();
 void ContactsLogOff(ContactsSession* session);
 
@@ -74,6 +74,23 @@ void SetContactsSourceAsker(ContactsSourceAsker asker);
 // A source named for this process alone (the terminal companion's argument); it comes before
 // $FENNIMORE_CONTACTS. nullopt forgets it.
 void SetContactsSourceForProcess(std::optional<std::string> path);
+
+// A source may also be an address book on a server: an http:// or https:// address (the user
+// name may be in it, never a password). The server reader, which each program sets at its
+// start, brings the book into a local folder of cards and gives that folder with the address
+// to remember (the user name the server took written into it), or nothing with the reason for
+// the user. A server address is remembered only once it was read.
+struct ServerContacts {
+    std::string Folder;
+    std::string Address;
+};
+using ContactsServerReader =
+    std::function<std::optional<ServerContacts>(const std::string& address, std::string& problem)>;
+void SetContactsServerReader(ContactsServerReader reader);
+bool IsContactsServerAddress(const std::string& source);
+
+// Why the last log-on failed when that can be told (a server's fault); empty otherwise.
+std::string ContactsLogOnProblem();
 
 // The file that keeps the user's choice; empty when neither XDG_CONFIG_HOME nor HOME is an
 // absolute path, and then nothing is remembered.

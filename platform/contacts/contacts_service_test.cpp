@@ -293,6 +293,38 @@ TEST(ContactDateTest, BirthdaysConvertBackToTheCardsDay) {
     EXPECT_EQ(ConvertContactDate({INT64_MAX}), std::nullopt);
 }
 
+// A server address is read by the program's server reader into a folder; it is remembered as
+// the reader says (with the user name the server took), and only once it was read.
+TEST_F(ContactsServiceTest, ServerAddressIsReadByTheServerReader) {
+    WriteFile(Temp.path() + "/copy/a.vcf", Card("Server", "x"));
+    WriteFile(Temp.path() + "/file.vcf", Card("File", "x"));
+    SetContactsSourceForProcess(PathOf("file.vcf"));
+    ASSERT_TRUE(ReadAllLastNames());
+    std::vector<std::string> asked;
+    std::optional<ServerContacts> answer;
+    SetContactsServerReader([&](const std::string& address, std::string& problem) {
+        asked.push_back(address);
+        if (!answer) problem = "Could not connect to the server dav.example.";
+        return answer;
+    });
+
+    SetContactsSourceForProcess("https://dav.example/");
+    EXPECT_EQ(ReadAllLastNames(), std::nullopt);
+    EXPECT_EQ(ContactsLogOnProblem(), "Could not connect to the server dav.example.");
+    EXPECT_EQ(Remembered(), PathOf("file.vcf")) << "a failed address is not remembered";
+
+    answer = ServerContacts{PathOf("copy"), "https://bob@dav.example/"};
+    EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{u"Server"}));
+    EXPECT_EQ(ContactsLogOnProblem(), "");
+    EXPECT_EQ(Remembered(), "https://bob@dav.example/");
+
+    // Next time the remembered address is read again, without being named.
+    SetContactsSourceForProcess(std::nullopt);
+    EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{u"Server"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://dav.example/", "https://dav.example/",
+                                               "https://bob@dav.example/"}));
+}
+
 // The window asks with a file dialog; it takes a file or a folder.
 TEST_F(ContactsServiceTest, WindowAsksWithTheFileDialog) {
     int argc = 1;
@@ -311,6 +343,9 @@ TEST_F(ContactsServiceTest, WindowAsksWithTheFileDialog) {
     EXPECT_EQ(AskForContactsSourceWithDialog(), PathOf("file.vcf"));
     answer = PathOf("book");
     EXPECT_EQ(AskForContactsSourceWithDialog(), PathOf("book"));
+    answer = "https://alice@dav.example.org/";
+    EXPECT_EQ(AskForContactsSourceWithDialog(), "https://alice@dav.example.org/");
+    answer = PathOf("book");
 
     // The window program's asker: log-on shows the dialog.
     SetContactsSourceAsker(AskForContactsSourceWithDialog);

@@ -1,6 +1,5 @@
 #include "platform/desktop/desktop_notifier.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -13,10 +12,6 @@ namespace {
 const char* const Service = "org.freedesktop.Notifications";
 const char* const Path = "/org/freedesktop/Notifications";
 const char* const Interface = "org.freedesktop.Notifications";
-
-int ArgumentCount = 1;
-char ProgramName[] = "fennimore-cli";
-char* Arguments[] = {ProgramName, nullptr};
 
 QDBusMessage Call(const QString& method, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(Service, Path, Interface, method);
@@ -38,14 +33,7 @@ QString EscapeMarkup(const QString& text) {
 
 }  // namespace
 
-struct DesktopNotifier::OwnApplication {
-    QCoreApplication Application{ArgumentCount, Arguments};
-};
-
-DesktopNotifier::DesktopNotifier() {
-    if (!QCoreApplication::instance())
-        Application = std::make_unique<OwnApplication>();
-}
+DesktopNotifier::DesktopNotifier() = default;
 
 DesktopNotifier::~DesktopNotifier() = default;
 

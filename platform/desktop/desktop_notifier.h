@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+
+#include "platform/desktop/application_scope.h"
 
 namespace fen::platform {
 
@@ -25,10 +26,8 @@ public:
     static constexpr int32_t CallTimeoutMs = 10000;
 
 private:
-    // QtDBus needs an application object for its connection thread; made here when the
-    // process has none.
-    struct OwnApplication;
-    std::unique_ptr<OwnApplication> Application;
+    // QtDBus needs an application object for its connection thread.
+    ApplicationScope Application;
     bool Opened = false;
     // The service reads the body as markup, so "&" and "<" in names must be escaped.
     bool BodyMarkup = false;

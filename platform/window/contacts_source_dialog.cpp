@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "platform/window/overrides.h"
@@ -20,20 +21,35 @@ std::function<std::optional<std::string>()>& TestAnswer() {
 // A plain file dialog takes either a file or a folder but not both: in "any file" mode
 // confirming a selected folder would open it. Here confirming keeps whatever exists, so a
 // .vcf file and a folder of them are both a choice; a double click still opens a folder.
+bool IsServerAddress(const QString& text) {
+    return text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+}
+
+// The address of an address book on a server may be typed into the name field instead.
 class FileOrFolderDialog : public QFileDialog {
 public:
     FileOrFolderDialog() {
-        setWindowTitle(QStringLiteral("Contacts: a vCard file or a folder"));
+        setWindowTitle(QStringLiteral("Contacts: a vCard file, a folder or a server address"));
         setFileMode(QFileDialog::AnyFile);
         setAcceptMode(QFileDialog::AcceptOpen);
         setOption(QFileDialog::DontUseNativeDialog, true);
         setNameFilters(
             {QStringLiteral("vCard files (*.vcf *.VCF *.vcard)"), QStringLiteral("All files (*)")});
+        setLabelText(QFileDialog::FileName, QStringLiteral("File, folder or https:// address:"));
+        NameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     }
 
     std::optional<QString> Chosen;
+    QLineEdit* NameField = nullptr;
 
     void accept() override {
+        const QString typed = NameField ? NameField->text().trimmed() : QString();
+        if (IsServerAddress(typed)) {
+            Chosen = typed;
+            QDialog::accept();
+            return;
+        }
         const QStringList files = selectedFiles();
         if (!files.isEmpty() && QFileInfo::exists(files.front())) {
             Chosen = QFileInfo(files.front()).absoluteFilePath();
@@ -61,13 +77,19 @@ std::optional<std::string> AskForContactsSourceWithDialog() {
                 dialog.reject();
                 return;
             }
-            dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(*answer)));
+            const QString path = QFile::decodeName(QByteArray::fromStdString(*answer));
+            if (IsServerAddress(path) && dialog.NameField) {
+                dialog.NameField->setText(path);
+            } else {
+                dialog.selectFile(path);
+            }
             dialog.accept();
         });
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     QString path = dialog.Chosen.value_or(QString());
     if (path.isEmpty() && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
+    if (IsServerAddress(path)) return path.toStdString();
     if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
     return QFile::encodeName(path).toStdString();
 }

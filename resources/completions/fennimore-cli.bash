@@ -5,7 +5,12 @@ _fennimore_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "list export import import-contacts upcoming export-ics settings help --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "list export import import-contacts upcoming export-ics publish settings help --help --version" -- "$cur"))
+        return
+    fi
+    if [[ $prev == --ca-file ]]; then
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$cur"))
         return
     fi
     if [[ $prev == --format ]]; then
@@ -18,7 +23,16 @@ _fennimore_cli() {
     case $command in
         list) COMPREPLY=($(compgen -W "--by-name --format --help" -- "$cur")) ;;
         upcoming) COMPREPLY=($(compgen -W "--format --notify --help" -- "$cur")) ;;
-        export | import | import-contacts | export-ics)
+        publish) COMPREPLY=($(compgen -W "--user --password-stdin --ca-file --help" -- "$cur")) ;;
+        import-contacts)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--book --user --password-stdin --ca-file --help" -- "$cur"))
+            else
+                compopt -o filenames 2>/dev/null
+                COMPREPLY=($(compgen -f -- "$cur"))
+            fi
+            ;;
+        export | import | export-ics)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
             ;;
@@ -29,7 +43,7 @@ _fennimore_cli() {
                 COMPREPLY=($(compgen -W "on off" -- "$cur"))
             fi
             ;;
-        help) COMPREPLY=($(compgen -W "list export import import-contacts upcoming export-ics settings" -- "$cur")) ;;
+        help) COMPREPLY=($(compgen -W "list export import import-contacts upcoming export-ics publish settings" -- "$cur")) ;;
     esac
 }
 complete -F _fennimore_cli fennimore-cli

@@ -1,0 +1,127 @@
+#include "cli/publish_command.h"
+
+#include <unistd.h>
+
+#include <ctime>
+#include <ostream>
+
+#include "cli/calendar_source.h"
+#include "cli/command_line.h"
+#include "cli/server_options.h"
+#include "data/ics_export.h"
+#include "formats/ics_writer.h"
+#include "platform/settings/settings_store.h"
+#include "sync/calendar_publisher.h"
+#include "sync/published_state.h"
+
+namespace fen {
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+
+constexpr std::string_view Usage =
+    "publish [CALENDAR-URL] [--user NAME] [--password-stdin] [--ca-file FILE]";
+
+std::string Counts(const sync::PublishResult& result) {
+    return std::to_string(result.Created) + " new, " + std::to_string(result.Updated) +
+           " changed, " + std::to_string(result.Deleted) + " deleted, " +
+           std::to_string(result.Unchanged) + " unchanged";
+}
+
+}  // namespace
+
+int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    if (!line.Parse(args, ServerOptions)) return UsageError(err, line.Error(), Usage);
+    const std::vector<std::string>& operands = line.Operands();
+    if (operands.size() > 1) return UsageError(err, "unexpected arguments", Usage);
+    const bool named = !operands.empty();
+    const std::string address = named ? operands[0] : sync::RememberedCalendar();
+    if (address.empty()) {
+        return UsageError(err, "no calendar yet: give the address of a calendar on a CalDAV server",
+                          Usage);
+    }
+    if (!sync::IsServerAddress(address)) {
+        err << ErrorPrefix << "\"" << address
+            << "\" is not a calendar's address: it must start with https:// or http://\n";
+        return ExitFailed;
+    }
+    ServerAccess access;
+    std::string problem;
+    if (!ResolveServerAccess(address, line, access, problem)) {
+        err << ErrorPrefix << problem << '\n';
+        return ExitFailed;
+    }
+    CalendarSource source;
+    if (!LoadCalendarSource(source, err)) return ExitFailed;
+    std::vector<sync::PublishItem> items;
+    for (IcsEntryCalendar& calendar : ExportIcsEach(source.Entries, source.Uids, source.Settings(),
+                                                    formats::IcsUtcStamp(std::time(nullptr)))) {
+        items.push_back(
+            {std::move(calendar.Uid), std::move(calendar.Summary), std::move(calendar.Text)});
+    }
+
+    // Kept per calendar and per store: two stores publishing to one calendar never take each
+    // other's events for their own.
+    // A collection's address ends in "/"; without it the names of its events would be taken
+    // relative to the folder above.
+    std::string calendar = access.Address.Address;
+    if (!calendar.ends_with('/')) calendar += '/';
+    sync::PublishedState state;
+    if (!state.Load(sync::PublishedState::PathFor(calendar, platform::SettingsStorePath()),
+                    calendar, problem)) {
+        err << ErrorPrefix << problem << '\n';
+        return ExitFailed;
+    }
+
+    // A settings file that is not there at all (moved, lost, another FENNIMORE_SETTINGS) reads
+    // as an empty store: publishing it would delete every event published before, which may
+    // be the last copy of the reminders.
+    std::string detail;
+    if (!state.Events.empty() &&
+        platform::CheckSettingsStore(detail) == platform::SettingsStatus::NotFound) {
+        err << ErrorPrefix << "there is no settings file at " << platform::SettingsStorePath()
+            << "; the " << state.Events.size() << " events published from it to " << calendar
+            << " were left as they are.\n";
+        return ExitFailed;
+    }
+
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    sync::DavClient client(calendar, access.Options);
+    sync::CalendarPublisher publisher(client, calendar);
+    bool lineOpen = false;
+    const sync::PublishResult result =
+        publisher.Publish(items, state, [&err, &lineOpen, terminal](int32_t done, int32_t total) {
+            if (!terminal) return;
+            lineOpen = done < total;
+            err << "\rPublishing: " << done << " of " << total << (lineOpen ? "" : "\n")
+                << std::flush;
+        });
+    // A run that stopped half-way leaves the progress line open.
+    if (lineOpen) err << '\n';
+
+    if (result.CalendarFound) {
+        if (const std::string warning = KeepAcceptedPassword(access); !warning.empty())
+            err << ErrorPrefix << warning << '\n';
+        if (named &&
+            !sync::RememberCalendar(sync::AddressWithUser(calendar, access.Options.User), problem))
+            err << ErrorPrefix << problem << '\n';
+        out << "Published to " << calendar << ": " << Counts(result) << ".\n";
+        out.flush();
+    }
+    for (const std::string& note : result.ChangedThere)
+        err << ErrorPrefix << note << '\n';
+    for (const std::string& left : result.LeftAlone)
+        err << ErrorPrefix << left << '\n';
+    if (!result.Failure.empty()) {
+        err << ErrorPrefix << result.Failure;
+        if (result.CalendarFailure == sync::DavFailure::Unauthorized && access.Options.User.empty())
+            err << " Give the user name with --user NAME.";
+        err << '\n';
+        return ExitFailed;
+    }
+    return result.LeftAlone.empty() ? ExitOk : ExitFailed;
+}
+
+}  // namespace fen

@@ -1,0 +1,107 @@
+#include "cli/server_options.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+namespace fen {
+
+namespace {
+
+void DropLineEnd(std::string& line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+}
+
+// Asks on the controlling terminal with echo off; nothing when there is no terminal.
+std::optional<std::string> AskAtTerminal(const std::string& prompt) {
+    FILE* tty = std::fopen("/dev/tty", "r+");
+    if (!tty) return std::nullopt;
+    const int fd = fileno(tty);
+    termios before{};
+    const bool echoOff = tcgetattr(fd, &before) == 0;
+    if (echoOff) {
+        termios quiet = before;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    std::fputs(prompt.c_str(), tty);
+    std::fflush(tty);
+    std::string line;
+    char buffer[256];
+    bool read = false;
+    while (std::fgets(buffer, sizeof buffer, tty)) {
+        read = true;
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') break;
+    }
+    if (echoOff) tcsetattr(fd, TCSAFLUSH, &before);
+    std::fclose(tty);
+    if (!read) return std::nullopt;
+    DropLineEnd(line);
+    return line;
+}
+
+}  // namespace
+
+bool ResolveServerAccess(const std::string& text, const CommandLine& line, ServerAccess& access,
+                         std::string& problem) {
+    access = {};
+    if (!sync::SplitServerAddress(text, access.Address, problem)) return false;
+    if (line.Has("--user")) access.Address.User = line.Value("--user");
+    access.Options = sync::DefaultDavOptions();
+    access.Options.User = access.Address.User;
+    access.Options.CaFile = line.Value("--ca-file");
+    if (line.Has("--password-stdin")) {
+        std::string password;
+        std::getline(std::cin, password);
+        DropLineEnd(password);
+        if (password.empty()) {
+            problem = "--password-stdin found no password on standard input";
+            return false;
+        }
+        if (access.Options.User.empty()) {
+            problem = "a password needs a user name: give it with --user NAME";
+            return false;
+        }
+        access.Options.Password = password;
+        access.PasswordGiven = true;
+        return true;
+    }
+    // Without a user the server is asked without a password; it says when it wants one.
+    if (access.Options.User.empty()) return true;
+    std::string stored;
+    std::string storeProblem;
+    if (sync::LoadPassword(access.Address.Address, access.Options.User, stored, storeProblem)) {
+        access.Options.Password = stored;
+        return true;
+    }
+    if (isatty(STDIN_FILENO)) {
+        const std::optional<std::string> typed = AskAtTerminal(
+            "Password for " + access.Options.User + " at " + access.Address.Address + ": ");
+        if (typed && !typed->empty()) {
+            access.Options.Password = *typed;
+            access.PasswordGiven = true;
+            return true;
+        }
+    }
+    problem = "no password for " + access.Options.User + " at " + access.Address.Address +
+              ": give it with --password-stdin or run the command in a terminal";
+    if (!storeProblem.empty()) problem += " (" + storeProblem + ")";
+    return false;
+}
+
+std::string KeepAcceptedPassword(const ServerAccess& access) {
+    if (!access.PasswordGiven) return {};
+    std::string problem;
+    if (sync::KeepPassword(access.Address.Address, access.Options.User, access.Options.Password,
+                           problem))
+        return {};
+    return "the password was not kept, so it will be asked again next time: " + problem;
+}
+
+}  // namespace fen

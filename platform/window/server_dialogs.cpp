@@ -1,0 +1,110 @@
+#include "platform/window/server_dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace fen::platform {
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The active window, else the program's main window: right after another dialog closed no
+// window may be active yet, and a dialog without an owner would open in the screen's middle.
+QWidget* Owner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<QDialog*>(widget)) return widget;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<ServerLogin> AskForServerLogin(std::string_view server, std::string_view user) {
+    QDialog dialog(Owner());
+    dialog.setWindowTitle(QStringLiteral("Sign in to %1").arg(Text(server)));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* intro = new QLabel(
+        QStringLiteral("The address book at %1 needs your user name and password. The password "
+                       "is kept in the desktop's secret store.")
+            .arg(Text(server)));
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    auto* form = new QFormLayout;
+    auto* userEdit = new QLineEdit(Text(user));
+    auto* passwordEdit = new QLineEdit;
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("&User name:"), userEdit);
+    form->addRow(QStringLiteral("&Password:"), passwordEdit);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    (user.empty() ? userEdit : passwordEdit)->setFocus();
+    dialog.setMinimumWidth(300);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    ServerLogin login{userEdit->text().trimmed().toStdString(), passwordEdit->text().toStdString()};
+    if (login.User.empty() || login.Password.empty()) return std::nullopt;
+    return login;
+}
+
+std::optional<std::string> AskForAddressBook(std::string_view server,
+                                             const std::vector<std::string>& names) {
+    QStringList items;
+    for (const std::string& name : names)
+        items.push_back(Text(name));
+    bool chosen = false;
+    const QString answer =
+        QInputDialog::getItem(Owner(), QStringLiteral("Address books at %1").arg(Text(server)),
+                              QStringLiteral("Import the birthdays of:"), items, 0, false, &chosen);
+    if (!chosen) return std::nullopt;
+    return answer.toStdString();
+}
+
+struct ServerProgress::Window {
+    explicit Window(QWidget* owner) : Dialog(owner) {}
+    QProgressDialog Dialog;
+    QString Server;
+};
+
+ServerProgress::ServerProgress(std::string_view server)
+    : Self(std::make_unique<Window>(Owner())) {
+    QProgressDialog& dialog = Self->Dialog;
+    Self->Server = Text(server);
+    dialog.setWindowTitle(QStringLiteral("Import from contacts"));
+    dialog.setLabelText(QStringLiteral("Fetching contacts from %1…").arg(Text(server)));
+    dialog.setCancelButton(nullptr);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(500);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setRange(0, 0);
+    dialog.setValue(0);
+}
+
+ServerProgress::~ServerProgress() = default;
+
+void ServerProgress::Set(int64_t done, int64_t total) {
+    // The dialog counts in int; a book of more cards than that is shown in proportion.
+    const int64_t scale = std::max<int64_t>(1, total / 1000000 + 1);
+    Self->Dialog.setRange(0, static_cast<int>(std::max<int64_t>(total, 1) / scale));
+    Self->Dialog.setLabelText(QStringLiteral("Fetching contacts from %1:\n%2 of %3 cards")
+                                  .arg(Self->Server)
+                                  .arg(done)
+                                  .arg(total));
+    Self->Dialog.setValue(static_cast<int>(done / scale));
+}
+
+}  // namespace fen::platform
