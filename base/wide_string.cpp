@@ -136,7 +136,15 @@ void WideString::AppendUtf8(std::u16string_view units, std::string& out) {
     for (size_t i = 0; i < units.size(); ++i) {
         const char32_t unit = units[i];
         if (unit < 0x80) {
-            out.push_back(static_cast<char>(unit));
+            // A run of ASCII, most text, is written a unit a byte in one go.
+            size_t end = i + 1;
+            while (end < units.size() && units[end] < 0x80)
+                ++end;
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            for (size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<char>(units[k]);
+            i = end - 1;
             continue;
         }
         if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {

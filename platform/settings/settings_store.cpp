@@ -1206,18 +1206,25 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
     StatementScope valuesScope(values);
     sqlite3_bind_int64(children, 1, topId);
     sqlite3_bind_int64(values, 1, topId);
-    int valueCode = sqlite3_step(values);
+    // The key of the value row at hand, read once per row; past the last row, beyond every id.
+    int valueCode = SQLITE_ROW;
+    int64_t valueKey = 0;
+    auto nextValue = [&] {
+        valueCode = sqlite3_step(values);
+        valueKey = valueCode == SQLITE_ROW ? sqlite3_column_int64(values, 0) : INT64_MAX;
+    };
+    nextValue();
     std::string name;
     while ((code = sqlite3_step(children)) == SQLITE_ROW) {
         const int64_t id = sqlite3_column_int64(children, 0);
         name.assign(reinterpret_cast<const char*>(sqlite3_column_text(children, 1)),
                     static_cast<size_t>(sqlite3_column_bytes(children, 1)));
-        while (valueCode == SQLITE_ROW && sqlite3_column_int64(values, 0) < id)
-            valueCode = sqlite3_step(values);
+        while (valueKey < id)
+            nextValue();
         batch.Clear();
-        while (valueCode == SQLITE_ROW && sqlite3_column_int64(values, 0) == id) {
+        while (valueKey == id) {
             batch.Add(RowValue(values, 1));
-            valueCode = sqlite3_step(values);
+            nextValue();
         }
         if (valueCode != SQLITE_ROW && valueCode != SQLITE_DONE) return StatusFromSqlite(valueCode);
         visit(name, batch.Views());
