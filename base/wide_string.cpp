@@ -29,7 +29,7 @@ void AppendUtf16(std::u16string& out, char32_t codePoint) {
     out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint) {
+void AppendCodePoint(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out.push_back(static_cast<char>(codePoint));
         return;
@@ -128,20 +128,36 @@ WideString WideString::FromNumber(int64_t value, int32_t minWidth) {
 std::string WideString::ToUtf8() const {
     std::string out;
     out.reserve(Units.size());
-    for (size_t i = 0; i < Units.size(); ++i) {
-        const char32_t unit = Units[i];
-        if (IsHighSurrogate(unit) && i + 1 < Units.size() && IsLowSurrogate(Units[i + 1])) {
-            const char32_t low = Units[++i];
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    AppendUtf8(Units, out);
+    return out;
+}
+
+void WideString::AppendUtf8(std::u16string_view units, std::string& out) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        if (unit < 0x80) {
+            // A run of ASCII, most text, is written a unit a byte in one go.
+            size_t end = i + 1;
+            while (end < units.size() && units[end] < 0x80)
+                ++end;
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            for (size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<char>(units[k]);
+            i = end - 1;
+            continue;
+        }
+        if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            const char32_t low = units[++i];
+            AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
             continue;
         }
         if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            AppendUtf8(out, Replacement);
+            AppendCodePoint(out, Replacement);
             continue;
         }
-        AppendUtf8(out, unit);
+        AppendCodePoint(out, unit);
     }
-    return out;
 }
 
 void WideString::Clear() {

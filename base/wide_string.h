@@ -24,6 +24,9 @@ public:
 
     // Unpaired surrogates become U+FFFD.
     std::string ToUtf8() const;
+    // The same conversion of any units, appended to out: a long text written a field at a time
+    // needs no string per field.
+    static void AppendUtf8(std::u16string_view units, std::string& out);
 
     int32_t Length() const { return static_cast<int32_t>(Units.size()); }
     bool IsEmpty() const { return Units.empty(); }

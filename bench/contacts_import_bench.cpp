@@ -72,19 +72,32 @@ void FillStore(int64_t count) {
     fen::platform::CloseSettingsKey(application);
 }
 
-void BM_ImportIntoFullStore(benchmark::State& state) {
-    const int64_t cards = state.range(0);
-    fen::platform::SettingsGuard settings;
-    fen::platform::EnvironmentGuard config("XDG_CONFIG_HOME", settings.FolderPath());
-    fen::platform::ContactsServiceGuard service;
-    const std::string path = settings.FolderPath() + "/contacts.vcf";
-    {
-        std::ofstream file(path, std::ios::binary);
-        // One card in ten names an entry of the import itself again: a duplicate to refresh.
-        for (int64_t i = 0; i < cards; ++i)
-            file << Card(i % 10 == 9 ? i - 1 : i);
+// A private store and configuration with a contacts file of the given cards as the source;
+// card(i) numbers the i-th card.
+class ImportSetup {
+public:
+    template <typename Number>
+    ImportSetup(int64_t cards, Number card)
+        : Config("XDG_CONFIG_HOME", Settings.FolderPath()),
+          Path(Settings.FolderPath() + "/contacts.vcf") {
+        {
+            std::ofstream file(Path, std::ios::binary);
+            for (int64_t i = 0; i < cards; ++i)
+                file << Card(card(i));
+        }
+        fen::platform::SetContactsSourceForProcess(Path);
     }
-    fen::platform::SetContactsSourceForProcess(path);
+
+private:
+    fen::platform::SettingsGuard Settings;
+    fen::platform::EnvironmentGuard Config;
+    fen::platform::ContactsServiceGuard Service;
+    std::string Path;
+};
+
+void BM_ImportIntoFullStore(benchmark::State& state) {
+    // One card in ten names an entry of the import itself again: a duplicate to refresh.
+    const ImportSetup setup(state.range(0), [](int64_t i) { return i % 10 == 9 ? i - 1 : i; });
     FillStore(state.range(1));
 
     for (auto _ : state) {
@@ -118,6 +131,35 @@ void ReadAll(benchmark::State& state, const std::string& data) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(data.size()));
 }
+
+// A large address book into an empty store, then the same book again, when every card is a
+// duplicate that only refreshes its entry's date. Goal: each run in at most 1.5 s for 100,000
+// cards (counters first_seconds and again_seconds).
+void BM_ImportTwice(benchmark::State& state) {
+    const ImportSetup setup(state.range(0), [](int64_t i) { return i; });
+    for (auto _ : state) {
+        double seconds[2] = {0, 0};
+        int32_t imported[2] = {0, 0};
+        for (int run = 0; run < 2; ++run) {
+            fen::EntryStore store;
+            store.LoadAll();
+            const auto start = std::chrono::steady_clock::now();
+            imported[run] = fen::ImportContacts(store);
+            seconds[run] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.SetIterationTime(seconds[0] + seconds[1]);
+        state.counters["first_seconds"] = seconds[0];
+        state.counters["again_seconds"] = seconds[1];
+        state.counters["first_imported"] = imported[0];
+        state.counters["again_imported"] = imported[1];
+    }
+}
+BENCHMARK(BM_ImportTwice)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadCardsWithPhotos(benchmark::State& state) {
     static const std::string photo = Photo();

@@ -32,17 +32,32 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& error) {
+// Runs produce with a writer to fd; code receives the first failure of a write.
+bool Produce(int fd, const std::function<bool(const FilePieceWriter&)>& produce, int& code) {
+    code = 0;
+    return produce([fd, &code](std::string_view piece) {
+        if (code != 0) return false;
+        if (WriteAll(fd, piece)) return true;
+        code = LastError();
+        return false;
+    });
+}
+
+bool WriteInPlace(const std::string& path,
+                  const std::function<bool(const FilePieceWriter&)>& produce, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
         error = Failure(path, LastError());
         return false;
     }
-    int code = WriteAll(fd, bytes) ? 0 : LastError();
+    int code = 0;
+    const bool produced = Produce(fd, produce, code);
     if (::close(fd) != 0 && code == 0) code = LastError();
-    if (code == 0) return true;
-    error = Failure(path, code);
-    return false;
+    if (code != 0) {
+        error = Failure(path, code);
+        return false;
+    }
+    return produced;
 }
 
 mode_t CurrentUmask() {
@@ -54,6 +69,13 @@ mode_t CurrentUmask() {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    return WriteFileAtomically(
+        path, [bytes](const FilePieceWriter& write) { return write(bytes); }, error);
+}
+
+bool WriteFileAtomically(const std::string& path,
+                         const std::function<bool(const FilePieceWriter& write)>& produce,
+                         std::string& error) {
     std::error_code ignored;
     std::string target = path;
     if (std::filesystem::is_symlink(path, ignored)) {
@@ -62,7 +84,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(target, bytes, error);
+    if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(target, produce, error);
 
     const std::filesystem::path targetPath(target);
     const std::filesystem::path folder =
@@ -76,13 +98,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     // A new file gets the permissions any other new file of the user would get; a replaced
     // file keeps its own.
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
-    int code = 0;
-    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) code = LastError();
+    int code = ::fchmod(fd, mode) != 0 ? LastError() : 0;
+    bool produced = false;
+    if (code == 0) produced = Produce(fd, produce, code);
+    if (code == 0 && produced && ::fsync(fd) != 0) code = LastError();
     if (::close(fd) != 0 && code == 0) code = LastError();
-    if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) code = LastError();
-    if (code != 0) {
+    if (code == 0 && produced && ::rename(temporary.c_str(), target.c_str()) != 0)
+        code = LastError();
+    if (code != 0 || !produced) {
         ::unlink(temporary.c_str());
-        error = Failure(path, code);
+        if (code != 0) error = Failure(path, code);
         return false;
     }
     // The rename itself reaches the disk when the folder is flushed.

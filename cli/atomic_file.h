@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,13 @@ namespace fen {
 // other than a regular file (a terminal, a pipe) is written directly. On failure the old file is
 // left as it was and error receives a sentence for the user naming the file.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+// The same for bytes made in pieces, too many to hold at once: produce hands each piece to
+// write, which returns false when it could not be written. When produce returns false the old
+// file is left as it was; error is then left to produce unless writing failed.
+using FilePieceWriter = std::function<bool(std::string_view piece)>;
+bool WriteFileAtomically(const std::string& path,
+                         const std::function<bool(const FilePieceWriter& write)>& produce,
+                         std::string& error);
 
 }  // namespace fen

@@ -23,15 +23,21 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (line.Operands().size() > 1) return UsageError(err, "unexpected arguments", "export [FILE]");
     const std::string file = line.Operands().empty() ? "-" : line.Operands()[0];
     if (!SettingsStoreReadable(err)) return ExitFailed;
-    std::string text;
+    // The text is written as the store is read: a large store never sits in memory as text.
     std::string error;
-    if (platform::ExportRegistryText(ApplicationKey, text, error) != platform::SettingsStatus::Ok) {
-        err << ErrorPrefix << error << '\n';
-        return ExitFailed;
-    }
     if (file == "-") {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
+        const platform::SettingsStatus status = platform::ExportRegistryText(
+            ApplicationKey,
+            [&out](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                return static_cast<bool>(out);
+            },
+            error);
+        if (status == platform::SettingsStatus::Ok) out.flush();
+        if (status != platform::SettingsStatus::Ok && out) {
+            err << ErrorPrefix << error << '\n';
+            return ExitFailed;
+        }
         if (!out) {
             err << ErrorPrefix << "the text could not be written\n";
             return ExitFailed;
@@ -40,8 +46,16 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     // Written beside the target and renamed over it, so a failed export never leaves a
     // half-written file in place of an older one.
-    if (!WriteFileAtomically(file, text, error)) {
-        err << ErrorPrefix << error << '\n';
+    std::string exportError;
+    const bool written = WriteFileAtomically(
+        file,
+        [&exportError](const FilePieceWriter& write) {
+            return platform::ExportRegistryText(ApplicationKey, write, exportError) ==
+                   platform::SettingsStatus::Ok;
+        },
+        error);
+    if (!written) {
+        err << ErrorPrefix << (error.empty() ? exportError : error) << '\n';
         return ExitFailed;
     }
     return ExitOk;

@@ -143,8 +143,9 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     ServerReader reader(line, err);
     platform::SetContactsServerReader(std::ref(reader));
 
+    // Not loaded first: the import reads what the store holds itself, inside its transaction,
+    // and a load before it would read the whole store twice.
     EntryStore store;
-    store.LoadAll();
     ContactsImportReport report;
     const int32_t count = ImportContacts(store, &report);
     platform::SetContactsSourceAsker({});

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -10,9 +11,11 @@
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "data/entry_order.h"
+#include "data/entry_sort_keys.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
+#include "data/text_chunks.h"
 #include "list/row_text.h"
 #include "platform/settings/settings_store.h"
 
@@ -25,27 +28,43 @@ constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
 // Backslash, TAB, line feed and carriage return are escaped so that an entry is one line.
-void AppendField(std::string& line, std::string_view text) {
-    while (!text.empty()) {
-        const size_t special = text.find_first_of("\\\t\n\r");
-        line.append(text.substr(0, special));
-        if (special == std::string_view::npos) return;
-        switch (text[special]) {
-            case '\\':
-                line += "\\\\";
-                break;
-            case '\t':
-                line += "\\t";
-                break;
-            case '\n':
-                line += "\\n";
-                break;
-            default:
-                line += "\\r";
-                break;
-        }
-        text.remove_prefix(special + 1);
+const char* Escaped(char16_t unit) {
+    switch (unit) {
+        case u'\\':
+            return "\\\\";
+        case u'\t':
+            return "\\t";
+        case u'\n':
+            return "\\n";
+        case u'\r':
+            return "\\r";
+        default:
+            return nullptr;
     }
+}
+
+void AppendField(std::string& line, std::string_view text) {
+    for (const char c : text) {
+        if (const char* escaped = Escaped(static_cast<unsigned char>(c))) {
+            line += escaped;
+            continue;
+        }
+        line += c;
+    }
+}
+
+// The same for a text of UTF-16 units, converted to UTF-8 as it goes: the characters escaped
+// are ASCII, so escaping before or after the conversion gives the same line.
+void AppendField(std::string& line, std::u16string_view text) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* escaped = Escaped(text[i]);
+        if (!escaped) continue;
+        WideString::AppendUtf8(text.substr(start, i - start), line);
+        line += escaped;
+        start = i + 1;
+    }
+    WideString::AppendUtf8(text.substr(start), line);
 }
 
 // The marks exactly as the row painter draws them: by the exact value of ScheduleFlags.
@@ -65,17 +84,19 @@ const char* Marks(const ReminderEntry& entry) {
     return entry.ScheduleFlags == ScheduleTask ? "task" : "-";
 }
 
-void AppendLine(std::string& out, const ReminderEntry& entry, bool monthFirst) {
-    const bool birthday = entry.Type == EntryType::Birthday;
-    AppendField(out, entry.EntryKey.ToUtf8());
+// key is the entry key as UTF-8; name the display name of a birthday or an occasion's
+// description; the date, the days phrase and the marks come from entry.
+void AppendLine(std::string& out, std::string_view key, std::u16string_view name,
+                const ReminderEntry& entry, bool monthFirst) {
+    AppendField(out, key);
     out += '\t';
-    out += birthday ? "Birthday" : "Occasion";
+    out += entry.Type == EntryType::Birthday ? "Birthday" : "Occasion";
     out += '\t';
-    AppendField(out, (birthday ? entry.DisplayName() : entry.Description).ToUtf8());
+    AppendField(out, name);
     out += '\t';
-    AppendField(out, DateText(entry, monthFirst).ToUtf8());
+    AppendField(out, DateText(entry, monthFirst).View());
     out += '\t';
-    AppendField(out, DaysPhrase(entry).ToUtf8());
+    AppendField(out, DaysPhrase(entry).View());
     out += '\t';
     out += Marks(entry);
     out += '\n';
@@ -83,17 +104,18 @@ void AppendLine(std::string& out, const ReminderEntry& entry, bool monthFirst) {
 
 // One JSON object per entry, one per line, inside an array. "years" is the age or the number
 // of years at the next occurrence, null when the year is unknown. Marks are read as the row
-// painter reads them, so a combination it does not draw is false here too.
-void AppendJson(std::string& out, const ReminderEntry& entry, bool monthFirst, bool first) {
+// painter reads them, so a combination it does not draw is false here too. key and name as for
+// AppendLine.
+void AppendJson(std::string& out, std::string_view key, std::u16string_view name,
+                const ReminderEntry& entry, bool monthFirst, bool first) {
     const bool birthday = entry.Type == EntryType::Birthday;
     const std::string_view marks = Marks(entry);
     const bool yearKnown = entry.DOBYear != 0;
     out += first ? "\n  " : ",\n  ";
-    out += "{\"key\": " + JsonString(entry.EntryKey.ToUtf8());
+    out += "{\"key\": " + JsonString(std::string(key));
     out += ", \"type\": ";
     out += birthday ? "\"birthday\"" : "\"occasion\"";
-    out +=
-        ", \"name\": " + JsonString((birthday ? entry.DisplayName() : entry.Description).ToUtf8());
+    out += ", \"name\": " + JsonString(WideString(name).ToUtf8());
     out += ", \"date\": " + JsonString(DateText(entry, monthFirst).ToUtf8());
     out += ", \"days\": " + std::to_string(entry.DaysToGo);
     out += ", \"years\": " + (yearKnown ? std::to_string(entry.AgeAtNext) : std::string("null"));
@@ -105,6 +127,35 @@ void AppendJson(std::string& out, const ReminderEntry& entry, bool monthFirst, b
     out += ", \"task\": ";
     out += marks == "task" ? "true" : "false";
     out += '}';
+}
+
+// What a line needs beyond the key, the name and the days to go, which live in shared
+// buffers: the loaded entry's fields, in types just wide enough for what a loaded (so
+// normalised) entry holds, since every byte here is paid for 100,000 times.
+struct ListedEntry {
+    uint32_t KeyAt;
+    uint16_t KeyLength;
+    int16_t DOBYear;
+    uint8_t DOBDay;
+    uint8_t DOBMonth;
+    uint8_t Type;
+    int32_t ScheduleFlags;
+    int32_t AgeAtNext;
+};
+
+ListedEntry Listed(const ReminderEntry& entry, uint32_t keyAt, size_t keyLength) {
+    assert(keyLength <= UINT16_MAX && "a key name has at most 255 units");
+    assert(entry.DOBYear >= 0 && entry.DOBYear <= 2099 && "a loaded entry is normalised");
+    assert(entry.DOBDay >= 1 && entry.DOBDay <= 31 && entry.DOBMonth >= 1 && entry.DOBMonth <= 12 &&
+           "a loaded entry is normalised");
+    return {keyAt,
+            static_cast<uint16_t>(keyLength),
+            static_cast<int16_t>(entry.DOBYear),
+            static_cast<uint8_t>(entry.DOBDay),
+            static_cast<uint8_t>(entry.DOBMonth),
+            static_cast<uint8_t>(entry.Type),
+            entry.ScheduleFlags,
+            entry.AgeAtNext};
 }
 
 }  // namespace
@@ -122,37 +173,65 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool byName = line.Has("--by-name");
     const bool json = format == "json";
     if (!SettingsStoreReadable(err)) return ExitFailed;
+    // The entries as the store loads them, but kept only as far as a line needs them: a
+    // ReminderEntry per entry would cost several times the memory and its allocations the
+    // most time.
+    std::vector<ListedEntry> listed;
+    EntrySortKeys keys;
+    TextChunks<char> entryKeys;
     EntryStore store;
+    std::string utf8Key;
+    const bool complete = store.VisitStoredEntries(
+        [&](const ReminderEntry& entry) {
+            utf8Key.clear();
+            WideString::AppendUtf8(entry.EntryKey.View(), utf8Key);
+            listed.push_back(Listed(entry, entryKeys.Add(utf8Key), utf8Key.size()));
+            keys.Add(entry);
+        },
+        [&](size_t count) {
+            listed.reserve(count);
+            keys.Reserve(count);
+        });
     // An empty list would read as "no reminders"; a store that fails part-way says so instead.
-    if (!store.LoadAll()) {
+    if (!complete) {
         err << "fennimore-cli list: " << platform::SettingsStorePath()
             << " could not be read completely; nothing was listed\n";
         return ExitFailed;
     }
-    // The store keeps its entries by priority already.
-    std::vector<const ReminderEntry*> entries;
-    entries.reserve(static_cast<size_t>(store.Count()));
-    for (int32_t i = 0; i < store.Count(); ++i)
-        entries.push_back(store.At(i));
-    if (byName) SortEntries(entries, EntryOrder::ByName);
+    // As the program does: the store sorts by priority, and By Name sorts that order again.
+    std::vector<uint32_t> order = keys.Sorted(EntryOrder::ByPriority);
+    if (byName) {
+        const std::vector<uint32_t> byPriority = std::move(order);
+        order = keys.Sorted(EntryOrder::ByName, byPriority);
+    }
     // The locale's date order is asked once for the whole listing.
     const bool monthFirst = IsMonthFirstLocale();
     // Written in pieces, so that a long list never sits in memory as one text.
     constexpr size_t Piece = 64 * 1024;
     std::string text;
     text.reserve(Piece + 1024);
+    ReminderEntry shown(EntryType::Birthday, {});
     if (json) text += '[';
-    for (const ReminderEntry* entry : entries) {
+    for (const uint32_t index : order) {
+        const ListedEntry& entry = listed[index];
+        shown.Type = static_cast<EntryType>(entry.Type);
+        shown.DOBDay = entry.DOBDay;
+        shown.DOBMonth = entry.DOBMonth;
+        shown.DOBYear = entry.DOBYear;
+        shown.ScheduleFlags = entry.ScheduleFlags;
+        shown.DaysToGo = keys.DaysToGo(index);
+        shown.AgeAtNext = entry.AgeAtNext;
+        const std::string_view key = entryKeys.At(entry.KeyAt, entry.KeyLength);
         if (json) {
-            AppendJson(text, *entry, monthFirst, entry == entries.front());
+            AppendJson(text, key, keys.SortName(index), shown, monthFirst, index == order.front());
         } else {
-            AppendLine(text, *entry, monthFirst);
+            AppendLine(text, key, keys.SortName(index), shown, monthFirst);
         }
         if (text.size() < Piece) continue;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
     }
-    if (json) text += entries.empty() ? "]\n" : "\n]\n";
+    if (json) text += order.empty() ? "]\n" : "\n]\n";
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out) {

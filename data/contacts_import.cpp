@@ -166,25 +166,28 @@ public:
         const platform::CalendarDate& date = contact->Birthday;
         if (date.Year < FirstImportedYear || date.Year > LastImportedYear) return;
 
+        // Checked before it becomes an entry of the store: in a repeated import nearly every
+        // contact is a duplicate, and taking each out of the store again would search every
+        // entry. A duplicate needs no key either, so the keys handed out stay the same.
+        ReminderEntry candidate(EntryType::Birthday, {});
+        candidate.SetBirthday(contact->FirstName, contact->LastName, date.Day, date.Month,
+                              date.Year, false, false);
+        const ValidationResult result = Index.Check(candidate);
+        if (result == ValidationResult::Duplicate) RefreshDuplicates(candidate);
+        if (result != ValidationResult::Ok) return;
         ReminderEntry* entry = Store.CreateBirthday(Keys.Next());
-        entry->SetBirthday(contact->FirstName, contact->LastName, date.Day, date.Month, date.Year,
-                           false, false);
-        const ValidationResult result = Index.Check(*entry);
-        if (result == ValidationResult::Ok) {
-            // An entry the settings store did not take is not kept: its key would be handed
-            // out again, and two entries would then share one subkey.
-            if (!Save(entry)) {
-                Store.RemoveEntry(entry);
-                ++Unsaved;
-                return;
-            }
-            Keys.Saved(entry->EntryKey);
-            Index.Add(entry);
-            Created.push_back(entry);
+        candidate.EntryKey = entry->EntryKey;
+        *entry = std::move(candidate);
+        // An entry the settings store did not take is not kept: its key would be handed out
+        // again, and two entries would then share one subkey.
+        if (!Save(entry)) {
+            Store.RemoveEntry(entry);
+            ++Unsaved;
             return;
         }
-        if (result == ValidationResult::Duplicate) RefreshDuplicates(*entry);
-        Store.RemoveEntry(entry);
+        Keys.Saved(entry->EntryKey);
+        Index.Add(entry);
+        Created.push_back(entry);
     }
 
     // The number of new entries that are stored; none when the batch's commit failed.

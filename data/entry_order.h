@@ -14,8 +14,8 @@ enum class EntryOrder {
 };
 
 // The positions of the entries in the given order: result[0] is the index of the first one.
-// The same order as sorting with PriorityLess or NameLess, but each name is lower-cased once
-// into one shared buffer instead of twice per comparison, which matters for long lists.
+// The same order as sorting with PriorityLess or NameLess, but with the names gathered into
+// one shared buffer instead of two lower-cased copies per comparison (see EntrySortKeys).
 // Entries that compare equal may come in any order.
 std::vector<uint32_t> SortedPositions(std::span<const ReminderEntry* const> entries,
                                       EntryOrder order);

@@ -169,35 +169,45 @@ void ReadSettings(const Reader& reader, EntryStore& store) {
     store.AlwaysDisplayNext = always != 0;
 }
 
-bool WriteText(SettingsKey key, std::u16string_view name, const WideString& text) {
-    const auto bytes = static_cast<uint32_t>((text.Length() + 1) * 2);
-    return platform::WriteSettingsValue(key, name, platform::SettingsTypeText, text.Data(),
-                                        bytes) == SettingsStatus::Ok;
-}
-
 bool WriteNumber(SettingsKey key, std::u16string_view name, int32_t value) {
     return platform::WriteSettingsValue(key, name, platform::SettingsTypeNumber, &value,
                                         NumberBytes) == SettingsStatus::Ok;
 }
 
+platform::SettingsValueWrite TextWrite(std::u16string_view name, const WideString& text) {
+    return {name, platform::SettingsTypeText, text.Data(),
+            static_cast<uint32_t>((text.Length() + 1) * 2)};
+}
+
+platform::SettingsValueWrite NumberWrite(std::u16string_view name, const int32_t& value) {
+    return {name, platform::SettingsTypeNumber, &value, NumberBytes};
+}
+
+// The entry's values in one write: an import saves them for thousands of entries.
 bool WriteEntryValues(SettingsKey key, const ReminderEntry& entry) {
     if (entry.Type == EntryType::Birthday) {
-        return WriteText(key, TypeValue, WideString(BirthdayTypeName)) &&
-               WriteText(key, FirstNameValue, entry.FirstName) &&
-               WriteText(key, LastNameValue, entry.LastName) &&
-               WriteNumber(key, DOBDayValue, entry.DOBDay) &&
-               WriteNumber(key, DOBMonthValue, entry.DOBMonth) &&
-               WriteNumber(key, DOBYearValue, entry.DOBYear) &&
-               WriteNumber(key, ScheduleValue, entry.ScheduleFlags);
+        const WideString type(BirthdayTypeName);
+        const platform::SettingsValueWrite values[] = {
+            TextWrite(TypeValue, type),
+            TextWrite(FirstNameValue, entry.FirstName),
+            TextWrite(LastNameValue, entry.LastName),
+            NumberWrite(DOBDayValue, entry.DOBDay),
+            NumberWrite(DOBMonthValue, entry.DOBMonth),
+            NumberWrite(DOBYearValue, entry.DOBYear),
+            NumberWrite(ScheduleValue, entry.ScheduleFlags)};
+        return platform::WriteSettingsValues(key, values) == SettingsStatus::Ok;
     }
-    return WriteText(key, TypeValue, WideString(OccasionTypeName)) &&
-           WriteText(key, DescriptionValue, entry.Description) &&
-           WriteNumber(key, DOBDayValue, entry.DOBDay) &&
-           WriteNumber(key, DOBMonthValue, entry.DOBMonth) &&
-           WriteNumber(key, DOBYearValue, entry.DOBYear) &&
-           WriteNumber(key, ScheduleValue, entry.ScheduleFlags) &&
-           WriteNumber(key, SchedulePeriodValue, entry.SchedulePeriod) &&
-           WriteText(key, TaskTextValue, entry.TaskText);
+    const WideString type(OccasionTypeName);
+    const platform::SettingsValueWrite values[] = {
+        TextWrite(TypeValue, type),
+        TextWrite(DescriptionValue, entry.Description),
+        NumberWrite(DOBDayValue, entry.DOBDay),
+        NumberWrite(DOBMonthValue, entry.DOBMonth),
+        NumberWrite(DOBYearValue, entry.DOBYear),
+        NumberWrite(ScheduleValue, entry.ScheduleFlags),
+        NumberWrite(SchedulePeriodValue, entry.SchedulePeriod),
+        TextWrite(TaskTextValue, entry.TaskText)};
+    return platform::WriteSettingsValues(key, values) == SettingsStatus::Ok;
 }
 
 // The number after a key's first character, read like the C library's text-to-integer
@@ -233,6 +243,14 @@ std::u16string ApplicationSubkey(const WideString& entryKey) {
     return path;
 }
 
+// A new entry's date is 1 January with an unknown year; a new occasion's task period a week.
+void SetNewEntryDefaults(ReminderEntry& entry) {
+    entry.DOBDay = 1;
+    entry.DOBMonth = 1;
+    entry.DOBYear = 0;
+    if (entry.Type == EntryType::Occasion) entry.SchedulePeriod = 7;
+}
+
 }  // namespace
 
 EntryStore::~EntryStore() {
@@ -251,10 +269,7 @@ void EntryStore::Clear() {
 
 ReminderEntry* EntryStore::Append(EntryType type, const WideString& key) {
     auto entry = std::make_unique<ReminderEntry>(type, key.IsEmpty() ? AllocateEntryKey() : key);
-    entry->DOBDay = 1;
-    entry->DOBMonth = 1;
-    entry->DOBYear = 0;
-    if (type == EntryType::Occasion) entry->SchedulePeriod = 7;
+    SetNewEntryDefaults(*entry);
     // A key the caller chose is no safer than one allocated here: either may have been taken
     // by another program before the entry's first save.
     Unsaved.insert(entry.get());
@@ -322,8 +337,10 @@ bool ForEachStoredKey(Use use) {
 
 // Marks the store modified when changed and ends the transaction: commits the change and the
 // mark, or rolls both back. True only when the change, the mark and the commit all succeeded.
-bool EndApplicationWrite(EntryStore& store, platform::SettingsTransaction& write, bool changed) {
-    if (!changed || !store.MarkModified()) {
+// The mark is written as MarkModified writes it, through the application key the transaction
+// holds open already: opening it again would find its path once more for every save.
+bool EndApplicationWrite(platform::SettingsTransaction& write, bool changed) {
+    if (!changed || !WriteNumber(write.Key(), ModifiedValue, 1)) {
         write.Rollback();
         return false;
     }
@@ -364,37 +381,51 @@ WideString EntryStore::AllocateEntryKey() const {
 
 bool EntryStore::LoadAll() {
     Clear();
-    // One pass over the application key and its subkeys gives the same entries as opening
-    // each subkey in turn; only the order in which they are met differs, and the sort below
-    // decides the order anyway.
-    bool settingsRead = false;
-    const platform::CalendarDate today = platform::LocalToday();
-    const SettingsStatus status = platform::VisitSettingsTree(
-        platform::SettingsCurrentUser, ApplicationKey,
-        [this, &settingsRead, &today](std::string_view path,
-                                      std::span<const platform::SettingsValueView> values) {
-            if (!settingsRead) {
-                settingsRead = true;
-                ReadSettings(ViewReader(values), *this);
-                return;
-            }
-            // Only the direct subkeys of the application key are entries.
-            if (path.find('\\') != std::string_view::npos) return;
-            ReminderEntry* entry = CreateBirthday(WideString::FromUtf8(path));
-            Unsaved.erase(entry);
-            FillEntry(*entry, ViewReader(values), today);
-        });
-    // No application key (no store yet, or none in it) is an empty store, not a failure.
-    if (status == SettingsStatus::NotFound) {
-        Clear();
-        return true;
-    }
-    if (status != SettingsStatus::Ok) {
+    const bool complete = VisitStoredEntries(
+        // Moved, not copied: a copy would allocate every name a second time.
+        [this](ReminderEntry& loaded) {
+            Entries.push_back(std::make_unique<ReminderEntry>(std::move(loaded)));
+        },
+        [this](size_t count) { Entries.reserve(count); });
+    if (!complete) {
         Clear();
         return false;
     }
     SortByPriority();
     return true;
+}
+
+bool EntryStore::VisitStoredEntries(const std::function<void(ReminderEntry&)>& visit,
+                                    const std::function<void(size_t)>& counted) {
+    // One pass over the application key and its subkeys gives the same entries as opening
+    // each subkey in turn; only the order in which they are met differs, and the sort decides
+    // the order anyway.
+    bool settingsRead = false;
+    const platform::CalendarDate today = platform::LocalToday();
+    ReminderEntry entry(EntryType::Birthday, {});
+    const SettingsStatus status = platform::VisitSettingsSubkeys(
+        platform::SettingsCurrentUser, ApplicationKey,
+        [this, &settingsRead, &today, &entry, &visit](
+            std::string_view path, std::span<const platform::SettingsValueView> values) {
+            if (!settingsRead) {
+                settingsRead = true;
+                ReadSettings(ViewReader(values), *this);
+                return;
+            }
+            // A name holding "\\" (only a raw write to the file can make one) cannot be told
+            // from the path of a deeper key, so it is no entry.
+            if (path.find('\\') != std::string_view::npos) return;
+            // As CreateBirthday leaves a new entry before LoadEntry fills it.
+            entry = ReminderEntry(EntryType::Birthday, WideString::FromUtf8(path));
+            SetNewEntryDefaults(entry);
+            FillEntry(entry, ViewReader(values), today);
+            visit(entry);
+        },
+        [&counted](uint64_t count) {
+            if (counted) counted(static_cast<size_t>(count));
+        });
+    // No application key (no store yet, or none in it) is an empty store, not a failure.
+    return status == SettingsStatus::Ok || status == SettingsStatus::NotFound;
 }
 
 std::optional<std::vector<ReminderEntry*>> EntryStore::CatchUp() {
@@ -480,7 +511,7 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
         written = WriteEntryValues(key, *entry);
         platform::CloseSettingsKey(key);
     }
-    const bool saved = EndApplicationWrite(*this, write, written);
+    const bool saved = EndApplicationWrite(write, written);
     if (saved) Unsaved.erase(entry);
     return saved;
 }
@@ -497,7 +528,7 @@ bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
             ? SettingsStatus::NotFound
             : platform::DeleteSettingsKey(application, entry->EntryKey.View());
     const bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
-    return EndApplicationWrite(*this, write, done);
+    return EndApplicationWrite(write, done);
 }
 
 bool EntryStore::MarkModified() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -49,6 +50,14 @@ public:
     // that are no longer stored, which stay in memory for the caller to deal with; nullopt, and
     // nothing changed, when the store cannot be read.
     std::optional<std::vector<ReminderEntry*>> CatchUp();
+    // Reads the four settings into this store and hands every stored entry to visit, filled
+    // exactly as LoadAll fills it, in the order LoadAll meets them before sorting. Nothing is
+    // kept: the entry handed over is reused for the next one, so a long listing needs no
+    // memory per entry; visit may move its contents out. False, as for LoadAll, when the
+    // store could not be read whole; no application key is an empty store.
+    // counted, when given, learns how many entries will come before the first one does.
+    bool VisitStoredEntries(const std::function<void(ReminderEntry&)>& visit,
+                            const std::function<void(size_t)>& counted = {});
     // New DaysToGo and AgeAtNext for today, then sorted by priority.
     void RecomputeAll();
     // Once its subkey is read, the entry is the stored one and its next save is an edit.

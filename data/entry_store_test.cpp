@@ -297,6 +297,26 @@ TEST(EntryStoreTest, LoadingAppliesTheFieldRules) {
     }
 }
 
+// Only a raw write to the file can give a key a name with "\\" in it; such a name reads like
+// the path of a deeper key and is no entry.
+TEST(EntryStoreTest, AKeyNamedWithABackslashIsNoEntry) {
+    platform::SettingsGuard settings;
+    RawKey(EntryPath(u"#1")).Text(u"Type", u"Birthday").Text(u"FirstName", u"Ann");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(settings.Path().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other,
+                           "INSERT INTO keys(parent, name) SELECT parent, '#2\\x' FROM keys"
+                           " WHERE name = '#1'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    EntryStore store;
+    store.LoadAll();
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.At(0)->EntryKey, WideString(u"#1"));
+}
+
 TEST(EntryStoreTest, PartialNumbersOverwriteOnlyTheStoredBytes) {
     platform::SettingsGuard settings;
     RawKey(EntryPath(u"#1"))

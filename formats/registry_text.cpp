@@ -1,9 +1,9 @@
 #include "formats/registry_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "formats/registry_text_writer.h"
 #include "formats/unicode_text.h"
 
 namespace fen::formats {
@@ -12,75 +12,6 @@ namespace {
 
 constexpr std::string_view Header = "Windows Registry Editor Version 5.00";
 constexpr std::string_view RootName = "HKEY_CURRENT_USER";
-// Hex data is wrapped before this column, as the classic editor does.
-constexpr size_t WrapColumn = 76;
-
-std::string Quote(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '\\' || c == '"') quoted += '\\';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
-}
-
-bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-// A text value that the quoted form gives back byte for byte: UTF-16 units ending in the one
-// zero unit, convertible to UTF-8, without line breaks.
-bool AsQuotedText(const std::string& data, std::string& utf8) {
-    if (data.size() < 2 || data.size() % 2 != 0) return false;
-    std::u16string units(data.size() / 2, u'\0');
-    std::memcpy(units.data(), data.data(), data.size());
-    if (units.back() != u'\0') return false;
-    units.pop_back();
-    if (units.find(u'\0') != std::u16string::npos) return false;
-    if (!Utf16ToUtf8(units, utf8)) return false;
-    return !HasLineBreak(utf8);
-}
-
-void AppendHex(std::string& line, std::string& out, const std::string& data) {
-    char digits[4];
-    for (size_t i = 0; i < data.size(); ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(data[i]));
-        line += digits;
-        if (i + 1 == data.size()) break;
-        line += ',';
-        if (line.size() >= WrapColumn) {
-            out += line + "\\\n";
-            line = "  ";
-        }
-    }
-}
-
-std::string ValueLine(const RegistryValue& value) {
-    std::string line = value.Name.empty() ? "@=" : Quote(value.Name) + "=";
-    std::string text;
-    if (value.Type == RegistryTypeText && AsQuotedText(value.Data, text)) {
-        return line + Quote(text) + "\n";
-    }
-    if (value.Type == RegistryTypeNumber && value.Data.size() == 4) {
-        uint32_t number = 0;
-        std::memcpy(&number, value.Data.data(), 4);
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "dword:%08x", number);
-        return line + digits + "\n";
-    }
-    if (value.Type == 3) {
-        line += "hex:";
-    } else {
-        char prefix[24];
-        std::snprintf(prefix, sizeof prefix, "hex(%x):", value.Type);
-        line += prefix;
-    }
-    std::string out;
-    AppendHex(line, out, value.Data);
-    return out + line + "\n";
-}
-
 // --- Reading -------------------------------------------------------------------------------
 
 // Registry text never holds a zero byte; UTF-16 without its byte order mark is full of them,
@@ -347,27 +278,16 @@ std::string LineError(size_t line, const std::string& problem) {
 
 bool FormatRegistryText(std::string_view rootPath, std::span<const RegistryKey> tree,
                         std::string& text, std::string& error) {
-    text = std::string(Header) + "\n\n";
-    error.clear();
-    const std::string root =
-        std::string(RootName) + (rootPath.empty() ? "" : "\\" + std::string(rootPath));
+    RegistryTextWriter writer(rootPath);
     for (const RegistryKey& key : tree) {
-        const std::string keyPath = key.Path.empty() ? root : root + "\\" + key.Path;
-        if (HasLineBreak(keyPath)) {
-            error = "the key " + keyPath + " has a line break in its name";
-            return false;
-        }
-        text += "[" + keyPath + "]\n";
-        for (const RegistryValue& value : key.Values) {
-            if (HasLineBreak(value.Name)) {
-                error = "a value of " + keyPath + " has a line break in its name";
-                return false;
-            }
-            text += ValueLine(value);
-        }
-        text += "\n";
+        if (!writer.BeginKey(key.Path)) break;
+        for (const RegistryValue& value : key.Values)
+            writer.AddValue(value.Name, value.Type, value.Data);
     }
-    return true;
+    const bool written = writer.Finish();
+    text = writer.Text();
+    error = writer.Error();
+    return written;
 }
 
 bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& changes,

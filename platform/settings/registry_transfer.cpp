@@ -1,5 +1,6 @@
 #include "platform/settings/registry_transfer.h"
 
+#include "formats/registry_text_writer.h"
 #include "formats/unicode_text.h"
 #include "platform/settings/settings_transaction.h"
 
@@ -8,28 +9,59 @@ namespace fen::platform {
 using formats::RegistryChange;
 using formats::Utf16ToUtf8;
 
-SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, std::string& error) {
-    text.clear();
+SettingsStatus ExportRegistryText(std::u16string_view path, const RegistryTextSink& sink,
+                                  std::string& error) {
     error.clear();
-    std::vector<SettingsKeyCopy> tree;
-    const SettingsStatus status = CopySettingsTree(SettingsCurrentUser, path, tree);
-    if (status == SettingsStatus::NotFound) {
-        formats::FormatRegistryText("", {}, text, error);
-        return SettingsStatus::Ok;
-    }
-    if (status != SettingsStatus::Ok) {
-        formats::FormatRegistryText("", {}, text, error);
-        error = SettingsStatusText(status);
-        return status;
-    }
     std::string top;
     if (!Utf16ToUtf8(path, top)) {
         error = "the key name is not valid text";
         return SettingsStatus::InvalidArgument;
     }
-    if (!formats::FormatRegistryText(top, tree, text, error))
-        return SettingsStatus::InvalidArgument;
-    return SettingsStatus::Ok;
+    // Written as the store is read, each value straight from the store's own row: a large
+    // value then sits in memory once, and its text only a piece at a time.
+    formats::RegistryTextWriter writer(top, sink);
+    const SettingsStatus status = StreamSettingsTree(
+        SettingsCurrentUser, path,
+        [&writer](std::string_view keyPath) { writer.BeginKey(keyPath); },
+        [&writer](const SettingsValueView& value) {
+            writer.AddValue(value.Name, value.Type, value.Data);
+        });
+    if (status != SettingsStatus::Ok && status != SettingsStatus::NotFound) {
+        error = SettingsStatusText(status);
+        return status;
+    }
+    if (status == SettingsStatus::NotFound) {
+        // A key that does not exist gives the header alone.
+        formats::RegistryTextWriter header("", sink);
+        header.Finish();
+        return SettingsStatus::Ok;
+    }
+    if (writer.Finish()) return SettingsStatus::Ok;
+    if (writer.Error().empty()) {
+        error = "the text could not be written";
+        return SettingsStatus::Failed;
+    }
+    error = writer.Error();
+    return SettingsStatus::InvalidArgument;
+}
+
+SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, std::string& error) {
+    text.clear();
+    const SettingsStatus status = ExportRegistryText(
+        path,
+        [&text](std::string_view piece) {
+            text += piece;
+            return true;
+        },
+        error);
+    // A store that cannot be read gives the header alone, with the reason in error.
+    if (status != SettingsStatus::Ok && status != SettingsStatus::InvalidArgument &&
+        status != SettingsStatus::Failed) {
+        text.clear();
+        formats::FormatRegistryText("", {}, text, error);
+        error = SettingsStatusText(status);
+    }
+    return status;
 }
 
 SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,

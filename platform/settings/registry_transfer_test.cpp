@@ -130,6 +130,55 @@ TEST(RegistryTextTest, ExportThenImportGivesBackEveryByte) {
     }
 }
 
+// A value far larger than a piece is handed on in pieces that join to the same text as the
+// whole export, reads back byte for byte, and stops at once when the destination refuses.
+TEST(RegistryTextTest, ExportInPiecesGivesTheSameText) {
+    SettingsGuard store;
+    std::string big(300 * 1000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 % 251);
+    ASSERT_EQ(Put(u"S\\App\\#1", u"Big", 3, big), SettingsStatus::Ok);
+    ASSERT_EQ(Put(u"S\\App\\#2", u"Type", SettingsTypeText, Utf16(u"Birthday")),
+              SettingsStatus::Ok);
+    std::string whole;
+    std::string error;
+    ASSERT_EQ(ExportRegistryText(u"S\\App", whole, error), SettingsStatus::Ok) << error;
+    std::string joined;
+    int pieces = 0;
+    ASSERT_EQ(ExportRegistryText(
+                  u"S\\App",
+                  [&](std::string_view piece) {
+                      joined += piece;
+                      ++pieces;
+                      return true;
+                  },
+                  error),
+              SettingsStatus::Ok)
+        << error;
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(joined, whole);
+    std::vector<RegistryChange> changes;
+    ASSERT_TRUE(ParseRegistryText(whole, changes, error)) << error;
+    ASSERT_EQ(changes.size(), 5u);
+    EXPECT_EQ(changes[2].Name, u"Big");
+    EXPECT_TRUE(changes[2].Data == big);
+    for (size_t start = 0, end = 0; start < whole.size(); start = end + 1) {
+        end = whole.find('\n', start);
+        ASSERT_LE(end - start, 80u) << "line at " << start;
+    }
+
+    pieces = 0;
+    EXPECT_EQ(ExportRegistryText(
+                  u"S\\App",
+                  [&pieces](std::string_view) {
+                      ++pieces;
+                      return false;
+                  },
+                  error),
+              SettingsStatus::Failed);
+    EXPECT_EQ(pieces, 1);
+}
+
 TEST(RegistryTextTest, ImportIsAllOrNothing) {
     SettingsGuard store;
     ASSERT_EQ(Put(u"S\\App\\#1", u"Keep", 4, std::string("\x05\0\0\0", 4)), SettingsStatus::Ok);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@ namespace {
 constexpr int32_t ApplicationId = 0x46454E4E;
 constexpr int32_t SchemaVersion = 1;
 constexpr int64_t RootKeyId = 1;
+// Key ids start at 1: this one marks a key known not to exist.
+constexpr int64_t AbsentKey = 0;
 // Long enough to ride out another process's save or import, short enough that a stuck store
 // turns into a reported failure instead of a frozen window.
 constexpr int BusyTimeoutMs = 5000;
@@ -53,15 +56,53 @@ constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND 
 constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
 constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
 constexpr const char* ReadValueSql = "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2";
-constexpr const char* WriteValueSql =
-    "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
-    " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data";
+// The most values WriteSettingsValues writes in one statement; more go in several.
+constexpr size_t MostValuesAtOnce = 16;
+
+// The write of count values of one key (?1) with their names, types and data from ?2 on,
+// one text per count so that each is prepared once and kept.
+const char* WriteValuesSql(size_t count) {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> made(MostValuesAtOnce + 1);
+        for (size_t n = 1; n <= MostValuesAtOnce; ++n) {
+            std::string sql = "INSERT INTO vals(key, name, type, data) VALUES";
+            for (size_t i = 0; i < n; ++i) {
+                const std::string at = std::to_string(i * 4 + 2);
+                sql += (i == 0 ? "(?1, ?" : ", (?1, ?") + at + ", ?" + std::to_string(i * 4 + 3) +
+                       ", ?" + std::to_string(i * 4 + 4) + ")";
+            }
+            // A value written again as it is stays untouched: rewriting its row would cost as
+            // much as a new one, and a large import saves thousands of unchanged entries.
+            made[n] = sql +
+                      " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type,"
+                      " data = excluded.data WHERE type IS NOT excluded.type OR data IS NOT"
+                      " excluded.data";
+        }
+        return made;
+    }();
+    assert(count >= 1 && count <= MostValuesAtOnce && "a batch the texts were made for");
+    return texts[count].c_str();
+}
+
 constexpr const char* DeleteValueSql = "DELETE FROM vals WHERE key = ?1 AND name = ?2";
 constexpr const char* DeleteKeySql = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
 // Whole-table reads for copies of a subtree: sequential scans beat walking the index.
 constexpr const char* AllKeysSql = "SELECT id, parent, name FROM keys";
 constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key";
+// A key's direct subkeys in id order. The "+" keeps SQLite from the (parent, name) index, whose
+// order would need a sort; a scan of the table meets the ids in order by itself.
+constexpr const char* ChildrenByIdSql =
+    "SELECT id, name FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
+constexpr const char* ChildCountSql = "SELECT count(*) FROM keys WHERE parent = ?1 AND id > ?1";
+// 64 pages for a streaming pass, which reads every page once and so gains nothing from a large
+// cache while every page of memory it fills costs more than reading the page again would;
+// SQLite's default of 2000 KiB otherwise.
+constexpr const char* ScanCacheSql = "PRAGMA cache_size = 64";
+constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
+constexpr const char* KeyValuesSql = "SELECT name, type, data FROM vals WHERE key = ?1";
+constexpr const char* ValuesAfterSql =
+    "SELECT key, name, type, data FROM vals WHERE key > ?1 ORDER BY key";
 
 enum class FileState { Missing, Empty, Valid };
 
@@ -81,6 +122,13 @@ struct Session {
     int WriteDepth = 0;
     bool InTransaction = false;
     SettingsStatus TransactionFailure = SettingsStatus::Ok;
+    // Keys found, created or found missing (AbsentKey) inside the write transaction under way,
+    // by parent and name folded as the NOCASE collation folds it. While the transaction holds
+    // the write lock no other process can change the keys, so a path met again (the
+    // application key on every save of a large import, a new entry's key asked for before it
+    // is created) need not be looked up again. Emptied when the transaction ends and on every
+    // key deletion.
+    std::unordered_map<std::string, int64_t> KnownKeys;
 };
 
 std::mutex& Lock() {
@@ -190,12 +238,15 @@ sqlite3_stmt* Statement(Session& session, const char* sql) {
     return statement;
 }
 
-// Resets a statement after use so that it holds no read lock between calls.
+// Resets a statement after use so that it holds no read lock between calls, and lets go of
+// its bound values, which are bound without a copy (see BindText).
 class StatementScope {
 public:
     explicit StatementScope(sqlite3_stmt* statement) : Held(statement) {}
     ~StatementScope() {
-        if (Held) sqlite3_reset(Held);
+        if (!Held) return;
+        sqlite3_reset(Held);
+        sqlite3_clear_bindings(Held);
     }
     StatementScope(const StatementScope&) = delete;
     StatementScope& operator=(const StatementScope&) = delete;
@@ -204,9 +255,16 @@ private:
     sqlite3_stmt* Held;
 };
 
+// Bound without a copy: the text outlives the statement's use, which a StatementScope ends.
+// A copy per bound value costs an allocation each, for every value of every entry saved.
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+void BindBlob(sqlite3_stmt* statement, int index, const void* data, uint32_t byteCount) {
+    // A zero-length blob must still be stored as a blob, not as NULL.
+    sqlite3_bind_blob(statement, index, byteCount > 0 ? data : "", static_cast<int>(byteCount),
+                      SQLITE_STATIC);
 }
 
 bool QueryInt(sqlite3* db, const char* sql, int64_t& value, int& code) {
@@ -309,6 +367,7 @@ void CloseDb(Session& session) {
     session.WriteDepth = 0;
     session.InTransaction = false;
     session.TransactionFailure = SettingsStatus::Ok;
+    session.KnownKeys.clear();
 }
 
 bool CreateFolders(const std::filesystem::path& folder) {
@@ -380,7 +439,10 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     }
     if (forWrite) MatchCompanionModes(path, info);
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Every use of the connection holds Lock(), so SQLite's own locking of it would only cost
+    // time on every row.
+    const int code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_close_v2(db);
         LastProblem() = path + " cannot be opened: " + sqlite3_errstr(code);
@@ -478,6 +540,7 @@ SettingsStatus BeginTransaction(Session& session) {
         if (status != SettingsStatus::Ok) {
             sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
             session.InTransaction = false;
+            session.KnownKeys.clear();
             return status;
         }
     }
@@ -487,6 +550,7 @@ SettingsStatus BeginTransaction(Session& session) {
 SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
     session.InTransaction = false;
+    session.KnownKeys.clear();
     const SettingsStatus failure = session.TransactionFailure;
     session.TransactionFailure = SettingsStatus::Ok;
     if (failure != SettingsStatus::Ok) {
@@ -539,6 +603,14 @@ OpenKey* FindKey(SettingsKey key) {
     return found == keys.end() ? nullptr : &found->second;
 }
 
+// The look-up name of a key in Session::KnownKeys: the parent's id and the name folded to
+// lower case in ASCII only, as the NOCASE collation compares names.
+void KnownKeyName(int64_t parent, std::string_view name, std::string& known) {
+    known.assign(reinterpret_cast<const char*>(&parent), sizeof parent);
+    for (const char c : name)
+        known += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Follows path below keyId. With create, missing keys are inserted (inside a transaction).
 SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view path, bool create,
                            int64_t& result) {
@@ -562,20 +634,33 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
     }
     int64_t current = keyId;
     std::string name;
+    std::string known;
     for (const std::u16string_view part : parts) {
         if (!NameToUtf8(part, name)) return SettingsStatus::InvalidArgument;
-        sqlite3_stmt* find = Statement(session, FindChildSql);
-        if (!find) return SettingsStatus::Failed;
-        {
+        bool absent = false;
+        if (session.InTransaction) {
+            KnownKeyName(current, name, known);
+            const auto found = session.KnownKeys.find(known);
+            absent = found != session.KnownKeys.end() && found->second == AbsentKey;
+            if (found != session.KnownKeys.end() && !absent) {
+                current = found->second;
+                continue;
+            }
+        }
+        if (!absent) {
+            sqlite3_stmt* find = Statement(session, FindChildSql);
+            if (!find) return SettingsStatus::Failed;
             StatementScope scope(find);
             sqlite3_bind_int64(find, 1, current);
             BindText(find, 2, name);
             const int code = sqlite3_step(find);
             if (code == SQLITE_ROW) {
                 current = sqlite3_column_int64(find, 0);
+                if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
                 continue;
             }
             if (code != SQLITE_DONE) return StatusFromSqlite(code);
+            if (session.InTransaction) session.KnownKeys.insert_or_assign(known, AbsentKey);
         }
         if (!create) return SettingsStatus::NotFound;
         sqlite3_stmt* insert = Statement(session, InsertKeySql);
@@ -586,6 +671,7 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         const int code = sqlite3_step(insert);
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         current = sqlite3_last_insert_rowid(session.Db);
+        if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
     }
     result = current;
     return SettingsStatus::Ok;
@@ -756,16 +842,48 @@ SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uin
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
-    sqlite3_stmt* statement = Statement(session, WriteValueSql);
+    sqlite3_stmt* statement = Statement(session, WriteValuesSql(1));
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
     sqlite3_bind_int64(statement, 1, openKey->KeyId);
     BindText(statement, 2, utf8);
     sqlite3_bind_int64(statement, 3, type);
-    // A zero-length blob must still be stored as a blob, not as NULL.
-    sqlite3_bind_blob(statement, 4, byteCount > 0 ? data : "", static_cast<int>(byteCount),
-                      SQLITE_TRANSIENT);
+    BindBlob(statement, 4, data, byteCount);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
+}
+
+SettingsStatus WriteSettingsValues(SettingsKey key, std::span<const SettingsValueWrite> values) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* openKey = FindKey(key);
+    if (!openKey || !openKey->Writable) return Refuse(session, SettingsStatus::InvalidArgument);
+    std::vector<std::string> names(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if ((values[i].ByteCount > 0 && !values[i].Data) || !NameToUtf8(values[i].Name, names[i]))
+            return Refuse(session, SettingsStatus::InvalidArgument);
+    }
+    if (values.empty()) return SettingsStatus::Ok;
+    SessionScope scope(session, true);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    WriteScope write(session);
+    if (write.Begun() != SettingsStatus::Ok) return write.Begun();
+    for (size_t first = 0; first < values.size(); first += MostValuesAtOnce) {
+        const size_t count = std::min(MostValuesAtOnce, values.size() - first);
+        sqlite3_stmt* statement = Statement(session, WriteValuesSql(count));
+        if (!statement) return write.Finish(SettingsStatus::Failed);
+        StatementScope statementScope(statement);
+        sqlite3_bind_int64(statement, 1, openKey->KeyId);
+        for (size_t i = 0; i < count; ++i) {
+            const SettingsValueWrite& value = values[first + i];
+            const int at = static_cast<int>(i * 4 + 2);
+            BindText(statement, at, names[first + i]);
+            sqlite3_bind_int64(statement, at + 1, value.Type);
+            BindBlob(statement, at + 2, value.Data, value.ByteCount);
+        }
+        const SettingsStatus status = StatusFromSqlite(sqlite3_step(statement));
+        if (status != SettingsStatus::Ok) return write.Finish(status);
+    }
+    return write.Finish(SettingsStatus::Ok);
 }
 
 SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
@@ -815,6 +933,8 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     sqlite3_stmt* statement = Statement(session, DeleteKeySql);
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
+    // The key goes with every key below it.
+    session.KnownKeys.clear();
     sqlite3_bind_int64(statement, 1, keyId);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
@@ -855,6 +975,49 @@ Span Append(std::string& buffer, const void* data, int size) {
     return span;
 }
 
+// The value in the current row; the row's columns from first on are name, type and data. The
+// views point into SQLite's row buffers and last until the statement steps on.
+SettingsValueView RowValue(sqlite3_stmt* statement, int first) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, first));
+    const auto nameSize = static_cast<size_t>(sqlite3_column_bytes(statement, first));
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, first + 2));
+    const auto dataSize = static_cast<size_t>(sqlite3_column_bytes(statement, first + 2));
+    return {std::string_view(name ? name : "", nameSize),
+            static_cast<uint32_t>(sqlite3_column_int64(statement, first + 1)),
+            std::string_view(data ? data : "", dataSize)};
+}
+
+// One key's values copied out of the rows they came in, for a visitor that sees them together.
+class ValueBatch {
+public:
+    void Clear() {
+        Buffer.clear();
+        Spans.clear();
+        Types.clear();
+    }
+    void Add(const SettingsValueView& value) {
+        const Span name = Append(Buffer, value.Name.data(), static_cast<int>(value.Name.size()));
+        const Span data = Append(Buffer, value.Data.data(), static_cast<int>(value.Data.size()));
+        Spans.emplace_back(name, data);
+        Types.push_back(value.Type);
+    }
+    std::span<const SettingsValueView> Views() {
+        Viewed.clear();
+        const std::string_view all(Buffer);
+        for (size_t v = 0; v < Spans.size(); ++v) {
+            Viewed.push_back({all.substr(Spans[v].first.Offset, Spans[v].first.Length), Types[v],
+                              all.substr(Spans[v].second.Offset, Spans[v].second.Length)});
+        }
+        return Viewed;
+    }
+
+private:
+    std::string Buffer;
+    std::vector<std::pair<Span, Span>> Spans;
+    std::vector<uint32_t> Types;
+    std::vector<SettingsValueView> Viewed;
+};
+
 struct TreeKey {
     int64_t Id = 0;
     int64_t Parent = 0;
@@ -863,7 +1026,8 @@ struct TreeKey {
 
 // Keys are created after their parents and ids only grow, so a pass in id order meets every
 // key after its parent: membership of the subtree and the paths follow in that one pass.
-SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisitor& visit) {
+SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisitor& visitKey,
+                        const SettingsValueVisitor& visitValue) {
     std::string names;
     std::vector<TreeKey> keys;
     int64_t keyCount = 0;
@@ -921,44 +1085,33 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsTreeVisit
     if (!statement) return SettingsStatus::Failed;
     StatementScope scope(statement);
     code = sqlite3_step(statement);
-    std::string buffer;
-    std::vector<std::pair<Span, Span>> spans;
-    std::vector<uint32_t> types;
-    std::vector<SettingsValueView> views;
     for (uint32_t i = top; i < keys.size(); ++i) {
         if (!inTree[i]) continue;
         const int64_t id = keys[i].Id;
         while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) < id) {
             code = sqlite3_step(statement);
         }
-        buffer.clear();
-        spans.clear();
-        types.clear();
+        if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
+        visitKey(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length));
         while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
-            const Span name = Append(buffer, sqlite3_column_text(statement, 1),
-                                     sqlite3_column_bytes(statement, 1));
-            const Span data = Append(buffer, sqlite3_column_blob(statement, 3),
-                                     sqlite3_column_bytes(statement, 3));
-            spans.emplace_back(name, data);
-            types.push_back(static_cast<uint32_t>(sqlite3_column_int64(statement, 2)));
+            visitValue(RowValue(statement, 1));
             code = sqlite3_step(statement);
         }
         if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
-        views.clear();
-        const std::string_view all(buffer);
-        for (size_t v = 0; v < spans.size(); ++v) {
-            views.push_back({all.substr(spans[v].first.Offset, spans[v].first.Length), types[v],
-                             all.substr(spans[v].second.Offset, spans[v].second.Length)});
-        }
-        visit(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length), views);
     }
     return SettingsStatus::Ok;
 }
 
 }  // namespace
 
-SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
-                                 const SettingsTreeVisitor& visit) {
+namespace {
+
+// Finds the key at path and runs scan on it inside one read transaction, so that keys and
+// values come from the same moment. A file that is not a store yet has the key alone, without
+// values, which keyAlone is told. smallCache reads with a small page cache (see ScanCacheSql).
+SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
+                       const std::function<void()>& keyAlone, bool smallCache,
+                       const std::function<SettingsStatus(Session&, int64_t)>& scan) {
     std::lock_guard lock(Lock());
     Session& session = TheSession();
     const OpenKey* parentKey = FindKey(parent);
@@ -970,15 +1123,125 @@ SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
     const SettingsStatus found = ResolvePath(session, parentId, path, false, topId);
     if (found != SettingsStatus::Ok) return found;
     if (session.State != FileState::Valid) {
-        visit({}, {});
+        keyAlone();
         return SettingsStatus::Ok;
     }
-    // One read transaction, so that keys and values come from the same moment.
     const bool ownTransaction = !session.InTransaction;
+    // A write in progress keeps the cache it has.
+    smallCache = smallCache && ownTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
-    const SettingsStatus status = ScanTree(session, topId, visit);
+    if (smallCache) sqlite3_exec(session.Db, ScanCacheSql, nullptr, nullptr, nullptr);
+    const SettingsStatus status = scan(session, topId);
+    if (smallCache) sqlite3_exec(session.Db, NormalCacheSql, nullptr, nullptr, nullptr);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
     return status;
+}
+
+}  // namespace
+
+SettingsStatus StreamSettingsTree(SettingsKey parent, std::u16string_view path,
+                                  const SettingsKeyVisitor& visitKey,
+                                  const SettingsValueVisitor& visitValue) {
+    return WalkKey(
+        parent, path, [&visitKey] { visitKey({}); }, false,
+        [&visitKey, &visitValue](Session& session, int64_t topId) {
+            return ScanTree(session, topId, visitKey, visitValue);
+        });
+}
+
+SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
+                                 const SettingsTreeVisitor& visit) {
+    // Each key's values are gathered and the key visited when the next one begins.
+    // The path is copied: the last key is visited after the walk has ended.
+    ValueBatch batch;
+    std::string pendingPath;
+    bool pending = false;
+    auto visitPending = [&] {
+        if (pending) visit(pendingPath, batch.Views());
+        batch.Clear();
+    };
+    const SettingsStatus status = StreamSettingsTree(
+        parent, path,
+        [&](std::string_view keyPath) {
+            visitPending();
+            pendingPath = keyPath;
+            pending = true;
+        },
+        [&batch](const SettingsValueView& value) { batch.Add(value); });
+    if (status == SettingsStatus::Ok) visitPending();
+    return status;
+}
+
+namespace {
+
+// Two cursors in id order, the subkeys and the values, merged as they go: nothing is held
+// beyond one key's values, so the memory does not grow with the number of subkeys.
+SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit,
+                            const std::function<void(uint64_t)>& counted) {
+    ValueBatch batch;
+    int code = SQLITE_DONE;
+    {
+        sqlite3_stmt* own = Statement(session, KeyValuesSql);
+        if (!own) return SettingsStatus::Failed;
+        StatementScope scope(own);
+        sqlite3_bind_int64(own, 1, topId);
+        while ((code = sqlite3_step(own)) == SQLITE_ROW)
+            batch.Add(RowValue(own, 0));
+        if (code != SQLITE_DONE) return StatusFromSqlite(code);
+        visit({}, batch.Views());
+    }
+    if (counted) {
+        sqlite3_stmt* count = Statement(session, ChildCountSql);
+        if (!count) return SettingsStatus::Failed;
+        StatementScope scope(count);
+        sqlite3_bind_int64(count, 1, topId);
+        code = sqlite3_step(count);
+        if (code != SQLITE_ROW) return StatusFromSqlite(code);
+        counted(static_cast<uint64_t>(sqlite3_column_int64(count, 0)));
+    }
+    sqlite3_stmt* children = Statement(session, ChildrenByIdSql);
+    sqlite3_stmt* values = Statement(session, ValuesAfterSql);
+    if (!children || !values) return SettingsStatus::Failed;
+    StatementScope childrenScope(children);
+    StatementScope valuesScope(values);
+    sqlite3_bind_int64(children, 1, topId);
+    sqlite3_bind_int64(values, 1, topId);
+    // The key of the value row at hand, read once per row; past the last row, beyond every id.
+    int valueCode = SQLITE_ROW;
+    int64_t valueKey = 0;
+    auto nextValue = [&] {
+        valueCode = sqlite3_step(values);
+        valueKey = valueCode == SQLITE_ROW ? sqlite3_column_int64(values, 0) : INT64_MAX;
+    };
+    nextValue();
+    std::string name;
+    while ((code = sqlite3_step(children)) == SQLITE_ROW) {
+        const int64_t id = sqlite3_column_int64(children, 0);
+        name.assign(reinterpret_cast<const char*>(sqlite3_column_text(children, 1)),
+                    static_cast<size_t>(sqlite3_column_bytes(children, 1)));
+        while (valueKey < id)
+            nextValue();
+        batch.Clear();
+        while (valueKey == id) {
+            batch.Add(RowValue(values, 1));
+            nextValue();
+        }
+        if (valueCode != SQLITE_ROW && valueCode != SQLITE_DONE) return StatusFromSqlite(valueCode);
+        visit(name, batch.Views());
+    }
+    return code == SQLITE_DONE ? SettingsStatus::Ok : StatusFromSqlite(code);
+}
+
+}  // namespace
+
+SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
+                                    const SettingsTreeVisitor& visit,
+                                    const std::function<void(uint64_t)>& counted) {
+    return WalkKey(
+        parent, path, [&visit] { visit({}, {}); }, true,
+        [&visit, &counted](Session& session, int64_t topId) {
+            return ScanChildren(session, topId, visit, counted);
+        });
 }
 
 SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,

@@ -73,6 +73,18 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
 SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uint32_t type,
                                   const void* data, uint32_t byteCount);
 
+// Several values of one key, written as WriteSettingsValue writes each, in one statement: the
+// values of an entry saved by the thousand cost one round through the database instead of one
+// each. The names must differ (without regard to ASCII case). A name that cannot be stored
+// refuses the whole change before anything is written.
+struct SettingsValueWrite {
+    std::u16string_view Name;
+    uint32_t Type = 0;
+    const void* Data = nullptr;
+    uint32_t ByteCount = 0;
+};
+SettingsStatus WriteSettingsValues(SettingsKey key, std::span<const SettingsValueWrite> values);
+
 SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name);
 
 // Removes the key with its values and every key below it.
@@ -106,6 +118,23 @@ using SettingsTreeVisitor =
     std::function<void(std::string_view path, std::span<const SettingsValueView> values)>;
 SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
                                  const SettingsTreeVisitor& visit);
+
+// The same walk a value at a time, for values too large to copy: visitKey is called for each
+// key in the order above, then visitValue for each of its values, with views into the store's
+// own row that stay valid until the call returns. Neither may call the settings store.
+using SettingsKeyVisitor = std::function<void(std::string_view path)>;
+using SettingsValueVisitor = std::function<void(const SettingsValueView& value)>;
+SettingsStatus StreamSettingsTree(SettingsKey parent, std::u16string_view path,
+                                  const SettingsKeyVisitor& visitKey,
+                                  const SettingsValueVisitor& visitValue);
+
+// The same as VisitSettingsTree for the key itself and its direct subkeys only, with each
+// subkey's name as its path, in the same order. Its memory does not grow with the number of
+// subkeys: the store is read as it is visited. counted, when given, learns the number of
+// subkeys before the first of them is visited, so that the caller can make room for them.
+SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
+                                    const SettingsTreeVisitor& visit,
+                                    const std::function<void(uint64_t)>& counted = {});
 
 // The file in use: $FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3
 // (~/.config when XDG_CONFIG_HOME is unset). Looked up afresh for every operation.

@@ -177,6 +177,87 @@ TEST(SettingsStoreTest, ValuesKeepTypeBytesAndNameCase) {
     EXPECT_EQ(tree[0].Values[2].Name, "Odd");
 }
 
+// Many values in one write land as the same writes one by one would leave them, also beyond one
+// statement's worth; a bad name refuses the whole write.
+TEST(SettingsStoreTest, ValuesWrittenTogetherAsOneByOne) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"K", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"N5", 7), SettingsStatus::Ok);
+    std::vector<std::u16string> names;
+    std::vector<int32_t> numbers;
+    for (int32_t i = 0; i < 20; ++i) {
+        names.push_back(u"N" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+        numbers.push_back(i);
+    }
+    names[5] = u"n5";  // an existing value: replaced, keeping its stored case
+    std::vector<SettingsValueWrite> writes;
+    for (size_t i = 0; i < names.size(); ++i)
+        writes.push_back({names[i], SettingsTypeNumber, &numbers[i], sizeof numbers[i]});
+    writes.push_back({u"Empty", 3, nullptr, 0});
+    EXPECT_EQ(WriteSettingsValues(key, writes), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    // Refused before anything is written, and so, as any refused write, the whole change.
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"K", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    const SettingsValueWrite bad[] = {{u"Fine", 3, "x", 1},
+                                      {std::u16string_view(u"a\0b", 3), 3, "y", 1}};
+    EXPECT_EQ(WriteSettingsValues(key, bad), SettingsStatus::InvalidArgument);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::InvalidArgument);
+
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"K", tree), SettingsStatus::Ok);
+    ASSERT_EQ(tree.size(), 1u);
+    ASSERT_EQ(tree[0].Values.size(), 21u) << "nothing of the refused write";
+    for (const SettingsValueCopy& value : tree[0].Values) {
+        if (value.Name == "Empty") {
+            EXPECT_EQ(value.Type, 3u);
+            EXPECT_EQ(value.Data, "");
+            continue;
+        }
+        int32_t number = -1;
+        ASSERT_EQ(value.Data.size(), sizeof number) << value.Name;
+        std::memcpy(&number, value.Data.data(), sizeof number);
+        if (value.Name == "N5") {
+            EXPECT_EQ(number, 5);
+            continue;
+        }
+        EXPECT_EQ(number, value.Name[1] - 'A') << value.Name;
+    }
+}
+
+// Inside one transaction keys are found, created, deleted and created again as outside it.
+TEST(SettingsStoreTest, KeysFollowEveryChangeInsideATransaction) {
+    SettingsGuard store;
+    SettingsKey outer = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, outer),
+              SettingsStatus::Ok);
+    SettingsKey key = 0;
+    EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App\\E\\F", key), SettingsStatus::NotFound);
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"app\\e\\f", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"V", 1), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App\\E\\F", key), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsKey(SettingsCurrentUser, u"App\\E"), SettingsStatus::Ok);
+    EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App\\E\\F", key), SettingsStatus::NotFound);
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\E\\F", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    uint32_t size = 0;
+    EXPECT_EQ(ReadSettingsValue(key, u"V", nullptr, size), SettingsStatus::NotFound)
+        << "a key made again starts empty";
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(outer), SettingsStatus::Ok);
+
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Ok);
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_EQ(tree[2].Path, "E\\F");
+    EXPECT_TRUE(tree[2].Values.empty());
+}
+
 TEST(SettingsStoreTest, DeletingAKeyRemovesEverythingBelowIt) {
     SettingsGuard store;
     SettingsKey key = 0;
@@ -195,6 +276,59 @@ TEST(SettingsStoreTest, DeletingAKeyRemovesEverythingBelowIt) {
     ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"A", tree), SettingsStatus::Ok);
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[1].Path, "D");
+}
+
+// The streaming walk of a key and its direct subkeys sees what the whole-tree walk sees for
+// them, in the same order, and counts the subkeys before it visits them.
+TEST(SettingsStoreTest, SubkeyWalkMatchesTheTreeWalk) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    for (const char16_t* path :
+         {u"A", u"A\\#2", u"A\\#1\\Deeper", u"A\\#10", u"Other\\#3", u"A\\Empty", u"A\\#Gone"}) {
+        ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, path, SettingsAccessAll, key),
+                  SettingsStatus::Ok);
+        EXPECT_EQ(WriteNumber(key, u"Z", 1), SettingsStatus::Ok);
+        EXPECT_EQ(WriteNumber(key, u"a", 2), SettingsStatus::Ok);
+        EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    }
+    ASSERT_EQ(DeleteSettingsKey(SettingsCurrentUser, u"A\\#Gone"), SettingsStatus::Ok);
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"A\\Empty", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValue(key, u"Z"), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValue(key, u"a"), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+
+    auto record = [](std::vector<SettingsKeyCopy>& into) {
+        return [&into](std::string_view path, std::span<const SettingsValueView> values) {
+            SettingsKeyCopy copy{std::string(path), {}};
+            for (const SettingsValueView& value : values)
+                copy.Values.push_back(
+                    {std::string(value.Name), value.Type, std::string(value.Data)});
+            into.push_back(copy);
+        };
+    };
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(VisitSettingsTree(SettingsCurrentUser, u"a", record(tree)), SettingsStatus::Ok);
+    std::erase_if(tree, [](const SettingsKeyCopy& copy) {
+        return copy.Path.find('\\') != std::string::npos;
+    });
+    std::vector<SettingsKeyCopy> subkeys;
+    uint64_t counted = 0;
+    ASSERT_EQ(VisitSettingsSubkeys(SettingsCurrentUser, u"a", record(subkeys),
+                                   [&counted](uint64_t count) { counted = count; }),
+              SettingsStatus::Ok);
+    ASSERT_EQ(subkeys.size(), tree.size());
+    EXPECT_EQ(counted, tree.size() - 1);
+    for (size_t i = 0; i < tree.size(); ++i) {
+        EXPECT_EQ(subkeys[i].Path, tree[i].Path);
+        ASSERT_EQ(subkeys[i].Values.size(), tree[i].Values.size()) << tree[i].Path;
+        for (size_t v = 0; v < tree[i].Values.size(); ++v) {
+            EXPECT_EQ(subkeys[i].Values[v].Name, tree[i].Values[v].Name);
+            EXPECT_EQ(subkeys[i].Values[v].Data, tree[i].Values[v].Data);
+        }
+    }
+    EXPECT_EQ(VisitSettingsSubkeys(SettingsCurrentUser, u"Missing", record(subkeys)),
+              SettingsStatus::NotFound);
 }
 
 TEST(SettingsStoreTest, AFailedWriteUndoesTheWholeTransaction) {
