@@ -54,19 +54,19 @@ def response_xml(number):
 
 
 class Fault:
-    def __init__(self, spec):
-        self.kind = spec.get("kind", "status")
+    def __init__(self, wanted):
+        self.kind = wanted.get("kind", "status")
         if self.kind not in FAULT_KINDS:
             raise ValueError(f"unknown fault kind {self.kind!r}")
-        self.methods = {m.upper() for m in spec.get("methods", [])}
-        self.path = spec.get("path", "")
-        self.after = int(spec.get("after", 0))
-        self.times = spec.get("times")
-        self.status = int(spec.get("status", 500))
-        self.delay = float(spec.get("delay", 0))
+        self.methods = {m.upper() for m in wanted.get("methods", [])}
+        self.path = wanted.get("path", "")
+        self.after = int(wanted.get("after", 0))
+        self.times = wanted.get("times")
+        self.status = int(wanted.get("status", 500))
+        self.delay = float(wanted.get("delay", 0))
         # "drop" and "silent": pass the request on first, so that the server did the work but
         # the client never hears of it.
-        self.forward = bool(spec.get("forward", False))
+        self.forward = bool(wanted.get("forward", False))
         self.seen = 0
         self.struck = 0
 
