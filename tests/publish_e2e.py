@@ -411,14 +411,14 @@ class PublishFaults(unittest.TestCase):
     def tearDownClass(cls):
         cls.scratch.close()
 
-    def control(self, method, path, spec=None):
-        body = json.dumps(spec).encode() if spec is not None else None
+    def control(self, method, path, wanted=None):
+        body = json.dumps(wanted).encode() if wanted is not None else None
         request = urllib.request.Request(self.stub + path.lstrip("/"), data=body, method=method)
         with urllib.request.urlopen(request, timeout=30) as answer:
             return answer.read()
 
-    def fault(self, **spec):
-        self.control("POST", "/_stub/fault", spec)
+    def fault(self, **wanted):
+        self.control("POST", "/_stub/fault", wanted)
         self.addCleanup(self.control, "DELETE", "/_stub/fault")
 
     def stub_log(self):
@@ -469,10 +469,10 @@ class PublishFaults(unittest.TestCase):
              f"/alice/ on the server {self.server} is not a calendar. Calendars there: "),
         ]
         before = self.snapshot(store, direct)
-        for name, spec, timeout, address, message in cases:
+        for name, fault, timeout, address, message in cases:
             with self.subTest(name):
-                if spec:
-                    self.control("POST", "/_stub/fault", spec)
+                if fault:
+                    self.control("POST", "/_stub/fault", fault)
                 result = store.run("publish", address, timeout=timeout)
                 self.control("DELETE", "/_stub/fault")
                 self.assertEqual(result.returncode, 1, result.stderr)
