@@ -56,11 +56,11 @@ TEST_F(DavClientTest, FaultsBecomeTheirKindWithTheServerNamed) {
         {"half an answer", R"({"kind":"drop"})", DavFailure::ConnectionLost, 0},
         {"no answer", R"({"kind":"silent"})", DavFailure::Timeout, 0},
     };
-    DavOptions options;
-    options.User = "alice";
-    options.Password = "pw";
-    options.MaxResponseBytes = 1024 * 1024;
-    options.TimeoutMs = 1500;
+    const DavOptions options{.User = "alice",
+                             .Password = "pw",
+                             .CaFile = {},
+                             .TimeoutMs = 1500,
+                             .MaxResponseBytes = 1024 * 1024};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fault(c.Fault);
@@ -92,9 +92,7 @@ TEST_F(DavClientTest, AChangeIsNotFollowedToAnotherServer) {
 
 // A password goes over plain http only to this computer; elsewhere nothing is sent at all.
 TEST_F(DavClientTest, PasswordIsNotSentOverPlainHttpToAnotherComputer) {
-    DavOptions options;
-    options.User = "alice";
-    options.Password = "pw";
+    const DavOptions options{.User = "alice", .Password = "pw", .CaFile = {}};
     DavClient client("http://192.0.2.1/", options);
     DavResponse response;
     const DavError error = client.Send({"PROPFIND", "/", {{"Depth", "0"}}, ""}, response);
