@@ -12,18 +12,19 @@ char16_t Lower(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
 }
 
-// Sixteen bytes, so that sorting a long list touches little memory.
+// Twenty-four bytes, so that sorting a long list touches little memory.
 struct SortKey {
-    // The first four units of the lower-cased name, the first in the highest bits and zeros
-    // after a shorter name, so that most comparisons never reach the names themselves.
-    uint64_t Prefix;
+    // The first eight units of the lower-cased name, the first in the highest bits and zeros
+    // after a shorter name, so that most comparisons never reach the names themselves: those
+    // are far apart in memory, and names often share their first word.
+    uint64_t Prefix[2];
     int32_t DaysToGo;
     uint32_t Index;
 };
 
-uint64_t PrefixOf(std::u16string_view name) {
+uint64_t PrefixOf(std::u16string_view name, size_t first) {
     uint64_t prefix = 0;
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = first; i < first + 4; ++i)
         prefix = (prefix << 16) | (i < name.size() ? Lower(name[i]) : 0u);
     return prefix;
 }
@@ -86,11 +87,13 @@ std::vector<uint32_t> EntrySortKeys::Sorted(EntryOrder order,
         const uint32_t index = sequence.empty() ? i : sequence[i];
         const Item& item = Items[index];
         const int32_t days = order == EntryOrder::ByPriority ? item.DaysToGo : 0;
-        keys.push_back({PrefixOf(SortName(index)), days, index});
+        const std::u16string_view name = SortName(index);
+        keys.push_back({{PrefixOf(name, 0), PrefixOf(name, 4)}, days, index});
     }
     std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
         if (a.DaysToGo != b.DaysToGo) return a.DaysToGo < b.DaysToGo;
-        if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+        if (a.Prefix[0] != b.Prefix[0]) return a.Prefix[0] < b.Prefix[0];
+        if (a.Prefix[1] != b.Prefix[1]) return a.Prefix[1] < b.Prefix[1];
         return LowerLess(SortName(a.Index), SortName(b.Index));
     });
     std::vector<uint32_t> positions;
