@@ -8,19 +8,31 @@ namespace fen::platform {
 
 namespace {
 
-constexpr size_t HeaderSize = 12;
+// Lengths and types as unsigned LEB128: seven bits a byte, least significant first, the high
+// bit set on every byte but the last. A 32-bit number takes at most five bytes.
+constexpr size_t MostNumberBytes = 5;
 
-uint32_t ReadUint32(const char* at) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(at);
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+bool ReadNumber(std::string_view packed, size_t& at, uint32_t& number) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < MostNumberBytes; ++i) {
+        if (at >= packed.size()) return false;
+        const auto byte = static_cast<unsigned char>(packed[at++]);
+        value |= static_cast<uint64_t>(byte & 0x7F) << (7 * i);
+        if ((byte & 0x80) == 0) {
+            if (value > UINT32_MAX) return false;
+            number = static_cast<uint32_t>(value);
+            return true;
+        }
+    }
+    return false;
 }
 
-void AppendUint32(std::string& out, uint32_t value) {
-    const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                           static_cast<char>((value >> 16) & 0xFF),
-                           static_cast<char>((value >> 24) & 0xFF)};
-    out.append(bytes, sizeof bytes);
+void AppendNumber(std::string& out, uint32_t number) {
+    while (number >= 0x80) {
+        out += static_cast<char>((number & 0x7F) | 0x80);
+        number >>= 7;
+    }
+    out += static_cast<char>(number);
 }
 
 unsigned char Folded(char c) {
@@ -38,14 +50,14 @@ bool Pack(std::span<const SettingsValueView> values, std::string& out) {
     size_t size = 0;
     for (const SettingsValueView& value : values) {
         if (value.Name.size() > UINT32_MAX || value.Data.size() > UINT32_MAX) return false;
-        size += HeaderSize + value.Name.size() + value.Data.size();
+        size += 3 * MostNumberBytes + value.Name.size() + value.Data.size();
     }
     out.clear();
     out.reserve(size);
     for (const SettingsValueView& value : values) {
-        AppendUint32(out, static_cast<uint32_t>(value.Name.size()));
-        AppendUint32(out, value.Type);
-        AppendUint32(out, static_cast<uint32_t>(value.Data.size()));
+        AppendNumber(out, static_cast<uint32_t>(value.Name.size()));
+        AppendNumber(out, value.Type);
+        AppendNumber(out, static_cast<uint32_t>(value.Data.size()));
         out += value.Name;
         out += value.Data;
     }
@@ -66,11 +78,13 @@ int PackedValues::CompareNames(std::string_view a, std::string_view b) {
 }
 
 bool PackedValues::Next(std::string_view packed, size_t& at, SettingsValueView& value) {
-    if (packed.size() - at < HeaderSize) return false;
-    const uint32_t nameSize = ReadUint32(packed.data() + at);
-    const uint32_t type = ReadUint32(packed.data() + at + 4);
-    const uint32_t dataSize = ReadUint32(packed.data() + at + 8);
-    at += HeaderSize;
+    uint32_t nameSize = 0;
+    uint32_t type = 0;
+    uint32_t dataSize = 0;
+    if (!ReadNumber(packed, at, nameSize) || !ReadNumber(packed, at, type) ||
+        !ReadNumber(packed, at, dataSize)) {
+        return false;
+    }
     const size_t left = packed.size() - at;
     if (nameSize > left || dataSize > left - nameSize) return false;
     value.Name = packed.substr(at, nameSize);

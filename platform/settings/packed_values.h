@@ -12,8 +12,8 @@ namespace fen::platform {
 // The values of one key, kept together in one blob of the key's row so that a pass over many
 // keys reads one row per key instead of one per value. Values follow each other ordered by
 // name as SQLite's NOCASE collation orders names (ASCII letters folded, then bytes), each as
-// its name's length, its type and its data's length (32 bits each, least significant byte
-// first), then the name and the data. At most one value per name, without regard to case.
+// its name's length, its type and its data's length (unsigned LEB128, at most 32 bits each),
+// then the name and the data. At most one value per name, without regard to case.
 class PackedValues {
 public:
     // Whether packed is well formed: every length inside the blob, names in order and unique.

@@ -95,12 +95,11 @@ TEST(PackedValuesTest, MalformedValuesAreRefusedNotRead) {
         std::string packed;
     };
     const Case cases[] = {
-        {"a header cut short", good.substr(0, 8)},
+        {"a header cut short", good.substr(0, 2)},
         {"data running past the end", good.substr(0, good.size() - 1)},
-        {"a name longer than the rest", std::string("\xff\xff\xff\x7f\1\0\0\0\0\0\0\0A", 13)},
-        {"a data length near the limit", std::string("\1\0\0\0\1\0\0\0\xff\xff\xff\xff"
-                                                     "A",
-                                                     13)},
+        {"a name longer than the rest", std::string("\x7f\x01\x00\x41", 4)},
+        {"a length of more than 32 bits", std::string("\x01\x01\xff\xff\xff\xff\x1f\x41", 8)},
+        {"a length that never ends", std::string("\x80\x80\x80\x80\x80\x80\x01", 7)},
         {"names out of order", Packed({{"B", 1, ""}}) + Packed({{"A", 1, ""}})},
         {"a name twice", Packed({{"A", 1, ""}}) + Packed({{"a", 1, ""}})},
     };

@@ -107,6 +107,9 @@ struct Session {
     // is created) need not be looked up again. Emptied when the transaction ends and on every
     // key deletion.
     std::unordered_map<std::string, int64_t> KnownKeys;
+    // The key created last inside the write transaction under way, while it has no values yet:
+    // the first write to it (a new entry's) need not read them.
+    int64_t NewKeyWithoutValues = AbsentKey;
     // The packed values a write makes, kept between writes so that a large import does not
     // allocate them anew for every entry.
     std::string Packed;
@@ -477,6 +480,7 @@ void CloseDb(Session& session) {
     session.InTransaction = false;
     session.TransactionFailure = SettingsStatus::Ok;
     session.KnownKeys.clear();
+    session.NewKeyWithoutValues = AbsentKey;
 }
 
 bool CreateFolders(const std::filesystem::path& folder) {
@@ -669,6 +673,7 @@ SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
     session.InTransaction = false;
     session.KnownKeys.clear();
+    session.NewKeyWithoutValues = AbsentKey;
     const SettingsStatus failure = session.TransactionFailure;
     session.TransactionFailure = SettingsStatus::Ok;
     if (failure != SettingsStatus::Ok) {
@@ -789,6 +794,7 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         const int code = sqlite3_step(insert);
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         current = sqlite3_last_insert_rowid(session.Db);
+        session.NewKeyWithoutValues = current;
         if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
     }
     result = current;
@@ -831,9 +837,11 @@ SettingsStatus LoadSubkeys(Session& session, OpenKey& key) {
 // process) is NotFound; values that do not unpack are left as they are and the write fails.
 template <typename Change>
 SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& change) {
-    sqlite3_stmt* read = Statement(session, ReadPackedSql);
-    if (!read) return SettingsStatus::Failed;
-    {
+    if (keyId == session.NewKeyWithoutValues) {
+        if (!change(std::string_view(), session.Packed)) return SettingsStatus::Failed;
+    } else {
+        sqlite3_stmt* read = Statement(session, ReadPackedSql);
+        if (!read) return SettingsStatus::Failed;
         StatementScope scope(read);
         sqlite3_bind_int64(read, 1, keyId);
         const int code = sqlite3_step(read);
@@ -845,14 +853,17 @@ SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& chang
         // saves thousands of unchanged entries.
         if (session.Packed == stored) return SettingsStatus::Ok;
     }
+    // SQLite refuses a blob over its length limit, far below this, as too big.
+    if (session.Packed.size() > INT32_MAX) return SettingsStatus::Failed;
     sqlite3_stmt* update = Statement(session, WritePackedSql);
     if (!update) return SettingsStatus::Failed;
     StatementScope scope(update);
-    // SQLite refuses a blob over its length limit, far below this, as too big.
-    if (session.Packed.size() > INT32_MAX) return SettingsStatus::Failed;
     sqlite3_bind_int64(update, 1, keyId);
     BindBlob(update, 2, session.Packed.data(), static_cast<uint32_t>(session.Packed.size()));
-    return StatusFromSqlite(sqlite3_step(update));
+    const SettingsStatus status = StatusFromSqlite(sqlite3_step(update));
+    if (status == SettingsStatus::Ok && keyId == session.NewKeyWithoutValues)
+        session.NewKeyWithoutValues = AbsentKey;
+    return status;
 }
 
 SettingsStatus UpdateValues(Session& session, int64_t keyId,
@@ -1078,6 +1089,7 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     StatementScope statementScope(statement);
     // The key goes with every key below it.
     session.KnownKeys.clear();
+    session.NewKeyWithoutValues = AbsentKey;
     sqlite3_bind_int64(statement, 1, keyId);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
