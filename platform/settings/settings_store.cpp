@@ -107,6 +107,11 @@ struct Session {
     // is created) need not be looked up again. Emptied when the transaction ends and on every
     // key deletion.
     std::unordered_map<std::string, int64_t> KnownKeys;
+    // The last path of several names found inside the write transaction, for the same reason:
+    // every save of an import opens the application key by its whole path.
+    int64_t LastPathParent = AbsentKey;
+    std::u16string LastPath;
+    int64_t LastPathKey = AbsentKey;
     // The key created last inside the write transaction under way, while it has no values yet:
     // the first write to it (a new entry's) need not read them.
     int64_t NewKeyWithoutValues = AbsentKey;
@@ -480,6 +485,7 @@ void CloseDb(Session& session) {
     session.InTransaction = false;
     session.TransactionFailure = SettingsStatus::Ok;
     session.KnownKeys.clear();
+    session.LastPathKey = AbsentKey;
     session.NewKeyWithoutValues = AbsentKey;
 }
 
@@ -663,6 +669,7 @@ SettingsStatus BeginTransaction(Session& session) {
             sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
             session.InTransaction = false;
             session.KnownKeys.clear();
+            session.LastPathKey = AbsentKey;
             return status;
         }
     }
@@ -673,6 +680,7 @@ SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
     session.InTransaction = false;
     session.KnownKeys.clear();
+    session.LastPathKey = AbsentKey;
     session.NewKeyWithoutValues = AbsentKey;
     const SettingsStatus failure = session.TransactionFailure;
     session.TransactionFailure = SettingsStatus::Ok;
@@ -737,6 +745,11 @@ void KnownKeyName(int64_t parent, std::string_view name, std::string& known) {
 // Follows path below keyId. With create, missing keys are inserted (inside a transaction).
 SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view path, bool create,
                            int64_t& result) {
+    if (session.InTransaction && session.LastPathKey != AbsentKey &&
+        session.LastPathParent == keyId && session.LastPath == path) {
+        result = session.LastPathKey;
+        return SettingsStatus::Ok;
+    }
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, parts)) return SettingsStatus::InvalidArgument;
     if (session.State != FileState::Valid) {
@@ -798,6 +811,11 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
     }
     result = current;
+    if (session.InTransaction && parts.size() > 1) {
+        session.LastPathParent = keyId;
+        session.LastPath = path;
+        session.LastPathKey = current;
+    }
     return SettingsStatus::Ok;
 }
 
@@ -1089,6 +1107,7 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     StatementScope statementScope(statement);
     // The key goes with every key below it.
     session.KnownKeys.clear();
+    session.LastPathKey = AbsentKey;
     session.NewKeyWithoutValues = AbsentKey;
     sqlite3_bind_int64(statement, 1, keyId);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
