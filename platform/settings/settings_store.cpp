@@ -55,6 +55,12 @@ constexpr const char* CreateSchemaSql =
 
 constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
 constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
+// The same for a key that is most likely new: one that is there already is left as it is.
+constexpr const char* InsertNewKeySql =
+    "INSERT INTO keys(parent, name) VALUES(?1, ?2) ON CONFLICT(parent, name) DO NOTHING";
+// Session::KnownKeys is emptied when it grows past this: it serves keys met again soon after,
+// and a large import would otherwise keep every key it created in it.
+constexpr size_t MostKnownKeys = 4096;
 constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
 constexpr const char* ReadPackedSql = "SELECT packed FROM keys WHERE id = ?1";
 constexpr const char* WritePackedSql = "UPDATE keys SET packed = ?2 WHERE id = ?1";
@@ -771,8 +777,31 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
     int64_t current = keyId;
     std::string name;
     std::string known;
-    for (const std::u16string_view part : parts) {
-        if (!NameToUtf8(part, name)) return SettingsStatus::InvalidArgument;
+    auto remember = [&session, &known](int64_t id) {
+        if (!session.InTransaction) return;
+        if (session.KnownKeys.size() >= MostKnownKeys) session.KnownKeys.clear();
+        session.KnownKeys.insert_or_assign(known, id);
+    };
+    // Inserts name below current with sql; inserted tells whether a row was added, which
+    // then becomes current.
+    auto insertKey = [&](const char* sql, bool& inserted) {
+        inserted = false;
+        sqlite3_stmt* insert = Statement(session, sql);
+        if (!insert) return SettingsStatus::Failed;
+        StatementScope scope(insert);
+        sqlite3_bind_int64(insert, 1, current);
+        BindText(insert, 2, name);
+        const int code = sqlite3_step(insert);
+        if (code != SQLITE_DONE) return StatusFromSqlite(code);
+        if (sqlite3_changes(session.Db) == 0) return SettingsStatus::Ok;
+        inserted = true;
+        current = sqlite3_last_insert_rowid(session.Db);
+        session.NewKeyWithoutValues = current;
+        remember(current);
+        return SettingsStatus::Ok;
+    };
+    for (size_t at = 0; at < parts.size(); ++at) {
+        if (!NameToUtf8(parts[at], name)) return SettingsStatus::InvalidArgument;
         bool absent = false;
         if (session.InTransaction) {
             KnownKeyName(current, name, known);
@@ -783,6 +812,14 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
                 continue;
             }
         }
+        bool inserted = false;
+        // The last key of a path to create is most often new (an entry saved the first time):
+        // it is inserted at once and looked up only when it turns out to be there.
+        if (create && !absent && at + 1 == parts.size()) {
+            const SettingsStatus status = insertKey(InsertNewKeySql, inserted);
+            if (status != SettingsStatus::Ok) return status;
+            if (inserted) continue;
+        }
         if (!absent) {
             sqlite3_stmt* find = Statement(session, FindChildSql);
             if (!find) return SettingsStatus::Failed;
@@ -792,23 +829,15 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
             const int code = sqlite3_step(find);
             if (code == SQLITE_ROW) {
                 current = sqlite3_column_int64(find, 0);
-                if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
+                remember(current);
                 continue;
             }
             if (code != SQLITE_DONE) return StatusFromSqlite(code);
-            if (session.InTransaction) session.KnownKeys.insert_or_assign(known, AbsentKey);
+            remember(AbsentKey);
         }
         if (!create) return SettingsStatus::NotFound;
-        sqlite3_stmt* insert = Statement(session, InsertKeySql);
-        if (!insert) return SettingsStatus::Failed;
-        StatementScope scope(insert);
-        sqlite3_bind_int64(insert, 1, current);
-        BindText(insert, 2, name);
-        const int code = sqlite3_step(insert);
-        if (code != SQLITE_DONE) return StatusFromSqlite(code);
-        current = sqlite3_last_insert_rowid(session.Db);
-        session.NewKeyWithoutValues = current;
-        if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
+        const SettingsStatus status = insertKey(InsertKeySql, inserted);
+        if (status != SettingsStatus::Ok) return status;
     }
     result = current;
     if (session.InTransaction && parts.size() > 1) {
