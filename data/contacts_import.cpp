@@ -51,29 +51,45 @@ std::optional<int64_t> KeyNumber(const WideString& key) {
 // The keys AllocateEntryKey would give, without enumerating every stored subkey per contact.
 // The store's answer is taken once and kept while it stays free; each saved entry makes its
 // successor the next key. A key that turns out to be stored already (another process at work)
-// or a number at the top of the range goes back to the store's own allocation.
+// or a number at the top of the range goes back to the store's own allocation. While the
+// import holds the store's transaction no other program can store a key, so once a key lies
+// above every stored one, its successors are free without asking the store each time.
 class KeySequence {
 public:
     explicit KeySequence(const EntryStore& store) : Store(store) {}
 
-    WideString Next() {
+    WideString Next(bool storeHeld) {
+        if (!storeHeld) AboveStored = false;
         if (Following > 0) {
             WideString key = WideString(u"#") + WideString::FromNumber(Following);
-            if (!IsStoredKey(key)) return key;
+            if (AboveStored || !IsStoredKey(key)) return key;
         }
+        if (storeHeld) {
+            if (std::optional<WideString> key = Store.AllocateKeyAboveStored()) {
+                Following = KeyNumber(*key).value_or(0);
+                AboveStored = true;
+                return std::move(*key);
+            }
+        }
+        AboveStored = false;
         WideString key = Store.AllocateEntryKey();
         Following = KeyNumber(key).value_or(0);
         return key;
     }
 
+    // Whether the key Next gave last is known to be free in the store.
+    bool KnownFree() const { return AboveStored; }
+
     void Saved(const WideString& key) {
         const int64_t number = KeyNumber(key).value_or(0);
         Following = number > 0 && number < std::numeric_limits<int32_t>::max() ? number + 1 : 0;
+        if (Following == 0) AboveStored = false;
     }
 
 private:
     const EntryStore& Store;
     int64_t Following = 0;  // 0: ask the store
+    bool AboveStored = false;
 };
 
 // Birthdays by display name. CheckEntry compares a new birthday with every other entry; with
@@ -175,12 +191,12 @@ public:
         const ValidationResult result = Index.Check(candidate);
         if (result == ValidationResult::Duplicate) RefreshDuplicates(candidate);
         if (result != ValidationResult::Ok) return;
-        ReminderEntry* entry = Store.CreateBirthday(Keys.Next());
+        ReminderEntry* entry = Store.CreateBirthday(Keys.Next(Batch.has_value()));
         candidate.EntryKey = entry->EntryKey;
         *entry = std::move(candidate);
         // An entry the settings store did not take is not kept: its key would be handed out
         // again, and two entries would then share one subkey.
-        if (!Save(entry)) {
+        if (!Save(entry, Keys.KnownFree())) {
             Store.RemoveEntry(entry);
             ++Unsaved;
             return;
@@ -219,9 +235,9 @@ private:
         if (Refusal == platform::SettingsStatus::Ok) Refusal = why;
     }
 
-    bool Save(const ReminderEntry* entry) {
+    bool Save(const ReminderEntry* entry, bool keyKnownFree = false) {
         if (Stopped) return false;
-        if (Store.SaveEntry(entry)) return true;
+        if (keyKnownFree ? Store.SaveEntryAtFreeKey(entry) : Store.SaveEntry(entry)) return true;
         // A save gives no reason; inside the batch the commit will give one.
         Stop(platform::SettingsStatus::Failed);
         return false;

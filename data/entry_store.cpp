@@ -349,6 +349,15 @@ bool EndApplicationWrite(platform::SettingsTransaction& write, bool changed) {
 
 }  // namespace
 
+std::optional<WideString> EntryStore::AllocateKeyAboveStored() const {
+    int64_t next = 1;
+    const bool complete = ForEachStoredKey([&next](std::u16string_view name) {
+        next = std::max(next, KeyNumber(name) + 1);
+    });
+    if (!complete || next > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return KeyName(next);
+}
+
 WideString EntryStore::AllocateEntryKey() const {
     constexpr int64_t Largest = std::numeric_limits<int32_t>::max();
     int64_t next = 1;
@@ -485,6 +494,14 @@ void EntryStore::LoadEntry(ReminderEntry* entry) {
 }
 
 bool EntryStore::SaveEntry(const ReminderEntry* entry) {
+    return Save(entry, true);
+}
+
+bool EntryStore::SaveEntryAtFreeKey(const ReminderEntry* entry) {
+    return Save(entry, false);
+}
+
+bool EntryStore::Save(const ReminderEntry* entry, bool keyMayBeTaken) {
     if (!entry) return false;
     // The entry's values and "Modified" are one transaction: all of it is stored, or nothing.
     platform::SettingsTransaction write(platform::SettingsCurrentUser, ApplicationKey);
@@ -494,7 +511,7 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
     // it was allocated; writing there would mix two entries' values. Inside the transaction
     // the stored keys cannot change, so a key allocated now is free.
     const bool firstSave = Unsaved.count(entry) != 0;
-    if (firstSave) {
+    if (firstSave && keyMayBeTaken) {
         SettingsKey taken = 0;
         if (platform::OpenSettingsKey(application, entry->EntryKey.View(), taken) ==
             SettingsStatus::Ok) {

@@ -40,6 +40,9 @@ public:
     ValidationResult CheckEntry(const ReminderEntry* entry) const;
     // "#" and one more than the highest number among the stored subkeys.
     WideString AllocateEntryKey() const;
+    // The same key when it lies above every stored key: nothing when the stored keys could not
+    // all be read or their numbers reach the top of the range.
+    std::optional<WideString> AllocateKeyAboveStored() const;
 
     // The four settings and every entry, sorted by priority. A store that cannot be read
     // leaves the defaults and no entries, and gives false.
@@ -65,6 +68,10 @@ public:
     // Each returns whether the settings store took the whole change; a save or delete with
     // its "Modified" flag is one transaction, so a failure leaves the store as it was.
     bool SaveEntry(const ReminderEntry* entry);
+    // SaveEntry for a caller that holds the settings store's transaction and knows that no
+    // stored subkey has the entry's key (an import handing out keys above every stored one):
+    // a first save then need not look for another program's subkey there.
+    bool SaveEntryAtFreeKey(const ReminderEntry* entry);
     bool DeleteEntry(const ReminderEntry* entry);
     bool MarkModified();
 
@@ -79,6 +86,7 @@ public:
 
 private:
     ReminderEntry* Append(EntryType type, const WideString& key);
+    bool Save(const ReminderEntry* entry, bool keyMayBeTaken);
     void SortByPriority();
 
     std::vector<std::unique_ptr<ReminderEntry>> Entries;
