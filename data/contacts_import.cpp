@@ -1,10 +1,11 @@
 #include "data/contacts_import.h"
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -95,12 +96,15 @@ private:
 // Birthdays by display name. CheckEntry compares a new birthday with every other entry; with
 // this index each contact costs one look-up, and the answer is the same: Validate first, then
 // Duplicate when another birthday has the same display name (exact units). Entries left out are
-// those another program has deleted: they no longer hold their name.
+// those another program has deleted: they no longer hold their name. The index keeps no text:
+// it holds each name's hash and compares names where the entries hold them, and entries of one
+// name are met in the order they were added.
 class BirthdayIndex {
 public:
     void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut) {
         const std::unordered_set<const ReminderEntry*> skip(leftOut.begin(), leftOut.end());
-        ByName.clear();
+        Nodes.clear();
+        Heads.clear();
         for (int32_t i = 0; i < store.Count(); ++i) {
             if (skip.count(store.At(i)) == 0) Add(store.At(i));
         }
@@ -108,26 +112,86 @@ public:
 
     void Add(ReminderEntry* entry) {
         if (entry->Type != EntryType::Birthday) return;
-        ByName[std::u16string(entry->DisplayName().View())].push_back(entry);
+        if (Nodes.size() >= Heads.size()) Grow();
+        Nodes.push_back({entry, Hash(*entry), None});
+        Link(static_cast<int32_t>(Nodes.size() - 1));
     }
 
     ValidationResult Check(const ReminderEntry& entry) const {
         const ValidationResult result = entry.Validate();
         if (result != ValidationResult::Ok) return result;
-        for (const ReminderEntry* other : Named(entry)) {
-            if (other != &entry) return ValidationResult::Duplicate;
-        }
-        return ValidationResult::Ok;
+        bool other = false;
+        ForEachNamed(entry, [&entry, &other](const ReminderEntry* named) {
+            other = other || named != &entry;
+        });
+        return other ? ValidationResult::Duplicate : ValidationResult::Ok;
     }
 
-    const std::vector<ReminderEntry*>& Named(const ReminderEntry& entry) const {
-        static const std::vector<ReminderEntry*> none;
-        const auto found = ByName.find(std::u16string(entry.DisplayName().View()));
-        return found == ByName.end() ? none : found->second;
+    // Calls visit(e) for every indexed birthday e named like entry, in the order they were added.
+    template <typename Visit>
+    void ForEachNamed(const ReminderEntry& entry, Visit visit) const {
+        if (Heads.empty()) return;
+        const size_t hash = Hash(entry);
+        const std::u16string_view name = DisplayName(entry, Scratch);
+        for (int32_t i = Heads[hash & (Heads.size() - 1)]; i != None; i = Nodes[i].Next) {
+            if (Nodes[i].Hash == hash && HasDisplayName(*Nodes[i].Entry, name)) visit(Nodes[i].Entry);
+        }
     }
 
 private:
-    std::unordered_map<std::u16string, std::vector<ReminderEntry*>> ByName;
+    static constexpr int32_t None = -1;
+
+    struct Node {
+        ReminderEntry* Entry;
+        size_t Hash;
+        int32_t Next;  // the next node of the same bucket, added later
+    };
+
+    // The display name's units: a view of the entry's own text when one name is empty, else
+    // put together in scratch.
+    static std::u16string_view DisplayName(const ReminderEntry& entry, std::u16string& scratch) {
+        if (entry.FirstName.IsEmpty()) return entry.LastName.View();
+        if (entry.LastName.IsEmpty()) return entry.FirstName.View();
+        scratch.assign(entry.FirstName.View());
+        scratch += u' ';
+        scratch += entry.LastName.View();
+        return scratch;
+    }
+
+    // Whether entry.DisplayName() == name, without putting it together.
+    static bool HasDisplayName(const ReminderEntry& entry, std::u16string_view name) {
+        const std::u16string_view first = entry.FirstName.View();
+        const std::u16string_view last = entry.LastName.View();
+        if (first.empty()) return last == name;
+        if (last.empty()) return first == name;
+        return name.size() == first.size() + 1 + last.size() &&
+               name.substr(0, first.size()) == first && name[first.size()] == u' ' &&
+               name.substr(first.size() + 1) == last;
+    }
+
+    size_t Hash(const ReminderEntry& entry) const {
+        return std::hash<std::u16string_view>()(DisplayName(entry, Scratch));
+    }
+
+    // Appends the node at the end of its bucket's chain, so a chain keeps the order of adding.
+    void Link(int32_t index) {
+        int32_t* slot = &Heads[Nodes[index].Hash & (Heads.size() - 1)];
+        while (*slot != None)
+            slot = &Nodes[*slot].Next;
+        *slot = index;
+    }
+
+    void Grow() {
+        Heads.assign(std::max<size_t>(Heads.size() * 2, 1024), None);
+        for (Node& node : Nodes)
+            node.Next = None;
+        for (size_t i = 0; i < Nodes.size(); ++i)
+            Link(static_cast<int32_t>(i));
+    }
+
+    std::vector<Node> Nodes;
+    std::vector<int32_t> Heads;  // the first node of each bucket; a power of two of them
+    mutable std::u16string Scratch;
 };
 
 struct ContactFields {
@@ -246,20 +310,21 @@ private:
     // The existing birthdays named like the contact take its date. One whose save fails gets
     // its old date back, so that the list never shows a date the settings store does not hold.
     void RefreshDuplicates(const ReminderEntry& contact) {
-        for (ReminderEntry* existing : Index.Named(contact)) {
-            if (existing == &contact) continue;
-            const ReminderEntry before = *existing;
+        // Saving changes no name, so the index stays as it is while it is walked.
+        Index.ForEachNamed(contact, [this, &contact](ReminderEntry* existing) {
+            if (existing == &contact) return;
+            ReminderEntry before = *existing;
             existing->DOBDay = contact.DOBDay;
             existing->DOBMonth = contact.DOBMonth;
             existing->DOBYear = contact.DOBYear;
             UpdateNextOccurrence(*existing);
             if (!Save(existing)) {
-                *existing = before;
+                *existing = std::move(before);
                 ++Unsaved;
-                continue;
+                return;
             }
-            Refreshed.emplace_back(existing, before);
-        }
+            Refreshed.emplace_back(existing, std::move(before));
+        });
     }
 
     EntryStore& Store;

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "formats/vcard_reader.h"
@@ -31,8 +32,10 @@ struct ContactItems {
     std::vector<SkippedContactsFile> Skipped;
 };
 
+// Points into its items, which outlive it: a copy of every card's names would cost two
+// allocations per contact.
 struct ContactItem {
-    VCardContact Contact;
+    const VCardContact& Contact;
     int32_t Index = 0;
 };
 
@@ -236,8 +239,12 @@ void AppendCardsOf(const QString& path, ContactItems& items) {
         return;
     }
     std::vector<VCardContact> cards = ReadVCards(bytes);
-    for (VCardContact& card : cards)
-        items.Contacts.push_back(std::move(card));
+    if (items.Contacts.empty()) {
+        items.Contacts = std::move(cards);
+        return;
+    }
+    items.Contacts.insert(items.Contacts.end(), std::make_move_iterator(cards.begin()),
+                          std::make_move_iterator(cards.end()));
 }
 
 }  // namespace
