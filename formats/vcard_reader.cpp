@@ -473,6 +473,17 @@ std::string_view PrepareText(std::string_view bytes, std::string& storage, bool&
     return storage;
 }
 
+// About how many cards the text holds, so that the list of them is allocated once instead of
+// being moved at every doubling: the cards of most files begin in upper case.
+size_t ExpectedCards(std::string_view text) {
+    size_t count = 0;
+    for (size_t at = text.find("BEGIN:VCARD"); at != std::string_view::npos;
+         at = text.find("BEGIN:VCARD", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 std::optional<CalendarDate> ParseVCardBirthday(std::u16string_view value,
@@ -535,6 +546,7 @@ std::vector<VCardContact> ReadVCards(std::string_view bytes) {
     const std::string_view text = PrepareText(bytes, storage, transcoded);
 
     std::vector<VCardContact> contacts;
+    contacts.reserve(ExpectedCards(text));
     std::optional<CardBuilder> card;
     LineCursor cursor(text);
     std::string joined;
