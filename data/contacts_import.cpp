@@ -211,6 +211,44 @@ std::optional<ContactFields> ReadContact(const platform::ContactItem* item) {
     return ContactFields{WideString(*firstName), WideString(*lastName), *date};
 }
 
+// What a refresh of an existing birthday can change: its date and what follows from it, and
+// the key a first save of an entry never saved may move it to. Kept to put them back.
+class RefreshedFields {
+public:
+    explicit RefreshedFields(ReminderEntry* entry)
+        : Entry(entry),
+          Key(entry->EntryKey),
+          Day(entry->DOBDay),
+          Month(entry->DOBMonth),
+          Year(entry->DOBYear),
+          DaysToGo(entry->DaysToGo),
+          AgeAtNext(entry->AgeAtNext) {}
+
+    bool Unchanged() const {
+        return Entry->EntryKey == Key && Entry->DOBDay == Day && Entry->DOBMonth == Month &&
+               Entry->DOBYear == Year && Entry->DaysToGo == DaysToGo &&
+               Entry->AgeAtNext == AgeAtNext;
+    }
+
+    void Restore() const {
+        Entry->EntryKey = Key;
+        Entry->DOBDay = Day;
+        Entry->DOBMonth = Month;
+        Entry->DOBYear = Year;
+        Entry->DaysToGo = DaysToGo;
+        Entry->AgeAtNext = AgeAtNext;
+    }
+
+private:
+    ReminderEntry* Entry;
+    WideString Key;
+    int32_t Day;
+    int32_t Month;
+    int32_t Year;
+    int32_t DaysToGo;
+    int32_t AgeAtNext;
+};
+
 // One pass over the contacts. Batched, the pass is one settings-store transaction, taken before
 // the first contact: saving entry by entry would commit (and wait for the disk) once per
 // contact, and while it is held no other program can change the store under the import, so the
@@ -279,9 +317,10 @@ public:
         for (ReminderEntry* entry : Created)
             Store.RemoveEntry(entry);
         for (auto it = Refreshed.rbegin(); it != Refreshed.rend(); ++it)
-            *it->first = it->second;
+            it->Restore();
         Created.clear();
         Refreshed.clear();
+        RefreshedEntries = 0;
         Refusal = committed;
         return std::nullopt;
     }
@@ -291,7 +330,7 @@ public:
     int32_t NotSaved() const { return Unsaved; }
     platform::SettingsStatus FirstRefusal() const { return Refusal; }
     // Existing birthdays that took a contact's date and are stored; none after a failed commit.
-    int32_t RefreshedCount() const { return static_cast<int32_t>(Refreshed.size()); }
+    int32_t RefreshedCount() const { return RefreshedEntries; }
 
 private:
     void Stop(platform::SettingsStatus why) {
@@ -313,17 +352,20 @@ private:
         // Saving changes no name, so the index stays as it is while it is walked.
         Index.ForEachNamed(contact, [this, &contact](ReminderEntry* existing) {
             if (existing == &contact) return;
-            ReminderEntry before = *existing;
+            const RefreshedFields before(existing);
             existing->DOBDay = contact.DOBDay;
             existing->DOBMonth = contact.DOBMonth;
             existing->DOBYear = contact.DOBYear;
             UpdateNextOccurrence(*existing);
             if (!Save(existing)) {
-                *existing = std::move(before);
+                before.Restore();
                 ++Unsaved;
                 return;
             }
-            Refreshed.emplace_back(existing, std::move(before));
+            ++RefreshedEntries;
+            // A refresh that changed nothing needs nothing put back: a repeated import of a
+            // large address book keeps no copy per contact.
+            if (!before.Unchanged()) Refreshed.push_back(before);
         });
     }
 
@@ -336,7 +378,8 @@ private:
     bool Stopped = false;
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
     std::vector<ReminderEntry*> Created;
-    std::vector<std::pair<ReminderEntry*, ReminderEntry>> Refreshed;
+    std::vector<RefreshedFields> Refreshed;
+    int32_t RefreshedEntries = 0;
     int32_t Unsaved = 0;
 };
 
