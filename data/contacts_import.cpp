@@ -1,6 +1,7 @@
 #include "data/contacts_import.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <functional>
 #include <limits>
@@ -101,10 +102,13 @@ private:
 // name are met in the order they were added.
 class BirthdayIndex {
 public:
-    void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut) {
+    // more: how many entries may be added after the store's, so that the index is sized once.
+    void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut, size_t more) {
         const std::unordered_set<const ReminderEntry*> skip(leftOut.begin(), leftOut.end());
+        const size_t expected = static_cast<size_t>(store.Count()) + more;
         Nodes.clear();
-        Heads.clear();
+        Nodes.reserve(expected);
+        Heads.assign(std::bit_ceil(std::max<size_t>(expected, MinimumBuckets)), None);
         for (int32_t i = 0; i < store.Count(); ++i) {
             if (skip.count(store.At(i)) == 0) Add(store.At(i));
         }
@@ -140,6 +144,7 @@ public:
 
 private:
     static constexpr int32_t None = -1;
+    static constexpr size_t MinimumBuckets = 1024;
 
     struct Node {
         ReminderEntry* Entry;
@@ -182,7 +187,7 @@ private:
     }
 
     void Grow() {
-        Heads.assign(std::max<size_t>(Heads.size() * 2, 1024), None);
+        Heads.assign(std::max<size_t>(Heads.size() * 2, MinimumBuckets), None);
         for (Node& node : Nodes)
             node.Next = None;
         for (size_t i = 0; i < Nodes.size(); ++i)
@@ -275,7 +280,7 @@ public:
             if (std::optional<std::vector<ReminderEntry*>> caught = Store.CatchUp())
                 gone = std::move(*caught);
         }
-        Index.Build(Store, gone);
+        Index.Build(Store, gone, static_cast<size_t>(std::max(contacts, 0)));
     }
 
     void Contact(const platform::ContactItem* item) {
