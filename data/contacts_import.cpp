@@ -103,21 +103,25 @@ private:
 class BirthdayIndex {
 public:
     // more: how many entries may be added after the store's, so that the index is sized once.
-    void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut, size_t more) {
+    // storedAsSaved: EntryStore::CaughtUp's, kept with each entry.
+    void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut,
+               const std::vector<bool>& storedAsSaved, size_t more) {
         const std::unordered_set<const ReminderEntry*> skip(leftOut.begin(), leftOut.end());
         const size_t expected = static_cast<size_t>(store.Count()) + more;
         Nodes.clear();
         Nodes.reserve(expected);
         Heads.assign(std::bit_ceil(std::max<size_t>(expected, MinimumBuckets)), None);
         for (int32_t i = 0; i < store.Count(); ++i) {
-            if (skip.count(store.At(i)) == 0) Add(store.At(i));
+            const auto at = static_cast<size_t>(i);
+            if (skip.count(store.At(i)) == 0)
+                Add(store.At(i), at < storedAsSaved.size() && storedAsSaved[at]);
         }
     }
 
-    void Add(ReminderEntry* entry) {
+    void Add(ReminderEntry* entry, bool storedAsSaved = false) {
         if (entry->Type != EntryType::Birthday) return;
         if (Nodes.size() >= Heads.size()) Grow();
-        Nodes.push_back({entry, Hash(*entry), None});
+        Nodes.push_back({entry, Hash(*entry), None, storedAsSaved});
         Link(static_cast<int32_t>(Nodes.size() - 1));
     }
 
@@ -125,20 +129,22 @@ public:
         const ValidationResult result = entry.Validate();
         if (result != ValidationResult::Ok) return result;
         bool other = false;
-        ForEachNamed(entry, [&entry, &other](const ReminderEntry* named) {
+        ForEachNamed(entry, [&entry, &other](const ReminderEntry* named, bool) {
             other = other || named != &entry;
         });
         return other ? ValidationResult::Duplicate : ValidationResult::Ok;
     }
 
-    // Calls visit(e) for every indexed birthday e named like entry, in the order they were added.
+    // Calls visit(e, storedAsSaved) for every indexed birthday e named like entry, in the order
+    // they were added.
     template <typename Visit>
     void ForEachNamed(const ReminderEntry& entry, Visit visit) const {
         if (Heads.empty()) return;
         const size_t hash = Hash(entry);
         const std::u16string_view name = DisplayName(entry, Scratch);
         for (int32_t i = Heads[hash & (Heads.size() - 1)]; i != None; i = Nodes[i].Next) {
-            if (Nodes[i].Hash == hash && HasDisplayName(*Nodes[i].Entry, name)) visit(Nodes[i].Entry);
+            if (Nodes[i].Hash == hash && HasDisplayName(*Nodes[i].Entry, name))
+                visit(Nodes[i].Entry, Nodes[i].StoredAsSaved);
         }
     }
 
@@ -150,6 +156,8 @@ private:
         ReminderEntry* Entry;
         size_t Hash;
         int32_t Next;  // the next node of the same bucket, added later
+        // The store held the entry as a save of it writes it when the import began.
+        bool StoredAsSaved;
     };
 
     // The display name's units: a view of the entry's own text when one name is empty, else
@@ -275,12 +283,15 @@ public:
                 Batch.reset();
             }
         }
-        std::vector<ReminderEntry*> gone;
+        EntryStore::CaughtUp caught;
         if (!Stopped) {
-            if (std::optional<std::vector<ReminderEntry*>> caught = Store.CatchUp())
-                gone = std::move(*caught);
+            if (std::optional<EntryStore::CaughtUp> read = Store.CatchUp())
+                caught = std::move(*read);
         }
-        Index.Build(Store, gone, static_cast<size_t>(std::max(contacts, 0)));
+        // Without the transaction another program may change what was read at any time.
+        if (!Batch) caught.StoredAsSaved.clear();
+        Index.Build(Store, caught.Gone, caught.StoredAsSaved,
+                    static_cast<size_t>(std::max(contacts, 0)));
     }
 
     void Contact(const platform::ContactItem* item) {
@@ -355,13 +366,20 @@ private:
     // its old date back, so that the list never shows a date the settings store does not hold.
     void RefreshDuplicates(const ReminderEntry& contact) {
         // Saving changes no name, so the index stays as it is while it is walked.
-        Index.ForEachNamed(contact, [this, &contact](ReminderEntry* existing) {
+        Index.ForEachNamed(contact, [this, &contact](ReminderEntry* existing, bool storedAsSaved) {
             if (existing == &contact) return;
             const RefreshedFields before(existing);
             existing->DOBDay = contact.DOBDay;
             existing->DOBMonth = contact.DOBMonth;
             existing->DOBYear = contact.DOBYear;
             UpdateNextOccurrence(*existing);
+            // The store holds this entry as its save would write it, and no other program can
+            // change it while the transaction is held: a save of the same values would change
+            // nothing. A repeated import of a large address book then writes nothing at all.
+            if (storedAsSaved && Batch && !Stopped && before.Unchanged()) {
+                ++RefreshedEntries;
+                return;
+            }
             if (!Save(existing)) {
                 before.Restore();
                 ++Unsaved;
