@@ -186,8 +186,11 @@ platform::SettingsValueWrite NumberWrite(std::u16string_view name, const int32_t
 // Hands use the values a save of the entry writes, in the order it writes them.
 template <typename Use>
 auto WithEntryValues(const ReminderEntry& entry, Use use) {
+    // Made once: a save of every entry of a large import would allocate them each time.
+    static const WideString birthday(BirthdayTypeName);
+    static const WideString occasion(OccasionTypeName);
     if (entry.Type == EntryType::Birthday) {
-        const WideString type(BirthdayTypeName);
+        const WideString& type = birthday;
         const platform::SettingsValueWrite values[] = {
             TextWrite(TypeValue, type),
             TextWrite(FirstNameValue, entry.FirstName),
@@ -198,7 +201,7 @@ auto WithEntryValues(const ReminderEntry& entry, Use use) {
             NumberWrite(ScheduleValue, entry.ScheduleFlags)};
         return use(std::span<const platform::SettingsValueWrite>(values));
     }
-    const WideString type(OccasionTypeName);
+    const WideString& type = occasion;
     const platform::SettingsValueWrite values[] = {
         TextWrite(TypeValue, type),
         TextWrite(DescriptionValue, entry.Description),
