@@ -541,12 +541,17 @@ std::optional<CalendarDate> ParseVCardBirthday(std::u16string_view value,
 }
 
 std::vector<VCardContact> ReadVCards(std::string_view bytes) {
+    std::vector<VCardContact> contacts;
+    contacts.reserve(ExpectedCards(bytes));
+    ReadVCards(bytes, [&contacts](VCardContact&& contact) { contacts.push_back(std::move(contact)); });
+    return contacts;
+}
+
+void ReadVCards(std::string_view bytes, const std::function<void(VCardContact&&)>& visit) {
     std::string storage;
     bool transcoded = false;
     const std::string_view text = PrepareText(bytes, storage, transcoded);
 
-    std::vector<VCardContact> contacts;
-    contacts.reserve(ExpectedCards(text));
     std::optional<CardBuilder> card;
     LineCursor cursor(text);
     std::string joined;
@@ -558,19 +563,18 @@ std::vector<VCardContact> ReadVCards(std::string_view bytes) {
         const std::string_view raw = view.substr(*colon + 1);
         if (EqualsIgnoringCase(head.Name, "BEGIN") &&
             EqualsIgnoringCase(TrimBlanks(raw), "VCARD")) {
-            if (card) contacts.push_back(card->Finish());
+            if (card) visit(card->Finish());
             card.emplace();
             continue;
         }
         if (EqualsIgnoringCase(head.Name, "END") && EqualsIgnoringCase(TrimBlanks(raw), "VCARD")) {
-            if (card) contacts.push_back(card->Finish());
+            if (card) visit(card->Finish());
             card.reset();
             continue;
         }
         if (card) card->Take(head, raw, transcoded);
     }
-    if (card) contacts.push_back(card->Finish());
-    return contacts;
+    if (card) visit(card->Finish());
 }
 
 }  // namespace fen::formats

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <cstdint>
 #include <cstdlib>
-#include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "formats/vcard_reader.h"
@@ -27,15 +29,26 @@ struct ContactsFolder {
     QString Source;
 };
 
+// One card as the items keep it: its names lie in the items' buffer, first name then last name.
+struct StoredCard {
+    size_t Names = 0;
+    uint32_t FirstLength = 0;
+    uint32_t LastLength = 0;
+    std::optional<CalendarDate> Birthday;
+};
+
+// Every name in one buffer and a small record per card: a large address book then takes a few
+// large allocations instead of two per card, and far less memory.
 struct ContactItems {
-    std::vector<VCardContact> Contacts;
+    std::u16string Names;
+    std::vector<StoredCard> Cards;
     std::vector<SkippedContactsFile> Skipped;
 };
 
-// Points into its items, which outlive it: a copy of every card's names would cost two
-// allocations per contact.
+// Points into its items, which outlive it.
 struct ContactItem {
-    const VCardContact& Contact;
+    const ContactItems& Items;
+    const StoredCard& Card;
     int32_t Index = 0;
 };
 
@@ -238,13 +251,12 @@ void AppendCardsOf(const QString& path, ContactItems& items) {
         items.Skipped.push_back({localPath, reason});
         return;
     }
-    std::vector<VCardContact> cards = ReadVCards(bytes);
-    if (items.Contacts.empty()) {
-        items.Contacts = std::move(cards);
-        return;
-    }
-    items.Contacts.insert(items.Contacts.end(), std::make_move_iterator(cards.begin()),
-                          std::make_move_iterator(cards.end()));
+    ReadVCards(bytes, [&items](VCardContact&& card) {
+        items.Cards.push_back({items.Names.size(), static_cast<uint32_t>(card.FirstName.size()),
+                               static_cast<uint32_t>(card.LastName.size()), card.Birthday});
+        items.Names += card.FirstName;
+        items.Names += card.LastName;
+    });
 }
 
 }  // namespace
@@ -298,13 +310,13 @@ void ReleaseContactItems(ContactItems* items) {
 
 std::optional<int32_t> GetContactCount(const ContactItems* items) {
     if (!items || Fails(ContactsStep::Count)) return std::nullopt;
-    return static_cast<int32_t>(items->Contacts.size());
+    return static_cast<int32_t>(items->Cards.size());
 }
 
 ContactItem* GetContactItem(const ContactItems* items, int32_t index) {
     if (!items || Fails(ContactsStep::Item, index)) return nullptr;
-    if (index < 1 || static_cast<size_t>(index) > items->Contacts.size()) return nullptr;
-    return HandOut(new ContactItem{items->Contacts[static_cast<size_t>(index - 1)], index});
+    if (index < 1 || static_cast<size_t>(index) > items->Cards.size()) return nullptr;
+    return HandOut(new ContactItem{*items, items->Cards[static_cast<size_t>(index - 1)], index});
 }
 
 void ReleaseContactItem(ContactItem* item) {
@@ -313,17 +325,18 @@ void ReleaseContactItem(ContactItem* item) {
 
 std::optional<std::u16string> GetContactFirstName(const ContactItem* item) {
     if (!item || Fails(ContactsStep::FirstName, item->Index)) return std::nullopt;
-    return item->Contact.FirstName;
+    return item->Items.Names.substr(item->Card.Names, item->Card.FirstLength);
 }
 
 std::optional<std::u16string> GetContactLastName(const ContactItem* item) {
     if (!item || Fails(ContactsStep::LastName, item->Index)) return std::nullopt;
-    return item->Contact.LastName;
+    return item->Items.Names.substr(item->Card.Names + item->Card.FirstLength,
+                                   item->Card.LastLength);
 }
 
 std::optional<ContactDate> GetContactBirthday(const ContactItem* item) {
     if (!item || Fails(ContactsStep::Birthday, item->Index)) return std::nullopt;
-    const std::optional<CalendarDate>& birthday = item->Contact.Birthday;
+    const std::optional<CalendarDate>& birthday = item->Card.Birthday;
     if (!birthday) return MakeContactDate(NoBirthday);
     if (birthday->Year == 0) return MakeContactDate({YearlessYear, birthday->Month, birthday->Day});
     return MakeContactDate(*birthday);
