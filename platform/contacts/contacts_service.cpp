@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,25 +32,45 @@ struct ContactsFolder {
     QString Source;
 };
 
-// One card as the items keep it: its names lie in the items' buffer, first name then last name.
+// One card as the items keep it: its first name and then its last name lie at Names.
 struct StoredCard {
-    size_t Names = 0;
+    const char16_t* Names = nullptr;
     uint32_t FirstLength = 0;
     uint32_t LastLength = 0;
     std::optional<CalendarDate> Birthday;
 };
 
-// Every name in one buffer and a small record per card: a large address book then takes a few
-// large allocations instead of two per card, and far less memory.
+// The names in blocks that never move once written and a small record per card: a large
+// address book then takes a few large allocations instead of two per card, far less memory,
+// and no copying as it grows.
 struct ContactItems {
-    std::u16string Names;
-    std::vector<StoredCard> Cards;
+    std::deque<StoredCard> Cards;
     std::vector<SkippedContactsFile> Skipped;
+
+    void Keep(const VCardContact& card) {
+        const size_t units = card.FirstName.size() + card.LastName.size();
+        if (NameBlocks.empty() || units > BlockUnits - BlockUsed) {
+            BlockUnits = std::max(units, NameBlockUnits);
+            NameBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(BlockUnits));
+            BlockUsed = 0;
+        }
+        char16_t* names = NameBlocks.back().get() + BlockUsed;
+        std::copy(card.LastName.begin(), card.LastName.end(),
+                  std::copy(card.FirstName.begin(), card.FirstName.end(), names));
+        BlockUsed += units;
+        Cards.push_back({names, static_cast<uint32_t>(card.FirstName.size()),
+                         static_cast<uint32_t>(card.LastName.size()), card.Birthday});
+    }
+
+private:
+    static constexpr size_t NameBlockUnits = size_t{1} << 16;
+    std::vector<std::unique_ptr<char16_t[]>> NameBlocks;
+    size_t BlockUnits = 0;
+    size_t BlockUsed = 0;
 };
 
 // Points into its items, which outlive it.
 struct ContactItem {
-    const ContactItems& Items;
     const StoredCard& Card;
     int32_t Index = 0;
 };
@@ -251,12 +274,7 @@ void AppendCardsOf(const QString& path, ContactItems& items) {
         items.Skipped.push_back({localPath, reason});
         return;
     }
-    ReadVCards(bytes, [&items](VCardContact&& card) {
-        items.Cards.push_back({items.Names.size(), static_cast<uint32_t>(card.FirstName.size()),
-                               static_cast<uint32_t>(card.LastName.size()), card.Birthday});
-        items.Names += card.FirstName;
-        items.Names += card.LastName;
-    });
+    ReadVCards(bytes, [&items](VCardContact&& card) { items.Keep(card); });
 }
 
 }  // namespace
@@ -316,7 +334,7 @@ std::optional<int32_t> GetContactCount(const ContactItems* items) {
 ContactItem* GetContactItem(const ContactItems* items, int32_t index) {
     if (!items || Fails(ContactsStep::Item, index)) return nullptr;
     if (index < 1 || static_cast<size_t>(index) > items->Cards.size()) return nullptr;
-    return HandOut(new ContactItem{*items, items->Cards[static_cast<size_t>(index - 1)], index});
+    return HandOut(new ContactItem{items->Cards[static_cast<size_t>(index - 1)], index});
 }
 
 void ReleaseContactItem(ContactItem* item) {
@@ -325,13 +343,12 @@ void ReleaseContactItem(ContactItem* item) {
 
 std::optional<std::u16string> GetContactFirstName(const ContactItem* item) {
     if (!item || Fails(ContactsStep::FirstName, item->Index)) return std::nullopt;
-    return item->Items.Names.substr(item->Card.Names, item->Card.FirstLength);
+    return std::u16string(item->Card.Names, item->Card.FirstLength);
 }
 
 std::optional<std::u16string> GetContactLastName(const ContactItem* item) {
     if (!item || Fails(ContactsStep::LastName, item->Index)) return std::nullopt;
-    return item->Items.Names.substr(item->Card.Names + item->Card.FirstLength,
-                                   item->Card.LastLength);
+    return std::u16string(item->Card.Names + item->Card.FirstLength, item->Card.LastLength);
 }
 
 std::optional<ContactDate> GetContactBirthday(const ContactItem* item) {
