@@ -220,11 +220,11 @@ TEST_F(ContactsImportTest, ARepeatedImportLeavesTheStoreAsASaveWould) {
     const std::vector<Case> cases = {
         {"as a save writes it", application + modified + ann + type + names + date + schedule},
         {"with values a save leaves alone",
-         application + modified + "\"DisplayPeriod\"=dword:00000009\n" + ann + type + names +
-             date + schedule + "\"LS1\"=dword:00000005\n"},
+         application + modified + "\"DisplayPeriod\"=dword:00000009\n" + ann + type + names + date +
+             schedule + "\"LS1\"=dword:00000005\n"},
         {"not marked modified", application + ann + type + names + date + schedule},
-        {"marked modified with a zero", application + "\"Modified\"=dword:00000000\n" + ann +
-                                            type + names + date + schedule},
+        {"marked modified with a zero",
+         application + "\"Modified\"=dword:00000000\n" + ann + type + names + date + schedule},
         {"a value name in other case", application + modified + ann + type +
                                            "\"firstname\"=\"Ann\"\n\"LastName\"=\"Smith\"\n" +
                                            date + schedule},

@@ -391,9 +391,8 @@ bool EndApplicationWrite(platform::SettingsTransaction& write, bool changed) {
 
 std::optional<WideString> EntryStore::AllocateKeyAboveStored() const {
     int64_t next = 1;
-    const bool complete = ForEachStoredKey([&next](std::u16string_view name) {
-        next = std::max(next, KeyNumber(name) + 1);
-    });
+    const bool complete = ForEachStoredKey(
+        [&next](std::u16string_view name) { next = std::max(next, KeyNumber(name) + 1); });
     if (!complete || next > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return KeyName(next);
 }

@@ -229,7 +229,8 @@ bool IsAscii(std::string_view bytes) {
 bool KeepsAscii(std::string_view charset) {
     constexpr std::string_view Iso8859 = "ISO-8859-";
     constexpr std::string_view Windows125 = "WINDOWS-125";
-    if (EqualsIgnoringCase(charset, "UTF-8") || EqualsIgnoringCase(charset, "US-ASCII")) return true;
+    if (EqualsIgnoringCase(charset, "UTF-8") || EqualsIgnoringCase(charset, "US-ASCII"))
+        return true;
     std::string_view digits;
     if (StartsWithIgnoringCase(charset, Iso8859)) digits = charset.substr(Iso8859.size());
     if (StartsWithIgnoringCase(charset, Windows125)) digits = charset.substr(Windows125.size());
@@ -543,7 +544,8 @@ std::optional<CalendarDate> ParseVCardBirthday(std::u16string_view value,
 std::vector<VCardContact> ReadVCards(std::string_view bytes) {
     std::vector<VCardContact> contacts;
     contacts.reserve(ExpectedCards(bytes));
-    ReadVCards(bytes, [&contacts](VCardContact&& contact) { contacts.push_back(std::move(contact)); });
+    ReadVCards(bytes,
+               [&contacts](VCardContact&& contact) { contacts.push_back(std::move(contact)); });
     return contacts;
 }
 
