@@ -140,8 +140,8 @@ public:
     template <typename Visit>
     void ForEachNamed(const ReminderEntry& entry, Visit visit) const {
         if (Heads.empty()) return;
-        const size_t hash = Hash(entry);
         const std::u16string_view name = DisplayName(entry, Scratch);
+        const size_t hash = std::hash<std::u16string_view>()(name);
         for (int32_t i = Heads[hash & (Heads.size() - 1)]; i != None; i = Nodes[i].Next) {
             if (Nodes[i].Hash == hash && HasDisplayName(*Nodes[i].Entry, name))
                 visit(Nodes[i].Entry, Nodes[i].StoredAsSaved);
