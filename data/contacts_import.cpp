@@ -1,10 +1,12 @@
 #include "data/contacts_import.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -51,67 +53,158 @@ std::optional<int64_t> KeyNumber(const WideString& key) {
 // The keys AllocateEntryKey would give, without enumerating every stored subkey per contact.
 // The store's answer is taken once and kept while it stays free; each saved entry makes its
 // successor the next key. A key that turns out to be stored already (another process at work)
-// or a number at the top of the range goes back to the store's own allocation.
+// or a number at the top of the range goes back to the store's own allocation. While the
+// import holds the store's transaction no other program can store a key, so once a key lies
+// above every stored one, its successors are free without asking the store each time.
 class KeySequence {
 public:
     explicit KeySequence(const EntryStore& store) : Store(store) {}
 
-    WideString Next() {
+    WideString Next(bool storeHeld) {
+        if (!storeHeld) AboveStored = false;
         if (Following > 0) {
             WideString key = WideString(u"#") + WideString::FromNumber(Following);
-            if (!IsStoredKey(key)) return key;
+            if (AboveStored || !IsStoredKey(key)) return key;
         }
+        if (storeHeld) {
+            if (std::optional<WideString> key = Store.AllocateKeyAboveStored()) {
+                Following = KeyNumber(*key).value_or(0);
+                AboveStored = true;
+                return std::move(*key);
+            }
+        }
+        AboveStored = false;
         WideString key = Store.AllocateEntryKey();
         Following = KeyNumber(key).value_or(0);
         return key;
     }
 
+    // Whether the key Next gave last is known to be free in the store.
+    bool KnownFree() const { return AboveStored; }
+
     void Saved(const WideString& key) {
         const int64_t number = KeyNumber(key).value_or(0);
         Following = number > 0 && number < std::numeric_limits<int32_t>::max() ? number + 1 : 0;
+        if (Following == 0) AboveStored = false;
     }
 
 private:
     const EntryStore& Store;
     int64_t Following = 0;  // 0: ask the store
+    bool AboveStored = false;
 };
 
 // Birthdays by display name. CheckEntry compares a new birthday with every other entry; with
 // this index each contact costs one look-up, and the answer is the same: Validate first, then
 // Duplicate when another birthday has the same display name (exact units). Entries left out are
-// those another program has deleted: they no longer hold their name.
+// those another program has deleted: they no longer hold their name. The index keeps no text:
+// it holds each name's hash and compares names where the entries hold them, and entries of one
+// name are met in the order they were added.
 class BirthdayIndex {
 public:
-    void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut) {
+    // more: how many entries may be added after the store's, so that the index is sized once.
+    // storedAsSaved: EntryStore::CaughtUp's, kept with each entry.
+    void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut,
+               const std::vector<bool>& storedAsSaved, size_t more) {
         const std::unordered_set<const ReminderEntry*> skip(leftOut.begin(), leftOut.end());
-        ByName.clear();
+        const size_t expected = static_cast<size_t>(store.Count()) + more;
+        Nodes.clear();
+        Nodes.reserve(expected);
+        Heads.assign(std::bit_ceil(std::max<size_t>(expected, MinimumBuckets)), None);
         for (int32_t i = 0; i < store.Count(); ++i) {
-            if (skip.count(store.At(i)) == 0) Add(store.At(i));
+            const auto at = static_cast<size_t>(i);
+            if (skip.count(store.At(i)) == 0)
+                Add(store.At(i), at < storedAsSaved.size() && storedAsSaved[at]);
         }
     }
 
-    void Add(ReminderEntry* entry) {
+    void Add(ReminderEntry* entry, bool storedAsSaved = false) {
         if (entry->Type != EntryType::Birthday) return;
-        ByName[std::u16string(entry->DisplayName().View())].push_back(entry);
+        if (Nodes.size() >= Heads.size()) Grow();
+        Nodes.push_back({entry, Hash(*entry), None, storedAsSaved});
+        Link(static_cast<int32_t>(Nodes.size() - 1));
     }
 
     ValidationResult Check(const ReminderEntry& entry) const {
         const ValidationResult result = entry.Validate();
         if (result != ValidationResult::Ok) return result;
-        for (const ReminderEntry* other : Named(entry)) {
-            if (other != &entry) return ValidationResult::Duplicate;
-        }
-        return ValidationResult::Ok;
+        bool other = false;
+        ForEachNamed(entry, [&entry, &other](const ReminderEntry* named, bool) {
+            other = other || named != &entry;
+        });
+        return other ? ValidationResult::Duplicate : ValidationResult::Ok;
     }
 
-    const std::vector<ReminderEntry*>& Named(const ReminderEntry& entry) const {
-        static const std::vector<ReminderEntry*> none;
-        const auto found = ByName.find(std::u16string(entry.DisplayName().View()));
-        return found == ByName.end() ? none : found->second;
+    // Calls visit(e, storedAsSaved) for every indexed birthday e named like entry, in the order
+    // they were added.
+    template <typename Visit>
+    void ForEachNamed(const ReminderEntry& entry, Visit visit) const {
+        if (Heads.empty()) return;
+        const std::u16string_view name = DisplayName(entry, Scratch);
+        const size_t hash = std::hash<std::u16string_view>()(name);
+        for (int32_t i = Heads[hash & (Heads.size() - 1)]; i != None; i = Nodes[i].Next) {
+            if (Nodes[i].Hash == hash && HasDisplayName(*Nodes[i].Entry, name))
+                visit(Nodes[i].Entry, Nodes[i].StoredAsSaved);
+        }
     }
 
 private:
-    std::unordered_map<std::u16string, std::vector<ReminderEntry*>> ByName;
+    static constexpr int32_t None = -1;
+    static constexpr size_t MinimumBuckets = 1024;
+
+    struct Node {
+        ReminderEntry* Entry;
+        size_t Hash;
+        int32_t Next;  // the next node of the same bucket, added later
+        // The store held the entry as a save of it writes it when the import began.
+        bool StoredAsSaved;
+    };
+
+    // The display name's units: a view of the entry's own text when one name is empty, else
+    // put together in scratch.
+    static std::u16string_view DisplayName(const ReminderEntry& entry, std::u16string& scratch) {
+        if (entry.FirstName.IsEmpty()) return entry.LastName.View();
+        if (entry.LastName.IsEmpty()) return entry.FirstName.View();
+        scratch.assign(entry.FirstName.View());
+        scratch += u' ';
+        scratch += entry.LastName.View();
+        return scratch;
+    }
+
+    // Whether entry.DisplayName() == name, without putting it together.
+    static bool HasDisplayName(const ReminderEntry& entry, std::u16string_view name) {
+        const std::u16string_view first = entry.FirstName.View();
+        const std::u16string_view last = entry.LastName.View();
+        if (first.empty()) return last == name;
+        if (last.empty()) return first == name;
+        return name.size() == first.size() + 1 + last.size() &&
+               name.substr(0, first.size()) == first && name[first.size()] == u' ' &&
+               name.substr(first.size() + 1) == last;
+    }
+
+    size_t Hash(const ReminderEntry& entry) const {
+        return std::hash<std::u16string_view>()(DisplayName(entry, Scratch));
+    }
+
+    // Appends the node at the end of its bucket's chain, so a chain keeps the order of adding.
+    void Link(int32_t index) {
+        int32_t* slot = &Heads[Nodes[index].Hash & (Heads.size() - 1)];
+        while (*slot != None)
+            slot = &Nodes[*slot].Next;
+        *slot = index;
+    }
+
+    void Grow() {
+        Heads.assign(std::max<size_t>(Heads.size() * 2, MinimumBuckets), None);
+        for (Node& node : Nodes)
+            node.Next = None;
+        for (size_t i = 0; i < Nodes.size(); ++i)
+            Link(static_cast<int32_t>(i));
+    }
+
+    std::vector<Node> Nodes;
+    std::vector<int32_t> Heads;  // the first node of each bucket; a power of two of them
+    mutable std::u16string Scratch;
 };
 
 struct ContactFields {
@@ -130,6 +223,44 @@ std::optional<ContactFields> ReadContact(const platform::ContactItem* item) {
     if (!date) return std::nullopt;
     return ContactFields{WideString(*firstName), WideString(*lastName), *date};
 }
+
+// What a refresh of an existing birthday can change: its date and what follows from it, and
+// the key a first save of an entry never saved may move it to. Kept to put them back.
+class RefreshedFields {
+public:
+    explicit RefreshedFields(ReminderEntry* entry)
+        : Entry(entry),
+          Key(entry->EntryKey),
+          Day(entry->DOBDay),
+          Month(entry->DOBMonth),
+          Year(entry->DOBYear),
+          DaysToGo(entry->DaysToGo),
+          AgeAtNext(entry->AgeAtNext) {}
+
+    bool Unchanged() const {
+        return Entry->EntryKey == Key && Entry->DOBDay == Day && Entry->DOBMonth == Month &&
+               Entry->DOBYear == Year && Entry->DaysToGo == DaysToGo &&
+               Entry->AgeAtNext == AgeAtNext;
+    }
+
+    void Restore() const {
+        Entry->EntryKey = Key;
+        Entry->DOBDay = Day;
+        Entry->DOBMonth = Month;
+        Entry->DOBYear = Year;
+        Entry->DaysToGo = DaysToGo;
+        Entry->AgeAtNext = AgeAtNext;
+    }
+
+private:
+    ReminderEntry* Entry;
+    WideString Key;
+    int32_t Day;
+    int32_t Month;
+    int32_t Year;
+    int32_t DaysToGo;
+    int32_t AgeAtNext;
+};
 
 // One pass over the contacts. Batched, the pass is one settings-store transaction, taken before
 // the first contact: saving entry by entry would commit (and wait for the disk) once per
@@ -152,12 +283,15 @@ public:
                 Batch.reset();
             }
         }
-        std::vector<ReminderEntry*> gone;
+        EntryStore::CaughtUp caught;
         if (!Stopped) {
-            if (std::optional<std::vector<ReminderEntry*>> caught = Store.CatchUp())
-                gone = std::move(*caught);
+            if (std::optional<EntryStore::CaughtUp> read = Store.CatchUp())
+                caught = std::move(*read);
         }
-        Index.Build(Store, gone);
+        // Without the transaction another program may change what was read at any time.
+        if (!Batch) caught.StoredAsSaved.clear();
+        Index.Build(Store, caught.Gone, caught.StoredAsSaved,
+                    static_cast<size_t>(std::max(contacts, 0)));
     }
 
     void Contact(const platform::ContactItem* item) {
@@ -175,12 +309,12 @@ public:
         const ValidationResult result = Index.Check(candidate);
         if (result == ValidationResult::Duplicate) RefreshDuplicates(candidate);
         if (result != ValidationResult::Ok) return;
-        ReminderEntry* entry = Store.CreateBirthday(Keys.Next());
+        ReminderEntry* entry = Store.CreateBirthday(Keys.Next(Batch.has_value()));
         candidate.EntryKey = entry->EntryKey;
         *entry = std::move(candidate);
         // An entry the settings store did not take is not kept: its key would be handed out
         // again, and two entries would then share one subkey.
-        if (!Save(entry)) {
+        if (!Save(entry, Keys.KnownFree())) {
             Store.RemoveEntry(entry);
             ++Unsaved;
             return;
@@ -199,9 +333,10 @@ public:
         for (ReminderEntry* entry : Created)
             Store.RemoveEntry(entry);
         for (auto it = Refreshed.rbegin(); it != Refreshed.rend(); ++it)
-            *it->first = it->second;
+            it->Restore();
         Created.clear();
         Refreshed.clear();
+        RefreshedEntries = 0;
         Refusal = committed;
         return std::nullopt;
     }
@@ -211,7 +346,7 @@ public:
     int32_t NotSaved() const { return Unsaved; }
     platform::SettingsStatus FirstRefusal() const { return Refusal; }
     // Existing birthdays that took a contact's date and are stored; none after a failed commit.
-    int32_t RefreshedCount() const { return static_cast<int32_t>(Refreshed.size()); }
+    int32_t RefreshedCount() const { return RefreshedEntries; }
 
 private:
     void Stop(platform::SettingsStatus why) {
@@ -219,9 +354,9 @@ private:
         if (Refusal == platform::SettingsStatus::Ok) Refusal = why;
     }
 
-    bool Save(const ReminderEntry* entry) {
+    bool Save(const ReminderEntry* entry, bool keyKnownFree = false) {
         if (Stopped) return false;
-        if (Store.SaveEntry(entry)) return true;
+        if (keyKnownFree ? Store.SaveEntryAtFreeKey(entry) : Store.SaveEntry(entry)) return true;
         // A save gives no reason; inside the batch the commit will give one.
         Stop(platform::SettingsStatus::Failed);
         return false;
@@ -230,20 +365,31 @@ private:
     // The existing birthdays named like the contact take its date. One whose save fails gets
     // its old date back, so that the list never shows a date the settings store does not hold.
     void RefreshDuplicates(const ReminderEntry& contact) {
-        for (ReminderEntry* existing : Index.Named(contact)) {
-            if (existing == &contact) continue;
-            const ReminderEntry before = *existing;
+        // Saving changes no name, so the index stays as it is while it is walked.
+        Index.ForEachNamed(contact, [this, &contact](ReminderEntry* existing, bool storedAsSaved) {
+            if (existing == &contact) return;
+            const RefreshedFields before(existing);
             existing->DOBDay = contact.DOBDay;
             existing->DOBMonth = contact.DOBMonth;
             existing->DOBYear = contact.DOBYear;
             UpdateNextOccurrence(*existing);
-            if (!Save(existing)) {
-                *existing = before;
-                ++Unsaved;
-                continue;
+            // The store holds this entry as its save would write it, and no other program can
+            // change it while the transaction is held: a save of the same values would change
+            // nothing. A repeated import of a large address book then writes nothing at all.
+            if (storedAsSaved && Batch && !Stopped && before.Unchanged()) {
+                ++RefreshedEntries;
+                return;
             }
-            Refreshed.emplace_back(existing, before);
-        }
+            if (!Save(existing)) {
+                before.Restore();
+                ++Unsaved;
+                return;
+            }
+            ++RefreshedEntries;
+            // A refresh that changed nothing needs nothing put back: a repeated import of a
+            // large address book keeps no copy per contact.
+            if (!before.Unchanged()) Refreshed.push_back(before);
+        });
     }
 
     EntryStore& Store;
@@ -255,7 +401,8 @@ private:
     bool Stopped = false;
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
     std::vector<ReminderEntry*> Created;
-    std::vector<std::pair<ReminderEntry*, ReminderEntry>> Refreshed;
+    std::vector<RefreshedFields> Refreshed;
+    int32_t RefreshedEntries = 0;
     int32_t Unsaved = 0;
 };
 

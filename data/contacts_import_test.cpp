@@ -10,7 +10,9 @@
 
 #include "data/contacts_import_fixture.h"
 #include "data/entry_store.h"
+#include "formats/registry_text.h"
 #include "platform/contacts/contacts_service.h"
+#include "platform/settings/registry_transfer.h"
 #include "testing/clock_guards.h"
 #include "testing/contacts_guards.h"
 #include "testing/settings_guard.h"
@@ -195,6 +197,85 @@ TEST_F(ContactsImportTest, AStepThatFailsIsNeverActedOn) {
             names.push_back(name);
         EXPECT_EQ(names, c.Imported);
         EXPECT_EQ(store.Count(), static_cast<int32_t>(c.Imported.size()));
+    }
+}
+
+// A repeated import leaves an unchanged birthday alone only where saving it would change
+// nothing: whatever form its values were stored in, the store ends up exactly as a save of the
+// birthday leaves it.
+TEST_F(ContactsImportTest, ARepeatedImportLeavesTheStoreAsASaveWould) {
+    UseSource(WriteCards({"Smith;Ann"}));
+    const std::string application = "[HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby]\n";
+    const std::string ann = "[HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby\\#1]\n";
+    const std::string type = "\"Type\"=\"Birthday\"\n";
+    const std::string names = "\"FirstName\"=\"Ann\"\n\"LastName\"=\"Smith\"\n";
+    const std::string date =
+        "\"DOBDay\"=dword:00000001\n\"DOBMonth\"=dword:00000001\n\"DOBYear\"=dword:000007bc\n";
+    const std::string schedule = "\"Schedule\"=dword:00000000\n";
+    const std::string modified = "\"Modified\"=dword:00000001\n";
+    struct Case {
+        const char* Name;
+        std::string Stored;
+    };
+    const std::vector<Case> cases = {
+        {"as a save writes it", application + modified + ann + type + names + date + schedule},
+        {"with values a save leaves alone",
+         application + modified + "\"DisplayPeriod\"=dword:00000009\n" + ann + type + names + date +
+             schedule + "\"LS1\"=dword:00000005\n"},
+        {"not marked modified", application + ann + type + names + date + schedule},
+        {"marked modified with a zero",
+         application + "\"Modified\"=dword:00000000\n" + ann + type + names + date + schedule},
+        {"a value name in other case", application + modified + ann + type +
+                                           "\"firstname\"=\"Ann\"\n\"LastName\"=\"Smith\"\n" +
+                                           date + schedule},
+        {"text after the terminator",
+         application + modified + ann + type +
+             "\"FirstName\"=hex(1):41,00,6e,00,6e,00,00,00,58,00,00,00\n\"LastName\"=\"Smith\"\n" +
+             date + schedule},
+        {"a blank a save trims", application + modified + ann + type +
+                                     "\"FirstName\"=\"Ann \"\n\"LastName\"=\"Smith\"\n" + date +
+                                     schedule},
+        {"a number of two bytes", application + modified + ann + type + names +
+                                      "\"DOBDay\"=hex(4):01,00\n\"DOBMonth\"=dword:00000001\n"
+                                      "\"DOBYear\"=dword:000007bc\n" +
+                                      schedule},
+        {"a number stored as text",
+         application + modified + ann + type + names + date + "\"Schedule\"=hex(1):00,00,00,00\n"},
+        {"a value missing", application + modified + ann + type + names + date},
+    };
+    auto storeHolding = [](const std::string& values) {
+        std::vector<formats::RegistryChange> changes;
+        std::string error;
+        ASSERT_TRUE(formats::ParseRegistryText("Windows Registry Editor Version 5.00\n\n" + values,
+                                               changes, error))
+            << error;
+        ASSERT_EQ(platform::ApplyRegistryChanges(changes, error), platform::SettingsStatus::Ok)
+            << error;
+    };
+    auto exported = [] {
+        std::string text;
+        std::string error;
+        EXPECT_EQ(platform::ExportRegistryText(ApplicationKey, text, error),
+                  platform::SettingsStatus::Ok);
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string saved;
+        {
+            platform::SettingsGuard settings;
+            storeHolding(c.Stored);
+            EntryStore store;
+            ASSERT_TRUE(store.LoadAll());
+            ASSERT_EQ(store.Count(), 1);
+            ASSERT_TRUE(store.SaveEntry(store.At(0)));
+            saved = exported();
+        }
+        platform::SettingsGuard settings;
+        storeHolding(c.Stored);
+        EntryStore store;
+        EXPECT_EQ(ImportContacts(store), 0);
+        EXPECT_EQ(exported(), saved);
     }
 }
 

@@ -183,10 +183,14 @@ platform::SettingsValueWrite NumberWrite(std::u16string_view name, const int32_t
     return {name, platform::SettingsTypeNumber, &value, NumberBytes};
 }
 
-// The entry's values in one write: an import saves them for thousands of entries.
-bool WriteEntryValues(SettingsKey key, const ReminderEntry& entry) {
+// Hands use the values a save of the entry writes, in the order it writes them.
+template <typename Use>
+auto WithEntryValues(const ReminderEntry& entry, Use use) {
+    // Made once: a save of every entry of a large import would allocate them each time.
+    static const WideString birthday(BirthdayTypeName);
+    static const WideString occasion(OccasionTypeName);
     if (entry.Type == EntryType::Birthday) {
-        const WideString type(BirthdayTypeName);
+        const WideString& type = birthday;
         const platform::SettingsValueWrite values[] = {
             TextWrite(TypeValue, type),
             TextWrite(FirstNameValue, entry.FirstName),
@@ -195,9 +199,9 @@ bool WriteEntryValues(SettingsKey key, const ReminderEntry& entry) {
             NumberWrite(DOBMonthValue, entry.DOBMonth),
             NumberWrite(DOBYearValue, entry.DOBYear),
             NumberWrite(ScheduleValue, entry.ScheduleFlags)};
-        return platform::WriteSettingsValues(key, values) == SettingsStatus::Ok;
+        return use(std::span<const platform::SettingsValueWrite>(values));
     }
-    const WideString type(OccasionTypeName);
+    const WideString& type = occasion;
     const platform::SettingsValueWrite values[] = {
         TextWrite(TypeValue, type),
         TextWrite(DescriptionValue, entry.Description),
@@ -207,7 +211,43 @@ bool WriteEntryValues(SettingsKey key, const ReminderEntry& entry) {
         NumberWrite(ScheduleValue, entry.ScheduleFlags),
         NumberWrite(SchedulePeriodValue, entry.SchedulePeriod),
         TextWrite(TaskTextValue, entry.TaskText)};
-    return platform::WriteSettingsValues(key, values) == SettingsStatus::Ok;
+    return use(std::span<const platform::SettingsValueWrite>(values));
+}
+
+// The entry's values in one write: an import saves them for thousands of entries.
+bool WriteEntryValues(SettingsKey key, const ReminderEntry& entry) {
+    return WithEntryValues(entry, [key](std::span<const platform::SettingsValueWrite> values) {
+        return platform::WriteSettingsValues(key, values) == SettingsStatus::Ok;
+    });
+}
+
+// Whether one of the stored values has exactly the write's name (in the same case), type and
+// bytes: writing it again would leave everything as it is.
+bool HoldsExactly(std::span<const platform::SettingsValueView> stored,
+                  const platform::SettingsValueWrite& write) {
+    const std::string_view bytes(static_cast<const char*>(write.Data), write.ByteCount);
+    for (const platform::SettingsValueView& value : stored) {
+        if (value.Name.size() != write.Name.size() ||
+            !std::equal(value.Name.begin(), value.Name.end(), write.Name.begin(),
+                        [](char a, char16_t b) { return static_cast<unsigned char>(a) == b; })) {
+            continue;
+        }
+        return value.Type == write.Type && value.Data == bytes;
+    }
+    return false;
+}
+
+// Whether a save of the entry as it was read from path and values would write only what they
+// hold already: the same key name and every value the save writes, byte for byte.
+bool StoredAsSaveWrites(const ReminderEntry& entry, std::string_view path,
+                        std::span<const platform::SettingsValueView> values) {
+    if (entry.EntryKey.ToUtf8() != path) return false;
+    return WithEntryValues(entry, [values](std::span<const platform::SettingsValueWrite> writes) {
+        return std::all_of(writes.begin(), writes.end(),
+                           [values](const platform::SettingsValueWrite& write) {
+                               return HoldsExactly(values, write);
+                           });
+    });
 }
 
 // The number after a key's first character, read like the C library's text-to-integer
@@ -349,6 +389,14 @@ bool EndApplicationWrite(platform::SettingsTransaction& write, bool changed) {
 
 }  // namespace
 
+std::optional<WideString> EntryStore::AllocateKeyAboveStored() const {
+    int64_t next = 1;
+    const bool complete = ForEachStoredKey(
+        [&next](std::u16string_view name) { next = std::max(next, KeyNumber(name) + 1); });
+    if (!complete || next > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return KeyName(next);
+}
+
 WideString EntryStore::AllocateEntryKey() const {
     constexpr int64_t Largest = std::numeric_limits<int32_t>::max();
     int64_t next = 1;
@@ -380,36 +428,59 @@ WideString EntryStore::AllocateEntryKey() const {
 }
 
 bool EntryStore::LoadAll() {
+    return Load(nullptr);
+}
+
+bool EntryStore::Load(std::vector<bool>* asSaved) {
     Clear();
-    const bool complete = VisitStoredEntries(
+    std::vector<bool> loadedAsSaved;
+    const bool complete = VisitStored(
         // Moved, not copied: a copy would allocate every name a second time.
-        [this](ReminderEntry& loaded) {
+        [this, asSaved, &loadedAsSaved](ReminderEntry& loaded, bool stored) {
             Entries.push_back(std::make_unique<ReminderEntry>(std::move(loaded)));
+            if (asSaved) loadedAsSaved.push_back(stored);
         },
-        [this](size_t count) { Entries.reserve(count); });
+        [this](size_t count) { Entries.reserve(count); }, asSaved != nullptr);
     if (!complete) {
         Clear();
         return false;
     }
-    SortByPriority();
+    const std::vector<uint32_t> order = SortByPriority();
+    if (asSaved) {
+        asSaved->clear();
+        asSaved->reserve(order.size());
+        for (const uint32_t index : order)
+            asSaved->push_back(loadedAsSaved[index]);
+    }
     return true;
 }
 
 bool EntryStore::VisitStoredEntries(const std::function<void(ReminderEntry&)>& visit,
                                     const std::function<void(size_t)>& counted) {
+    return VisitStored([&visit](ReminderEntry& entry, bool) { visit(entry); }, counted, false);
+}
+
+bool EntryStore::VisitStored(const std::function<void(ReminderEntry&, bool)>& visit,
+                             const std::function<void(size_t)>& counted, bool judgeSaves) {
     // One pass over the application key and its subkeys gives the same entries as opening
     // each subkey in turn; only the order in which they are met differs, and the sort decides
     // the order anyway.
     bool settingsRead = false;
+    // A save also sets "Modified": only where it is set as a save sets it can a save change
+    // nothing.
+    bool modifiedAsSaved = false;
     const platform::CalendarDate today = platform::LocalToday();
     ReminderEntry entry(EntryType::Birthday, {});
     const SettingsStatus status = platform::VisitSettingsSubkeys(
         platform::SettingsCurrentUser, ApplicationKey,
-        [this, &settingsRead, &today, &entry, &visit](
+        [this, &settingsRead, &modifiedAsSaved, judgeSaves, &today, &entry, &visit](
             std::string_view path, std::span<const platform::SettingsValueView> values) {
             if (!settingsRead) {
                 settingsRead = true;
                 ReadSettings(ViewReader(values), *this);
+                const int32_t modified = 1;
+                modifiedAsSaved =
+                    judgeSaves && HoldsExactly(values, NumberWrite(ModifiedValue, modified));
                 return;
             }
             // A name holding "\\" (only a raw write to the file can make one) cannot be told
@@ -419,7 +490,7 @@ bool EntryStore::VisitStoredEntries(const std::function<void(ReminderEntry&)>& v
             entry = ReminderEntry(EntryType::Birthday, WideString::FromUtf8(path));
             SetNewEntryDefaults(entry);
             FillEntry(entry, ViewReader(values), today);
-            visit(entry);
+            visit(entry, modifiedAsSaved && StoredAsSaveWrites(entry, path, values));
         },
         [&counted](uint64_t count) {
             if (counted) counted(static_cast<size_t>(count));
@@ -428,27 +499,32 @@ bool EntryStore::VisitStoredEntries(const std::function<void(ReminderEntry&)>& v
     return status == SettingsStatus::Ok || status == SettingsStatus::NotFound;
 }
 
-std::optional<std::vector<ReminderEntry*>> EntryStore::CatchUp() {
+std::optional<EntryStore::CaughtUp> EntryStore::CatchUp() {
     EntryStore stored;
-    if (!stored.LoadAll()) return std::nullopt;
-    std::unordered_map<std::u16string, ReminderEntry*> held;
-    for (const auto& entry : Entries) {
-        if (Unsaved.count(entry.get()) == 0) held.emplace(entry->EntryKey.View(), entry.get());
+    std::vector<bool> storedAsSaved;
+    if (!stored.Load(&storedAsSaved)) return std::nullopt;
+    CaughtUp result;
+    std::unordered_map<std::u16string, size_t> held;
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        if (Unsaved.count(Entries[i].get()) == 0) held.emplace(Entries[i]->EntryKey.View(), i);
     }
-    for (auto& fresh : stored.Entries) {
+    result.StoredAsSaved.assign(Entries.size(), false);
+    for (size_t i = 0; i < stored.Entries.size(); ++i) {
+        std::unique_ptr<ReminderEntry>& fresh = stored.Entries[i];
         const auto found = held.find(std::u16string(fresh->EntryKey.View()));
         if (found == held.end()) {
             Entries.push_back(std::move(fresh));
+            result.StoredAsSaved.push_back(storedAsSaved[i]);
             continue;
         }
-        *found->second = *fresh;
+        *Entries[found->second] = *fresh;
+        result.StoredAsSaved[found->second] = storedAsSaved[i];
         held.erase(found);
     }
-    std::vector<ReminderEntry*> gone;
-    gone.reserve(held.size());
-    for (const auto& [key, entry] : held)
-        gone.push_back(entry);
-    return gone;
+    result.Gone.reserve(held.size());
+    for (const auto& [key, index] : held)
+        result.Gone.push_back(Entries[index].get());
+    return result;
 }
 
 void EntryStore::RecomputeAll() {
@@ -458,16 +534,18 @@ void EntryStore::RecomputeAll() {
     SortByPriority();
 }
 
-void EntryStore::SortByPriority() {
+std::vector<uint32_t> EntryStore::SortByPriority() {
     std::vector<const ReminderEntry*> entries;
     entries.reserve(Entries.size());
     for (const auto& entry : Entries)
         entries.push_back(entry.get());
     std::vector<std::unique_ptr<ReminderEntry>> sorted;
     sorted.reserve(Entries.size());
-    for (const uint32_t index : SortedPositions(entries, EntryOrder::ByPriority))
+    std::vector<uint32_t> order = SortedPositions(entries, EntryOrder::ByPriority);
+    for (const uint32_t index : order)
         sorted.push_back(std::move(Entries[index]));
     Entries = std::move(sorted);
+    return order;
 }
 
 void EntryStore::LoadEntry(ReminderEntry* entry) {
@@ -485,6 +563,14 @@ void EntryStore::LoadEntry(ReminderEntry* entry) {
 }
 
 bool EntryStore::SaveEntry(const ReminderEntry* entry) {
+    return Save(entry, true);
+}
+
+bool EntryStore::SaveEntryAtFreeKey(const ReminderEntry* entry) {
+    return Save(entry, false);
+}
+
+bool EntryStore::Save(const ReminderEntry* entry, bool keyMayBeTaken) {
     if (!entry) return false;
     // The entry's values and "Modified" are one transaction: all of it is stored, or nothing.
     platform::SettingsTransaction write(platform::SettingsCurrentUser, ApplicationKey);
@@ -494,7 +580,7 @@ bool EntryStore::SaveEntry(const ReminderEntry* entry) {
     // it was allocated; writing there would mix two entries' values. Inside the transaction
     // the stored keys cannot change, so a key allocated now is free.
     const bool firstSave = Unsaved.count(entry) != 0;
-    if (firstSave) {
+    if (firstSave && keyMayBeTaken) {
         SettingsKey taken = 0;
         if (platform::OpenSettingsKey(application, entry->EntryKey.View(), taken) ==
             SettingsStatus::Ok) {

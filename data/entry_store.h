@@ -40,16 +40,27 @@ public:
     ValidationResult CheckEntry(const ReminderEntry* entry) const;
     // "#" and one more than the highest number among the stored subkeys.
     WideString AllocateEntryKey() const;
+    // The same key when it lies above every stored key: nothing when the stored keys could not
+    // all be read or their numbers reach the top of the range.
+    std::optional<WideString> AllocateKeyAboveStored() const;
 
     // The four settings and every entry, sorted by priority. A store that cannot be read
     // leaves the defaults and no entries, and gives false.
     bool LoadAll();
+    // What CatchUp found.
+    struct CaughtUp {
+        // The saved entries that are no longer stored; they stay in memory for the caller.
+        std::vector<ReminderEntry*> Gone;
+        // For each entry At(i): whether the store holds it exactly as a save of it now would
+        // write it, "Modified" included, so that such a save would change nothing. Only while
+        // nothing else changes the store (its transaction is held) does that stay true.
+        std::vector<bool> StoredAsSaved;
+    };
     // Brings memory up to what the settings store holds now, in one read: each saved entry
     // still stored takes its stored values (the object stays), and the entries other programs
-    // stored since are appended. Entries never saved are left alone. Gives the saved entries
-    // that are no longer stored, which stay in memory for the caller to deal with; nullopt, and
-    // nothing changed, when the store cannot be read.
-    std::optional<std::vector<ReminderEntry*>> CatchUp();
+    // stored since are appended. Entries never saved are left alone. Nothing, and nothing
+    // changed, when the store cannot be read.
+    std::optional<CaughtUp> CatchUp();
     // Reads the four settings into this store and hands every stored entry to visit, filled
     // exactly as LoadAll fills it, in the order LoadAll meets them before sorting. Nothing is
     // kept: the entry handed over is reused for the next one, so a long listing needs no
@@ -65,6 +76,10 @@ public:
     // Each returns whether the settings store took the whole change; a save or delete with
     // its "Modified" flag is one transaction, so a failure leaves the store as it was.
     bool SaveEntry(const ReminderEntry* entry);
+    // SaveEntry for a caller that holds the settings store's transaction and knows that no
+    // stored subkey has the entry's key (an import handing out keys above every stored one):
+    // a first save then need not look for another program's subkey there.
+    bool SaveEntryAtFreeKey(const ReminderEntry* entry);
     bool DeleteEntry(const ReminderEntry* entry);
     bool MarkModified();
 
@@ -79,7 +94,15 @@ public:
 
 private:
     ReminderEntry* Append(EntryType type, const WideString& key);
-    void SortByPriority();
+    bool Save(const ReminderEntry* entry, bool keyMayBeTaken);
+    // LoadAll; asSaved, when given, takes CaughtUp::StoredAsSaved of the loaded entries.
+    bool Load(std::vector<bool>* asSaved);
+    // VisitStoredEntries; with judgeSaves each entry comes with whether a save of it as read
+    // would change nothing (else false).
+    bool VisitStored(const std::function<void(ReminderEntry&, bool)>& visit,
+                     const std::function<void(size_t)>& counted, bool judgeSaves);
+    // Gives the positions the entries had before, in their new order.
+    std::vector<uint32_t> SortByPriority();
 
     std::vector<std::unique_ptr<ReminderEntry>> Entries;
     // Entries created here and never saved nor read from the settings store: another program

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace fen::formats {
 
@@ -39,17 +41,17 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-// Physical lines of the data; CRLF, LF and a lone CR all end a line.
+// Physical lines of the data; CRLF, LF and a lone CR all end a line. The next CR and the next
+// LF are each searched for once and kept until the cursor passes them, so the data is scanned
+// once whichever line ends it uses.
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view data) : Data(data) {}
+    explicit LineCursor(std::string_view data)
+        : Data(data), NextCr(Find('\r')), NextLf(Find('\n')) {}
 
-    bool Peek(std::string_view& line) const {
+    bool Peek(std::string_view& line) {
         if (Pos >= Data.size()) return false;
-        size_t end = Pos;
-        while (end < Data.size() && Data[end] != '\r' && Data[end] != '\n')
-            ++end;
-        line = Data.substr(Pos, end - Pos);
+        line = Data.substr(Pos, LineEnd() - Pos);
         return true;
     }
 
@@ -66,8 +68,24 @@ public:
     }
 
 private:
+    size_t Find(char c) const {
+        const void* found = std::memchr(Data.data() + Pos, c, Data.size() - Pos);
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - Data.data())
+                     : Data.size();
+    }
+
+    size_t LineEnd() {
+        if (NextCr < Pos) NextCr = Find('\r');
+        if (NextLf < Pos) NextLf = Find('\n');
+        return std::min(NextCr, NextLf);
+    }
+
     std::string_view Data;
     size_t Pos = 0;
+    // The first CR and LF at or after some earlier Pos (the size when there is none); searched
+    // for again once Pos has passed them.
+    size_t NextCr;
+    size_t NextLf;
 };
 
 // Finds the colon that ends a property's name and parameters, one appended piece at a time:
@@ -199,9 +217,33 @@ std::string DecodeQuotedPrintable(std::string_view value) {
     return bytes;
 }
 
+bool IsAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// Charsets that write every ASCII character as its ASCII byte. Text of such bytes alone reads
+// the same in each of them, in UTF-8 and in the Windows-1252 fallback, so it needs no decoder.
+bool KeepsAscii(std::string_view charset) {
+    constexpr std::string_view Iso8859 = "ISO-8859-";
+    constexpr std::string_view Windows125 = "WINDOWS-125";
+    if (EqualsIgnoringCase(charset, "UTF-8") || EqualsIgnoringCase(charset, "US-ASCII"))
+        return true;
+    std::string_view digits;
+    if (StartsWithIgnoringCase(charset, Iso8859)) digits = charset.substr(Iso8859.size());
+    if (StartsWithIgnoringCase(charset, Windows125)) digits = charset.substr(Windows125.size());
+    if (digits.empty() || digits.size() > 2) return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Without a CHARSET the text is UTF-8; bytes that are not UTF-8 come from an older 8-bit export,
 // read as Windows-1252 rather than turned into replacement characters.
 std::u16string DecodeBytes(std::string_view bytes, std::optional<std::string_view> charset) {
+    // Most names and every date are plain ASCII: widened as they are.
+    if (IsAscii(bytes) && (!charset || KeepsAscii(*charset)))
+        return std::u16string(bytes.begin(), bytes.end());
     const QByteArray data =
         QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (charset) {
@@ -339,7 +381,8 @@ public:
             HaveName = true;
             return;
         }
-        if (EqualsIgnoringCase(head.Name, "FN") && !FormattedName) {
+        // Once N has given a name, FN is never used: it is not decoded at all.
+        if (EqualsIgnoringCase(head.Name, "FN") && !FormattedName && !HaveName) {
             const std::optional<std::u16string> text = DecodeValue(head, raw, transcoded);
             if (!text) return;
             std::u16string name = Unescape(*text);
@@ -373,28 +416,38 @@ bool IsCardBoundary(std::string_view line) {
 // The next logical line: folded lines (a space or TAB first) are joined without that first
 // character, and a quoted-printable value that ends in a soft break "=" takes the next
 // physical line as it is. Neither swallows a card boundary, so a broken card cannot hide the
-// cards after it.
-bool NextLogicalLine(LineCursor& cursor, std::string& line, std::optional<size_t>& colon) {
+// cards after it. A line that is not continued is handed out where it lies in the data; only a
+// joined one is put together in storage.
+bool NextLogicalLine(LineCursor& cursor, std::string& storage, std::string_view& line,
+                     std::optional<size_t>& colon) {
     std::string_view physical;
     if (!cursor.Next(physical)) return false;
-    line.assign(physical);
+    line = physical;
+    bool joined = false;
+    auto join = [&storage, &line, &joined]() -> std::string& {
+        if (!joined) storage.assign(line);
+        joined = true;
+        return storage;
+    };
     HeadScan scan;
     scan.Advance(line);
     std::optional<bool> qp;
     while (cursor.Peek(physical)) {
         if (!line.empty() && line.back() == '=' && scan.ColonAt() && !IsCardBoundary(physical)) {
-            if (!qp)
-                qp = ParseHead(std::string_view(line).substr(0, *scan.ColonAt()))
-                         .IsQuotedPrintable();
+            if (!qp) qp = ParseHead(line.substr(0, *scan.ColonAt())).IsQuotedPrintable();
             if (*qp) {
-                line.pop_back();
-                line.append(physical);
+                std::string& text = join();
+                text.pop_back();
+                text.append(physical);
+                line = text;
                 cursor.Next(physical);
                 continue;
             }
         }
         if (physical.empty() || !IsBlank(physical.front())) break;
-        line.append(physical.substr(1));
+        std::string& text = join();
+        text.append(physical.substr(1));
+        line = text;
         cursor.Next(physical);
         scan.Advance(line);
     }
@@ -419,6 +472,17 @@ std::string_view PrepareText(std::string_view bytes, std::string& storage, bool&
     storage.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
     transcoded = true;
     return storage;
+}
+
+// About how many cards the text holds, so that the list of them is allocated once instead of
+// being moved at every doubling: the cards of most files begin in upper case.
+size_t ExpectedCards(std::string_view text) {
+    size_t count = 0;
+    for (size_t at = text.find("BEGIN:VCARD"); at != std::string_view::npos;
+         at = text.find("BEGIN:VCARD", at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace
@@ -478,35 +542,41 @@ std::optional<CalendarDate> ParseVCardBirthday(std::u16string_view value,
 }
 
 std::vector<VCardContact> ReadVCards(std::string_view bytes) {
+    std::vector<VCardContact> contacts;
+    contacts.reserve(ExpectedCards(bytes));
+    ReadVCards(bytes,
+               [&contacts](VCardContact&& contact) { contacts.push_back(std::move(contact)); });
+    return contacts;
+}
+
+void ReadVCards(std::string_view bytes, const std::function<void(VCardContact&&)>& visit) {
     std::string storage;
     bool transcoded = false;
     const std::string_view text = PrepareText(bytes, storage, transcoded);
 
-    std::vector<VCardContact> contacts;
     std::optional<CardBuilder> card;
     LineCursor cursor(text);
-    std::string line;
+    std::string joined;
+    std::string_view view;
     std::optional<size_t> colon;
-    while (NextLogicalLine(cursor, line, colon)) {
+    while (NextLogicalLine(cursor, joined, view, colon)) {
         if (!colon) continue;
-        const std::string_view view(line);
         const PropertyHead head = ParseHead(view.substr(0, *colon));
         const std::string_view raw = view.substr(*colon + 1);
         if (EqualsIgnoringCase(head.Name, "BEGIN") &&
             EqualsIgnoringCase(TrimBlanks(raw), "VCARD")) {
-            if (card) contacts.push_back(card->Finish());
+            if (card) visit(card->Finish());
             card.emplace();
             continue;
         }
         if (EqualsIgnoringCase(head.Name, "END") && EqualsIgnoringCase(TrimBlanks(raw), "VCARD")) {
-            if (card) contacts.push_back(card->Finish());
+            if (card) visit(card->Finish());
             card.reset();
             continue;
         }
         if (card) card->Take(head, raw, transcoded);
     }
-    if (card) contacts.push_back(card->Finish());
-    return contacts;
+    if (card) visit(card->Finish());
 }
 
 }  // namespace fen::formats

@@ -7,6 +7,7 @@
 // - A date-time keeps the date as written; the time and its zone are ignored.
 // - A birthday without a year has Year 0, which the import stores as an unknown year.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct VCardContact {
 // UTF-16 with a BOM), in file order. Never fails: damaged lines are skipped, a card without
 // END:VCARD ends at the next BEGIN:VCARD or at the end of the data.
 std::vector<VCardContact> ReadVCards(std::string_view bytes);
+
+// The same cards handed to visit one at a time, for a caller that keeps them in a form of its
+// own: no list of every card is made.
+void ReadVCards(std::string_view bytes, const std::function<void(VCardContact&&)>& visit);
 
 // The date part of a BDAY value, as real address books write it: "19700301", "1970-03-01",
 // either followed by a time ("T102200Z", "T10:22:00+02:00"), "--0415" or "--04-15". The time

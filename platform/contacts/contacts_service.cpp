@@ -6,7 +6,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "formats/vcard_reader.h"
@@ -26,13 +32,46 @@ struct ContactsFolder {
     QString Source;
 };
 
-struct ContactItems {
-    std::vector<VCardContact> Contacts;
-    std::vector<SkippedContactsFile> Skipped;
+// One card as the items keep it: its first name and then its last name lie at Names.
+struct StoredCard {
+    const char16_t* Names = nullptr;
+    uint32_t FirstLength = 0;
+    uint32_t LastLength = 0;
+    std::optional<CalendarDate> Birthday;
 };
 
+// The names in blocks that never move once written and a small record per card: a large
+// address book then takes a few large allocations instead of two per card, far less memory,
+// and no copying as it grows.
+struct ContactItems {
+    std::deque<StoredCard> Cards;
+    std::vector<SkippedContactsFile> Skipped;
+
+    void Keep(const VCardContact& card) {
+        const size_t units = card.FirstName.size() + card.LastName.size();
+        if (NameBlocks.empty() || units > BlockUnits - BlockUsed) {
+            BlockUnits = std::max(units, NameBlockUnits);
+            NameBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(BlockUnits));
+            BlockUsed = 0;
+        }
+        char16_t* names = NameBlocks.back().get() + BlockUsed;
+        std::copy(card.LastName.begin(), card.LastName.end(),
+                  std::copy(card.FirstName.begin(), card.FirstName.end(), names));
+        BlockUsed += units;
+        Cards.push_back({names, static_cast<uint32_t>(card.FirstName.size()),
+                         static_cast<uint32_t>(card.LastName.size()), card.Birthday});
+    }
+
+private:
+    static constexpr size_t NameBlockUnits = size_t{1} << 16;
+    std::vector<std::unique_ptr<char16_t[]>> NameBlocks;
+    size_t BlockUnits = 0;
+    size_t BlockUsed = 0;
+};
+
+// Points into its items, which outlive it.
 struct ContactItem {
-    VCardContact Contact;
+    const StoredCard& Card;
     int32_t Index = 0;
 };
 
@@ -235,9 +274,7 @@ void AppendCardsOf(const QString& path, ContactItems& items) {
         items.Skipped.push_back({localPath, reason});
         return;
     }
-    std::vector<VCardContact> cards = ReadVCards(bytes);
-    for (VCardContact& card : cards)
-        items.Contacts.push_back(std::move(card));
+    ReadVCards(bytes, [&items](VCardContact&& card) { items.Keep(card); });
 }
 
 }  // namespace
@@ -291,13 +328,13 @@ void ReleaseContactItems(ContactItems* items) {
 
 std::optional<int32_t> GetContactCount(const ContactItems* items) {
     if (!items || Fails(ContactsStep::Count)) return std::nullopt;
-    return static_cast<int32_t>(items->Contacts.size());
+    return static_cast<int32_t>(items->Cards.size());
 }
 
 ContactItem* GetContactItem(const ContactItems* items, int32_t index) {
     if (!items || Fails(ContactsStep::Item, index)) return nullptr;
-    if (index < 1 || static_cast<size_t>(index) > items->Contacts.size()) return nullptr;
-    return HandOut(new ContactItem{items->Contacts[static_cast<size_t>(index - 1)], index});
+    if (index < 1 || static_cast<size_t>(index) > items->Cards.size()) return nullptr;
+    return HandOut(new ContactItem{items->Cards[static_cast<size_t>(index - 1)], index});
 }
 
 void ReleaseContactItem(ContactItem* item) {
@@ -306,17 +343,17 @@ void ReleaseContactItem(ContactItem* item) {
 
 std::optional<std::u16string> GetContactFirstName(const ContactItem* item) {
     if (!item || Fails(ContactsStep::FirstName, item->Index)) return std::nullopt;
-    return item->Contact.FirstName;
+    return std::u16string(item->Card.Names, item->Card.FirstLength);
 }
 
 std::optional<std::u16string> GetContactLastName(const ContactItem* item) {
     if (!item || Fails(ContactsStep::LastName, item->Index)) return std::nullopt;
-    return item->Contact.LastName;
+    return std::u16string(item->Card.Names + item->Card.FirstLength, item->Card.LastLength);
 }
 
 std::optional<ContactDate> GetContactBirthday(const ContactItem* item) {
     if (!item || Fails(ContactsStep::Birthday, item->Index)) return std::nullopt;
-    const std::optional<CalendarDate>& birthday = item->Contact.Birthday;
+    const std::optional<CalendarDate>& birthday = item->Card.Birthday;
     if (!birthday) return MakeContactDate(NoBirthday);
     if (birthday->Year == 0) return MakeContactDate({YearlessYear, birthday->Month, birthday->Day});
     return MakeContactDate(*birthday);

@@ -52,7 +52,8 @@ std::vector<SkippedContactsFile> GetSkippedContactsFiles(const ContactItems* ite
 void ReleaseContactItems(ContactItems* items);
 std::optional<int32_t> GetContactCount(const ContactItems* items);
 
-// index runs from 1 to the count; any other index fails.
+// index runs from 1 to the count; any other index fails. An item is read while its items are
+// held: it is given back before them.
 ContactItem* GetContactItem(const ContactItems* items, int32_t index);
 void ReleaseContactItem(ContactItem* item);
 
