@@ -121,10 +121,22 @@ struct Session {
     // The key created last inside the write transaction under way, while it has no values yet:
     // the first write to it (a new entry's) need not read them.
     int64_t NewKeyWithoutValues = AbsentKey;
+    // The packed values of the key written last inside the write transaction, when small: a
+    // save writes "Modified" on the application key every time.
+    int64_t KnownValuesKey = AbsentKey;
+    std::string KnownValues;
     // The packed values a write makes, kept between writes so that a large import does not
     // allocate them anew for every entry.
     std::string Packed;
 };
+
+// Lets go of everything remembered inside the write transaction: it has ended, or keys went.
+void ForgetTransactionKnowledge(Session& session) {
+    session.KnownKeys.clear();
+    session.LastPathKey = AbsentKey;
+    session.NewKeyWithoutValues = AbsentKey;
+    session.KnownValuesKey = AbsentKey;
+}
 
 std::mutex& Lock() {
     static std::mutex mutex;
@@ -490,9 +502,7 @@ void CloseDb(Session& session) {
     session.WriteDepth = 0;
     session.InTransaction = false;
     session.TransactionFailure = SettingsStatus::Ok;
-    session.KnownKeys.clear();
-    session.LastPathKey = AbsentKey;
-    session.NewKeyWithoutValues = AbsentKey;
+    ForgetTransactionKnowledge(session);
 }
 
 bool CreateFolders(const std::filesystem::path& folder) {
@@ -674,8 +684,7 @@ SettingsStatus BeginTransaction(Session& session) {
         if (status != SettingsStatus::Ok) {
             sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
             session.InTransaction = false;
-            session.KnownKeys.clear();
-            session.LastPathKey = AbsentKey;
+            ForgetTransactionKnowledge(session);
             return status;
         }
     }
@@ -685,9 +694,7 @@ SettingsStatus BeginTransaction(Session& session) {
 SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
     session.InTransaction = false;
-    session.KnownKeys.clear();
-    session.LastPathKey = AbsentKey;
-    session.NewKeyWithoutValues = AbsentKey;
+    ForgetTransactionKnowledge(session);
     const SettingsStatus failure = session.TransactionFailure;
     session.TransactionFailure = SettingsStatus::Ok;
     if (failure != SettingsStatus::Ok) {
@@ -882,10 +889,25 @@ SettingsStatus LoadSubkeys(Session& session, OpenKey& key) {
 // Reads the key's packed values, lets change make the new ones into session.Packed, and
 // writes them back unless they came out the same. A key gone (deleted, perhaps by another
 // process) is NotFound; values that do not unpack are left as they are and the write fails.
+// Values up to this size are remembered as written (Session::KnownValues).
+constexpr size_t MostKnownValuesBytes = 4096;
+
+void RememberValues(Session& session, int64_t keyId, std::string_view packed) {
+    if (!session.InTransaction || packed.size() > MostKnownValuesBytes) {
+        if (session.KnownValuesKey == keyId) session.KnownValuesKey = AbsentKey;
+        return;
+    }
+    session.KnownValuesKey = keyId;
+    session.KnownValues.assign(packed);
+}
+
 template <typename Change>
 SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& change) {
     if (keyId == session.NewKeyWithoutValues) {
         if (!change(std::string_view(), session.Packed)) return SettingsStatus::Failed;
+    } else if (keyId == session.KnownValuesKey) {
+        if (!change(session.KnownValues, session.Packed)) return SettingsStatus::Failed;
+        if (session.Packed == session.KnownValues) return SettingsStatus::Ok;
     } else {
         sqlite3_stmt* read = Statement(session, ReadPackedSql);
         if (!read) return SettingsStatus::Failed;
@@ -898,7 +920,10 @@ SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& chang
         if (!change(stored, session.Packed)) return SettingsStatus::Failed;
         // Rewriting an unchanged row would cost as much as a new one, and a large import
         // saves thousands of unchanged entries.
-        if (session.Packed == stored) return SettingsStatus::Ok;
+        if (session.Packed == stored) {
+            RememberValues(session, keyId, stored);
+            return SettingsStatus::Ok;
+        }
     }
     // SQLite refuses a blob over its length limit, far below this, as too big.
     if (session.Packed.size() > INT32_MAX) return SettingsStatus::Failed;
@@ -908,9 +933,14 @@ SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& chang
     sqlite3_bind_int64(update, 1, keyId);
     BindBlob(update, 2, session.Packed.data(), static_cast<uint32_t>(session.Packed.size()));
     const SettingsStatus status = StatusFromSqlite(sqlite3_step(update));
-    if (status == SettingsStatus::Ok && keyId == session.NewKeyWithoutValues)
-        session.NewKeyWithoutValues = AbsentKey;
-    return status;
+    if (status != SettingsStatus::Ok) {
+        // What the row holds after a failed write is not known for sure.
+        if (session.KnownValuesKey == keyId) session.KnownValuesKey = AbsentKey;
+        return status;
+    }
+    if (keyId == session.NewKeyWithoutValues) session.NewKeyWithoutValues = AbsentKey;
+    RememberValues(session, keyId, session.Packed);
+    return SettingsStatus::Ok;
 }
 
 SettingsStatus UpdateValues(Session& session, int64_t keyId,
@@ -1135,9 +1165,7 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
     // The key goes with every key below it.
-    session.KnownKeys.clear();
-    session.LastPathKey = AbsentKey;
-    session.NewKeyWithoutValues = AbsentKey;
+    ForgetTransactionKnowledge(session);
     sqlite3_bind_int64(statement, 1, keyId);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
