@@ -28,9 +28,10 @@ uint64_t PrefixOf(std::u16string_view name) {
     return prefix;
 }
 
-// The WideString less-than of the two lower-cased names, lower-casing as it goes: the same
-// answer as comparing lower-cased copies, without making them.
-bool LowerLess(std::u16string_view a, std::u16string_view b) {
+}  // namespace
+
+// The WideString less-than of the two lower-cased names, lower-casing as it goes.
+bool LowerCaseLess(std::u16string_view a, std::u16string_view b) {
     const size_t common = std::min(a.size(), b.size());
     size_t i = 0;
     // Names that tie often share a long start ("Person 12..."): units equal as they are are
@@ -50,7 +51,19 @@ bool LowerLess(std::u16string_view a, std::u16string_view b) {
     return a.size() < b.size();
 }
 
-}  // namespace
+void AppendSortName(const ReminderEntry& entry, std::u16string& out) {
+    if (entry.Type != EntryType::Birthday) {
+        out += entry.Description.View();
+    } else if (entry.FirstName.IsEmpty() || entry.LastName.IsEmpty()) {
+        // DisplayName: the one name that is present.
+        out += entry.FirstName.View();
+        out += entry.LastName.View();
+    } else {
+        out += entry.FirstName.View();
+        out += u' ';
+        out += entry.LastName.View();
+    }
+}
 
 void EntrySortKeys::Reserve(size_t count) {
     Items.reserve(count);
@@ -58,17 +71,7 @@ void EntrySortKeys::Reserve(size_t count) {
 
 void EntrySortKeys::Add(const ReminderEntry& entry) {
     Scratch.clear();
-    if (entry.Type != EntryType::Birthday) {
-        Scratch += entry.Description.View();
-    } else if (entry.FirstName.IsEmpty() || entry.LastName.IsEmpty()) {
-        // DisplayName: the one name that is present.
-        Scratch += entry.FirstName.View();
-        Scratch += entry.LastName.View();
-    } else {
-        Scratch += entry.FirstName.View();
-        Scratch += u' ';
-        Scratch += entry.LastName.View();
-    }
+    AppendSortName(entry, Scratch);
     Items.push_back({entry.DaysToGo, Names.Add(Scratch), static_cast<uint32_t>(Scratch.size())});
 }
 
@@ -91,7 +94,7 @@ std::vector<uint32_t> EntrySortKeys::Sorted(EntryOrder order,
     std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
         if (a.DaysToGo != b.DaysToGo) return a.DaysToGo < b.DaysToGo;
         if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
-        return LowerLess(SortName(a.Index), SortName(b.Index));
+        return LowerCaseLess(SortName(a.Index), SortName(b.Index));
     });
     std::vector<uint32_t> positions;
     positions.reserve(keys.size());
