@@ -52,7 +52,7 @@ intptr_t ListWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
 }
 
 int32_t ClientHeight(WindowHandle window) {
-    return platform::GetClientRect(window).Height();
+    return platform::GetClientHeight(window);
 }
 
 int32_t ContentHeight(size_t rowCount) {
