@@ -14,11 +14,26 @@
 namespace fen {
 namespace {
 
-// Names that share their first units, differ only in case or past the fourth unit, are empty,
-// or hold units above the ASCII range, where a packed prefix could go wrong.
-const char16_t* const Names[] = {u"",          u"a",       u"A",      u"ab",        u"abc",
-                                 u"abcd",      u"abcde",   u"abcdf",  u"ABCDE",     u"Zoe",
-                                 u"\u00C4rne", u"\uFFFFx", u"\xD800", u"person 12", u"Person 13"};
+// Names that share their first units, differ only in case or past the fourth or the twelfth
+// unit, are empty, or hold units above the ASCII range, where a packed prefix could go wrong.
+const char16_t* const Names[] = {u"",
+                                 u"a",
+                                 u"A",
+                                 u"ab",
+                                 u"abc",
+                                 u"abcd",
+                                 u"abcde",
+                                 u"abcdf",
+                                 u"ABCDE",
+                                 u"Zoe",
+                                 u"\u00C4rne",
+                                 u"\uFFFFx",
+                                 u"\xD800",
+                                 u"person 12",
+                                 u"Person 13",
+                                 u"person 1234567890",
+                                 u"Person 1234567891",
+                                 u"PERSON 12345678"};
 
 std::vector<std::unique_ptr<ReminderEntry>> RandomEntries(uint32_t seed, size_t count) {
     std::mt19937 random(seed);

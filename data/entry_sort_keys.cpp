@@ -12,18 +12,21 @@ char16_t Lower(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
 }
 
-// Sixteen bytes, so that sorting a long list touches little memory.
+// The first units of the lower-cased name, four to a word with the first in the highest
+// bits and zeros after a shorter name: most comparisons never reach the names themselves,
+// also where many names share their first units ("Person 1...").
+constexpr size_t PrefixWords = 3;
+
+// Thirty-two bytes, so that sorting a long list touches little memory.
 struct SortKey {
-    // The first four units of the lower-cased name, the first in the highest bits and zeros
-    // after a shorter name, so that most comparisons never reach the names themselves.
-    uint64_t Prefix;
+    uint64_t Prefix[PrefixWords];
     int32_t DaysToGo;
     uint32_t Index;
 };
 
-uint64_t PrefixOf(std::u16string_view name) {
+uint64_t PrefixWord(std::u16string_view name, size_t word) {
     uint64_t prefix = 0;
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = word * 4; i < word * 4 + 4; ++i)
         prefix = (prefix << 16) | (i < name.size() ? Lower(name[i]) : 0u);
     return prefix;
 }
@@ -89,11 +92,18 @@ std::vector<uint32_t> EntrySortKeys::Sorted(EntryOrder order,
         const uint32_t index = sequence.empty() ? i : sequence[i];
         const Item& item = Items[index];
         const int32_t days = order == EntryOrder::ByPriority ? item.DaysToGo : 0;
-        keys.push_back({PrefixOf(SortName(index)), days, index});
+        const std::u16string_view name = SortName(index);
+        SortKey& key = keys.emplace_back();
+        for (size_t word = 0; word < PrefixWords; ++word)
+            key.Prefix[word] = PrefixWord(name, word);
+        key.DaysToGo = days;
+        key.Index = index;
     }
     std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
         if (a.DaysToGo != b.DaysToGo) return a.DaysToGo < b.DaysToGo;
-        if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+        for (size_t word = 0; word < PrefixWords; ++word) {
+            if (a.Prefix[word] != b.Prefix[word]) return a.Prefix[word] < b.Prefix[word];
+        }
         return LowerCaseLess(SortName(a.Index), SortName(b.Index));
     });
     std::vector<uint32_t> positions;
