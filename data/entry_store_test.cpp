@@ -236,6 +236,14 @@ TEST(EntryStoreTest, LoadingAppliesTheFieldRules) {
         .Text(u"FirstName", u"Lower")
         .Bytes(u"DOBDay", platform::SettingsTypeNumber, std::string("\x07\x00", 2))
         .Bytes(u"DOBMonth", platform::SettingsTypeNumber, std::string(5, '\x01'));
+    // Value names in any case, as another program may have written them.
+    RawKey(EntryPath(u"#5"))
+        .Text(u"TYPE", u"Occasion")
+        .Text(u"dEsCrIpTiOn", u"Mixed")
+        .Number(u"dobday", 5)
+        .Number(u"DOBMONTH", 6)
+        .Number(u"schedulePERIOD", 9)
+        .Text(u"tasktext", u"Call");
     RawKey(EntryPath(u"#2\\Nested")).Text(u"Type", u"Occasion");
 
     EntryStore store;
@@ -244,7 +252,7 @@ TEST(EntryStoreTest, LoadingAppliesTheFieldRules) {
     EXPECT_FALSE(store.AlwaysDisplayNext);
     EXPECT_EQ(store.CardReminderPeriod, 3);
     EXPECT_EQ(store.GiftReminderPeriod, 7);
-    ASSERT_EQ(store.Count(), 4) << "a subkey of a subkey is not an entry";
+    ASSERT_EQ(store.Count(), 5) << "a subkey of a subkey is not an entry";
 
     std::map<std::u16string, const ReminderEntry*> byKey;
     for (int32_t i = 0; i < store.Count(); ++i)
@@ -277,6 +285,13 @@ TEST(EntryStoreTest, LoadingAppliesTheFieldRules) {
     const ReminderEntry& lower = *byKey[u"#4"];
     EXPECT_TRUE(lower.FirstName.IsEmpty()) << "the type name is compared exactly";
     EXPECT_EQ(lower.DOBDay, 1);
+
+    const ReminderEntry& mixed = *byKey[u"#5"];
+    EXPECT_EQ(mixed.Description, WideString(u"Mixed"));
+    EXPECT_EQ(mixed.TaskText, WideString(u"Call"));
+    EXPECT_EQ(mixed.DOBDay, 5);
+    EXPECT_EQ(mixed.DOBMonth, 6);
+    EXPECT_EQ(mixed.SchedulePeriod, 9);
 
     // Reading one entry through its own key gives what the whole load gave.
     for (const auto& [key, loaded] : byKey) {
