@@ -366,6 +366,14 @@ ReminderEntry* EntryStore::At(int32_t index) const {
 
 void EntryStore::Clear() {
     Unsaved.clear();
+    // In sorted order the entries lie scattered: each is asked for before it is freed.
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        if (i + PrefetchEntryAhead < Entries.size())
+            PrefetchEntry(Entries[i + PrefetchEntryAhead].get());
+        if (i + PrefetchTextsAhead < Entries.size())
+            PrefetchTexts(*Entries[i + PrefetchTextsAhead]);
+        Entries[i].reset();
+    }
     Entries.clear();
 }
 
