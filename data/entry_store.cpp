@@ -366,12 +366,15 @@ ReminderEntry* EntryStore::At(int32_t index) const {
 
 void EntryStore::Clear() {
     Unsaved.clear();
-    // In sorted order the entries lie scattered: each is asked for before it is freed.
+    // In sorted order the entries lie scattered: each is asked for before it is freed. A place
+    // may be empty: CatchUp moves entries out of the store it loaded.
     for (size_t i = 0; i < Entries.size(); ++i) {
         if (i + PrefetchEntryAhead < Entries.size())
             PrefetchEntry(Entries[i + PrefetchEntryAhead].get());
-        if (i + PrefetchTextsAhead < Entries.size())
-            PrefetchTexts(*Entries[i + PrefetchTextsAhead]);
+        if (i + PrefetchTextsAhead < Entries.size()) {
+            if (const ReminderEntry* ahead = Entries[i + PrefetchTextsAhead].get())
+                PrefetchTexts(*ahead);
+        }
         Entries[i].reset();
     }
     Entries.clear();

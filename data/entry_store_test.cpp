@@ -10,9 +10,9 @@
 #include <iterator>
 #include <map>
 
+#include "platform/settings/settings_store.h"
 #include "testing/clock_guards.h"
 #include "testing/settings_guard.h"
-#include "platform/settings/settings_store.h"
 
 namespace fen {
 namespace {
@@ -572,6 +572,48 @@ TEST(EntryStoreTest, LoadAndRecomputeSortByPriority) {
     for (int32_t i = 1; i < store.Count(); ++i) {
         EXPECT_FALSE(EntryStore::PriorityLess(store.At(i), store.At(i - 1))) << i;
     }
+}
+
+// CatchUp takes up in one read what another program stored: a changed entry keeps its object,
+// a deleted one is handed back, new ones are appended. The store it read leaves empty places
+// where the entries it handed over were, and its teardown must pass over them.
+TEST(EntryStoreTest, CatchUpTakesUpWhatAnotherProgramStored) {
+    platform::SettingsGuard settings;
+    platform::TodayGuard today(2005, 6, 15);
+    EntryStore mine;
+    // The deleted entry has the lower key: a new entry may take the highest one again.
+    ReminderEntry* deleted = mine.CreateOccasion();
+    deleted->SetOccasion(WideString(u"Party"), 3, 4, 0, false, 7, {});
+    ASSERT_TRUE(mine.SaveEntry(deleted));
+    ReminderEntry* kept = mine.CreateBirthday();
+    kept->SetBirthday(WideString(u"Ann"), {}, 1, 2, 0, false, false);
+    ASSERT_TRUE(mine.SaveEntry(kept));
+    constexpr int32_t Added = 20;
+    {
+        EntryStore other;
+        ASSERT_TRUE(other.LoadAll());
+        for (int32_t i = other.Count() - 1; i >= 0; --i) {
+            ReminderEntry* entry = other.At(i);
+            if (entry->EntryKey == kept->EntryKey) {
+                entry->FirstName = WideString(u"Anne");
+                ASSERT_TRUE(other.SaveEntry(entry));
+            } else {
+                ASSERT_TRUE(other.DeleteEntry(entry));
+                other.RemoveEntry(entry);
+            }
+        }
+        for (int32_t i = 0; i < Added; ++i) {
+            ReminderEntry* entry = other.CreateBirthday();
+            entry->SetBirthday(WideString(u"New ") + WideString::FromNumber(i), {}, 5, 6, 0, false,
+                               false);
+            ASSERT_TRUE(other.SaveEntry(entry));
+        }
+    }
+    const std::optional<std::vector<ReminderEntry*>> gone = mine.CatchUp();
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_EQ(*gone, std::vector<ReminderEntry*>{deleted});
+    EXPECT_EQ(kept->FirstName, WideString(u"Anne")) << "the object stays and takes the change";
+    EXPECT_EQ(mine.Count(), 2 + Added) << "the deleted entry stays for the caller to remove";
 }
 
 }  // namespace

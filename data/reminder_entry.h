@@ -69,6 +69,7 @@ constexpr size_t PrefetchEntryAhead = 16;
 constexpr size_t PrefetchTextsAhead = 8;
 
 inline void PrefetchEntry(const ReminderEntry* entry) {
+    if (!entry) return;
     const auto* bytes = reinterpret_cast<const char*>(entry);
     static_assert(sizeof(ReminderEntry) <= 4 * 64, "four cache lines");
     __builtin_prefetch(bytes);
