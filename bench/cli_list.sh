@@ -55,7 +55,14 @@ reminders=$(remind -n "$work/dates.rem" | wc -l)
 [ "$reminders" -eq "$entries" ] || { echo "remind gave $reminders lines, expected $entries" >&2; exit 1; }
 
 commands=("remind=remind -n $work/dates.rem" "list=$cli list")
-[ -n "$other" ] && commands+=("other-list=$other list")
+if [ -n "$other" ]; then
+  # A build of the earlier layout refuses a store of this one: it gets a store of its own.
+  other_store=$work/other.sqlite3
+  FENNIMORE_SETTINGS=$other_store "$other" import "$work/store.reg"
+  FENNIMORE_SETTINGS=$other_store "$other" list | cmp -s - <("$cli" list) \
+    && echo "the two builds list the same text" || { echo "the listings differ" >&2; exit 1; }
+  commands+=("other-list=env FENNIMORE_SETTINGS=$other_store $other list")
+fi
 "$root/bench/run_alternating.py" "$runs" "${commands[@]}" | tee "$work/report.txt"
 echo "goal: list at most 0.50 of remind (median), peak at most 25 MB"
 awk '/^ratio list \/ remind/ { gsub(",", ""); ratio = $9 }

@@ -37,10 +37,13 @@ with open(sys.argv[2], "w") as out:
         out.write("," if start + len(block) < size else "\n")
 PY
 "$cli" import "$work/value.reg"
-rm "$work/value.reg"
-
 commands=("export=$cli export $work/ours.reg")
-[ -n "$other" ] && commands+=("other-export=$other export $work/other.reg")
+if [ -n "$other" ]; then
+  # A build of the earlier layout refuses a store of this one: it gets a store of its own.
+  FENNIMORE_SETTINGS=$work/other.sqlite3 "$other" import "$work/value.reg"
+  commands+=("other-export=env FENNIMORE_SETTINGS=$work/other.sqlite3 $other export $work/other.reg")
+fi
+rm "$work/value.reg"
 "$root/bench/run_alternating.py" "$runs" "${commands[@]}" | tee "$work/report.txt"
 echo "text: $(stat -c %s "$work/ours.reg") bytes"
 if [ -n "$other" ]; then

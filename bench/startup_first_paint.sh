@@ -58,7 +58,11 @@ for n in range(1, count + 1):
               f'"SchedulePeriod"=dword:00000007\r\n"TaskText"="Task {n}"\r\n')
 PYTHON
     FENNIMORE_SETTINGS=$2 "$cli" import "$work/store.reg"
+    # A build of the earlier layout refuses a store of this one: its own copy, by its own CLI.
+    [ -z "$other" ] || FENNIMORE_SETTINGS=$work/other/${2##*/} "$other_cli" import "$work/store.reg"
 }
+other_cli=${OTHER_FENNIMORE_CLI:-$(dirname "${other:-.}")/../cli/fennimore-cli}
+mkdir "$work/other"
 fill 1000 "$work/store-1000.sqlite3"
 fill "$entries" "$work/store-$entries.sqlite3"
 stores=("empty=$work/no-store.sqlite3" "1000=$work/store-1000.sqlite3" "$entries=$work/store-$entries.sqlite3")
@@ -79,6 +83,7 @@ for run in $(seq 1 "$runs"); do
     for entry in "${programs[@]}"; do
         for store in "${stores[@]}"; do
             export FENNIMORE_SETTINGS=${store#*=}
+            [ "${entry%%=*}" = other ] && FENNIMORE_SETTINGS=$work/other/${FENNIMORE_SETTINGS##*/}
             start=$(date +%s%N)
             "${entry#*=}" &
             apid=$!

@@ -338,7 +338,7 @@ TEST(CliTest, StoresThatCannotBeReadFailWithTheRealReason) {
         std::string Message;
     };
     const std::vector<Case> cases = {
-        {"list on our store with a table gone",
+        {"list on our store with the values gone",
          [](const std::string& path) {
              EntryStore writer;
              ReminderEntry* entry = writer.CreateBirthday();
@@ -346,11 +346,11 @@ TEST(CliTest, StoresThatCannotBeReadFailWithTheRealReason) {
              ASSERT_TRUE(writer.SaveEntry(entry));
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "DROP TABLE vals", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "ALTER TABLE keys DROP COLUMN packed", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          },
          {"list"},
-         "whose tables are damaged (no such table: vals); it was left untouched"},
+         "whose tables are damaged (no such column: packed); it was left untouched"},
         {"list through a link to nothing",
          [](const std::string& path) { symlink("/nonexistent/store", path.c_str()); },
          {"list"},

@@ -55,13 +55,13 @@ TEST(StoreProblemTest, AnUnreadableStoreIsToldWithItsReasonAndLeftAlone) {
          [](const std::string& path) { RunSql(path, "CREATE TABLE notes(text)"); },
          "is not a Fennimore settings store (a database of another program); it was left "
          "untouched"},
-        {"our marks with a table gone",
+        {"our marks with the values gone",
          [](const std::string& path) {
              SaveOneEntry();
-             RunSql(path, "DROP TABLE vals");
+             RunSql(path, "ALTER TABLE keys DROP COLUMN packed");
          },
-         "is a Fennimore settings store whose tables are damaged (no such table: vals); it was "
-         "left untouched"},
+         "is a Fennimore settings store whose tables are damaged (no such column: packed); it "
+         "was left untouched"},
         {"a link to nothing",
          [](const std::string& path) {
              std::filesystem::create_symlink("/nonexistent/settings.sqlite3", path);

@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
 
 #include "formats/unicode_text.h"
 #include "platform/settings/overrides.h"
+#include "platform/settings/packed_values.h"
 
 namespace fen::platform {
 
@@ -28,7 +30,9 @@ namespace {
 
 // "FENN" in the SQLite header marks a file as ours; user_version is the schema's version.
 constexpr int32_t ApplicationId = 0x46454E4E;
-constexpr int32_t SchemaVersion = 1;
+constexpr int32_t SchemaVersion = 2;
+// Version 1 kept a row per value; its files are brought up to date when opened.
+constexpr int32_t RowPerValueVersion = 1;
 constexpr int64_t RootKeyId = 1;
 // Key ids start at 1: this one marks a key known not to exist.
 constexpr int64_t AbsentKey = 0;
@@ -39,72 +43,46 @@ constexpr int BusyTimeoutMs = 5000;
 constexpr uint32_t AccessSetValue = 0x2;
 constexpr uint32_t AccessCreateSubKey = 0x4;
 
+// A key's values live packed in its own row (PackedValues), so that reading many keys with
+// their values costs one row each: stepping a row is most of the cost of reading the store.
 constexpr const char* CreateSchemaSql =
     "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL COLLATE NOCASE);"
+    " name TEXT NOT NULL COLLATE NOCASE, packed BLOB NOT NULL DEFAULT x'');"
     "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, name);"
-    // Values are stored clustered by key, so that reading a whole subtree is one sequential
-    // pass that meets each key's values together.
-    "CREATE TABLE vals(key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL,"
-    " PRIMARY KEY(key, name)) WITHOUT ROWID;"
     "INSERT INTO keys(id, parent, name)"
     " VALUES(1, NULL, 'HKEY_CURRENT_USER');";
 
 constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
 constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
 constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
-constexpr const char* ReadValueSql = "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2";
-// The most values WriteSettingsValues writes in one statement; more go in several.
-constexpr size_t MostValuesAtOnce = 16;
-
-// The write of count values of one key (?1) with their names, types and data from ?2 on,
-// one text per count so that each is prepared once and kept.
-const char* WriteValuesSql(size_t count) {
-    static const std::vector<std::string> texts = [] {
-        std::vector<std::string> made(MostValuesAtOnce + 1);
-        for (size_t n = 1; n <= MostValuesAtOnce; ++n) {
-            std::string sql = "INSERT INTO vals(key, name, type, data) VALUES";
-            for (size_t i = 0; i < n; ++i) {
-                const std::string at = std::to_string(i * 4 + 2);
-                sql += (i == 0 ? "(?1, ?" : ", (?1, ?") + at + ", ?" + std::to_string(i * 4 + 3) +
-                       ", ?" + std::to_string(i * 4 + 4) + ")";
-            }
-            // A value written again as it is stays untouched: rewriting its row would cost as
-            // much as a new one, and a large import saves thousands of unchanged entries.
-            made[n] = sql +
-                      " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type,"
-                      " data = excluded.data WHERE type IS NOT excluded.type OR data IS NOT"
-                      " excluded.data";
-        }
-        return made;
-    }();
-    assert(count >= 1 && count <= MostValuesAtOnce && "a batch the texts were made for");
-    return texts[count].c_str();
-}
-
-constexpr const char* DeleteValueSql = "DELETE FROM vals WHERE key = ?1 AND name = ?2";
+constexpr const char* ReadPackedSql = "SELECT packed FROM keys WHERE id = ?1";
+constexpr const char* WritePackedSql = "UPDATE keys SET packed = ?2 WHERE id = ?1";
 constexpr const char* DeleteKeySql = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
-// Whole-table reads for copies of a subtree: sequential scans beat walking the index.
+// Whole-table reads for copies of a subtree: sequential scans beat walking the index. The
+// names come first, without the values, so that paths are known before any value is met.
 constexpr const char* AllKeysSql = "SELECT id, parent, name FROM keys";
-constexpr const char* AllValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key";
+constexpr const char* AllPackedSql = "SELECT id, packed FROM keys ORDER BY id";
 // A key's direct subkeys in id order. The "+" keeps SQLite from the (parent, name) index, whose
 // order would need a sort; a scan of the table meets the ids in order by itself.
 constexpr const char* ChildrenByIdSql =
-    "SELECT id, name FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
+    "SELECT id, name, packed FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
 constexpr const char* ChildCountSql = "SELECT count(*) FROM keys WHERE parent = ?1 AND id > ?1";
 // 64 pages for a streaming pass, which reads every page once and so gains nothing from a large
 // cache while every page of memory it fills costs more than reading the page again would;
 // SQLite's default of 2000 KiB otherwise.
 constexpr const char* ScanCacheSql = "PRAGMA cache_size = 64";
 constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
-constexpr const char* KeyValuesSql = "SELECT name, type, data FROM vals WHERE key = ?1";
-constexpr const char* ValuesAfterSql =
-    "SELECT key, name, type, data FROM vals WHERE key > ?1 ORDER BY key";
 
-enum class FileState { Missing, Empty, Valid };
+// Bringing a version 1 file up to date: each key's value rows, in the order of their primary
+// key (key, then name as NOCASE orders it), become its packed values.
+constexpr const char* AddPackedColumnSql =
+    "ALTER TABLE keys ADD COLUMN packed BLOB NOT NULL DEFAULT x''";
+constexpr const char* RowValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key, name";
+constexpr const char* DropValueRowsSql = "DROP TABLE vals";
+
+enum class FileState { Missing, Empty, Valid, RowPerValue };
 
 struct OpenKey {
     int64_t KeyId = RootKeyId;
@@ -129,6 +107,17 @@ struct Session {
     // is created) need not be looked up again. Emptied when the transaction ends and on every
     // key deletion.
     std::unordered_map<std::string, int64_t> KnownKeys;
+    // The last path of several names found inside the write transaction, for the same reason:
+    // every save of an import opens the application key by its whole path.
+    int64_t LastPathParent = AbsentKey;
+    std::u16string LastPath;
+    int64_t LastPathKey = AbsentKey;
+    // The key created last inside the write transaction under way, while it has no values yet:
+    // the first write to it (a new entry's) need not read them.
+    int64_t NewKeyWithoutValues = AbsentKey;
+    // The packed values a write makes, kept between writes so that a large import does not
+    // allocate them anew for every entry.
+    std::string Packed;
 };
 
 std::mutex& Lock() {
@@ -261,6 +250,13 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// The blob of a column as bytes; SQLite gives a null pointer for an empty one.
+std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+    return {data ? data : "", size};
+}
+
 void BindBlob(sqlite3_stmt* statement, int index, const void* data, uint32_t byteCount) {
     // A zero-length blob must still be stored as a blob, not as NULL.
     sqlite3_bind_blob(statement, index, byteCount > 0 ? data : "", static_cast<int>(byteCount),
@@ -292,9 +288,13 @@ std::string AccessProblem(const std::string& path) {
 
 // The tables every operation uses, with the columns it reads; a file with our marks whose
 // tables are gone or altered is damaged, not empty.
-bool HasOurTables(sqlite3* db, std::string& problem) {
-    for (const char* sql : {"SELECT id, parent, name FROM keys LIMIT 0",
-                            "SELECT key, name, type, data FROM vals LIMIT 0"}) {
+bool HasOurTables(sqlite3* db, int64_t version, std::string& problem) {
+    const std::initializer_list<const char*> current = {
+        "SELECT id, parent, name, packed FROM keys LIMIT 0"};
+    const std::initializer_list<const char*> rowPerValue = {
+        "SELECT id, parent, name FROM keys LIMIT 0",
+        "SELECT key, name, type, data FROM vals LIMIT 0"};
+    for (const char* sql : version == SchemaVersion ? current : rowPerValue) {
         sqlite3_stmt* statement = nullptr;
         const int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
         sqlite3_finalize(statement);
@@ -331,14 +331,15 @@ SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
         }
         return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
     }
-    if (applicationId == ApplicationId && version == SchemaVersion) {
+    if (applicationId == ApplicationId &&
+        (version == SchemaVersion || version == RowPerValueVersion)) {
         std::string problem;
-        if (!HasOurTables(db, problem)) {
+        if (!HasOurTables(db, version, problem)) {
             LastProblem() = path + " is a Fennimore settings store whose tables are damaged (" +
                             problem + "); it was left untouched";
             return SettingsStatus::NotAStore;
         }
-        state = FileState::Valid;
+        state = version == SchemaVersion ? FileState::Valid : FileState::RowPerValue;
         return SettingsStatus::Ok;
     }
     // A database with no tables and no marks holds nothing that could be lost.
@@ -357,6 +358,122 @@ SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
     return SettingsStatus::NotAStore;
 }
 
+// Text and blob columns are gathered into one buffer so that a large store costs a few large
+// allocations instead of one per name and value.
+struct Span {
+    size_t Offset = 0;
+    size_t Length = 0;
+};
+
+Span Append(std::string& buffer, const void* data, int size) {
+    const Span span{buffer.size(), static_cast<size_t>(size)};
+    if (size > 0) buffer.append(static_cast<const char*>(data), span.Length);
+    return span;
+}
+
+// One key's values copied out of the rows they came in, for a visitor that sees them together.
+class ValueBatch {
+public:
+    void Clear() {
+        Buffer.clear();
+        Spans.clear();
+        Types.clear();
+    }
+    void Add(const SettingsValueView& value) {
+        const Span name = Append(Buffer, value.Name.data(), static_cast<int>(value.Name.size()));
+        const Span data = Append(Buffer, value.Data.data(), static_cast<int>(value.Data.size()));
+        Spans.emplace_back(name, data);
+        Types.push_back(value.Type);
+    }
+    std::span<const SettingsValueView> Views() {
+        Viewed.clear();
+        const std::string_view all(Buffer);
+        for (size_t v = 0; v < Spans.size(); ++v) {
+            Viewed.push_back({all.substr(Spans[v].first.Offset, Spans[v].first.Length), Types[v],
+                              all.substr(Spans[v].second.Offset, Spans[v].second.Length)});
+        }
+        return Viewed;
+    }
+
+private:
+    std::string Buffer;
+    std::vector<std::pair<Span, Span>> Spans;
+    std::vector<uint32_t> Types;
+    std::vector<SettingsValueView> Viewed;
+};
+
+// Packs the value rows of a version 1 file into their keys and drops the rows, as one
+// transaction: a failure anywhere leaves the file as it was.
+int PackValueRows(sqlite3* db) {
+    int code = sqlite3_exec(db, AddPackedColumnSql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return code;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* update = nullptr;
+    code = sqlite3_prepare_v2(db, RowValuesSql, -1, &rows, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, WritePackedSql, -1, &update, nullptr);
+    // One key's values, copied out of their rows before the next row replaces them.
+    ValueBatch batch;
+    std::string packed;
+    int64_t current = 0;
+    auto flush = [&]() -> int {
+        if (!PackedValues::Merge({}, batch.Views(), packed)) return SQLITE_TOOBIG;
+        batch.Clear();
+        if (packed.empty()) return SQLITE_OK;
+        sqlite3_reset(update);
+        sqlite3_bind_int64(update, 1, current);
+        BindBlob(update, 2, packed.data(), static_cast<uint32_t>(packed.size()));
+        const int stepped = sqlite3_step(update);
+        return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
+    };
+    while (code == SQLITE_OK && (code = sqlite3_step(rows)) == SQLITE_ROW) {
+        const int64_t key = sqlite3_column_int64(rows, 0);
+        if (key != current) {
+            code = flush();
+            current = key;
+            if (code != SQLITE_OK) break;
+        }
+        batch.Add({ColumnBytes(rows, 1), static_cast<uint32_t>(sqlite3_column_int64(rows, 2)),
+                   ColumnBytes(rows, 3)});
+        code = SQLITE_OK;
+    }
+    if (code == SQLITE_DONE) code = flush();
+    sqlite3_finalize(rows);
+    sqlite3_finalize(update);
+    if (code != SQLITE_OK) return code;
+    code = sqlite3_exec(db, DropValueRowsSql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return code;
+    const std::string version = "PRAGMA user_version = " + std::to_string(SchemaVersion);
+    return sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
+}
+
+// Brings a version 1 file up to date, unless another process did so while we waited for it.
+// Reading it needs this too, so a file that cannot be written cannot be read until it can.
+SettingsStatus UpdateRowPerValueFile(sqlite3* db, const std::string& path, FileState& state) {
+    int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+        const SettingsStatus inspected = Inspect(db, path, state);
+        if (inspected != SettingsStatus::Ok) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return inspected;
+        }
+        if (state == FileState::RowPerValue) code = PackValueRows(db);
+        if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) {
+            state = FileState::Valid;
+            return SettingsStatus::Ok;
+        }
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    const SettingsStatus status = StatusFromSqlite(code);
+    LastProblem() = path +
+                    " is a settings store of an earlier version of Fennimore, which must be"
+                    " brought up to date before it can be used, and that failed (" +
+                    (status == SettingsStatus::AccessDenied ? std::string("it cannot be written")
+                                                            : sqlite3_errstr(code)) +
+                    "); it was left untouched";
+    return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
+}
+
 void CloseDb(Session& session) {
     for (auto& [sql, statement] : session.Statements)
         sqlite3_finalize(statement);
@@ -368,6 +485,8 @@ void CloseDb(Session& session) {
     session.InTransaction = false;
     session.TransactionFailure = SettingsStatus::Ok;
     session.KnownKeys.clear();
+    session.LastPathKey = AbsentKey;
+    session.NewKeyWithoutValues = AbsentKey;
 }
 
 bool CreateFolders(const std::filesystem::path& folder) {
@@ -452,7 +571,9 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     sqlite3_busy_timeout(db, BusyTimeout());
     sqlite3_extended_result_codes(db, 0);
     FileState state = FileState::Missing;
-    const SettingsStatus inspected = Inspect(db, path, state);
+    SettingsStatus inspected = Inspect(db, path, state);
+    if (inspected == SettingsStatus::Ok && state == FileState::RowPerValue)
+        inspected = UpdateRowPerValueFile(db, path, state);
     if (inspected != SettingsStatus::Ok) {
         sqlite3_close_v2(db);
         return inspected;
@@ -513,6 +634,13 @@ SettingsStatus InitialiseSchema(Session& session) {
     if (inspected != SettingsStatus::Ok) return inspected;
     session.State = state;
     if (state == FileState::Valid) return SettingsStatus::Ok;
+    if (state == FileState::RowPerValue) {
+        // An earlier version made the file while we waited for the lock.
+        const int code = PackValueRows(session.Db);
+        if (code != SQLITE_OK) return StatusFromSqlite(code);
+        session.State = FileState::Valid;
+        return SettingsStatus::Ok;
+    }
     const std::string marks = "PRAGMA application_id = " + std::to_string(ApplicationId) +
                               "; PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
     int code = sqlite3_exec(session.Db, CreateSchemaSql, nullptr, nullptr, nullptr);
@@ -541,6 +669,7 @@ SettingsStatus BeginTransaction(Session& session) {
             sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
             session.InTransaction = false;
             session.KnownKeys.clear();
+            session.LastPathKey = AbsentKey;
             return status;
         }
     }
@@ -551,6 +680,8 @@ SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
     session.InTransaction = false;
     session.KnownKeys.clear();
+    session.LastPathKey = AbsentKey;
+    session.NewKeyWithoutValues = AbsentKey;
     const SettingsStatus failure = session.TransactionFailure;
     session.TransactionFailure = SettingsStatus::Ok;
     if (failure != SettingsStatus::Ok) {
@@ -614,6 +745,11 @@ void KnownKeyName(int64_t parent, std::string_view name, std::string& known) {
 // Follows path below keyId. With create, missing keys are inserted (inside a transaction).
 SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view path, bool create,
                            int64_t& result) {
+    if (session.InTransaction && session.LastPathKey != AbsentKey &&
+        session.LastPathParent == keyId && session.LastPath == path) {
+        result = session.LastPathKey;
+        return SettingsStatus::Ok;
+    }
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, parts)) return SettingsStatus::InvalidArgument;
     if (session.State != FileState::Valid) {
@@ -671,9 +807,15 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         const int code = sqlite3_step(insert);
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         current = sqlite3_last_insert_rowid(session.Db);
+        session.NewKeyWithoutValues = current;
         if (session.InTransaction) session.KnownKeys.insert_or_assign(known, current);
     }
     result = current;
+    if (session.InTransaction && parts.size() > 1) {
+        session.LastPathParent = keyId;
+        session.LastPath = path;
+        session.LastPathKey = current;
+    }
     return SettingsStatus::Ok;
 }
 
@@ -706,6 +848,54 @@ SettingsStatus LoadSubkeys(Session& session, OpenKey& key) {
         return StatusFromSqlite(code);
     }
     return SettingsStatus::Ok;
+}
+
+// Reads the key's packed values, lets change make the new ones into session.Packed, and
+// writes them back unless they came out the same. A key gone (deleted, perhaps by another
+// process) is NotFound; values that do not unpack are left as they are and the write fails.
+template <typename Change>
+SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& change) {
+    if (keyId == session.NewKeyWithoutValues) {
+        if (!change(std::string_view(), session.Packed)) return SettingsStatus::Failed;
+    } else {
+        sqlite3_stmt* read = Statement(session, ReadPackedSql);
+        if (!read) return SettingsStatus::Failed;
+        StatementScope scope(read);
+        sqlite3_bind_int64(read, 1, keyId);
+        const int code = sqlite3_step(read);
+        if (code == SQLITE_DONE) return SettingsStatus::NotFound;
+        if (code != SQLITE_ROW) return StatusFromSqlite(code);
+        const std::string_view stored = ColumnBytes(read, 0);
+        if (!change(stored, session.Packed)) return SettingsStatus::Failed;
+        // Rewriting an unchanged row would cost as much as a new one, and a large import
+        // saves thousands of unchanged entries.
+        if (session.Packed == stored) return SettingsStatus::Ok;
+    }
+    // SQLite refuses a blob over its length limit, far below this, as too big.
+    if (session.Packed.size() > INT32_MAX) return SettingsStatus::Failed;
+    sqlite3_stmt* update = Statement(session, WritePackedSql);
+    if (!update) return SettingsStatus::Failed;
+    StatementScope scope(update);
+    sqlite3_bind_int64(update, 1, keyId);
+    BindBlob(update, 2, session.Packed.data(), static_cast<uint32_t>(session.Packed.size()));
+    const SettingsStatus status = StatusFromSqlite(sqlite3_step(update));
+    if (status == SettingsStatus::Ok && keyId == session.NewKeyWithoutValues)
+        session.NewKeyWithoutValues = AbsentKey;
+    return status;
+}
+
+SettingsStatus UpdateValues(Session& session, int64_t keyId,
+                            std::span<const SettingsValueView> writes) {
+    return ChangeValues(session, keyId, [writes](std::string_view stored, std::string& packed) {
+        return PackedValues::Merge(stored, writes, packed);
+    });
+}
+
+SettingsStatus RemoveValue(Session& session, int64_t keyId, std::string_view name, bool& removed) {
+    return ChangeValues(session, keyId,
+                        [name, &removed](std::string_view stored, std::string& packed) {
+                            return PackedValues::Remove(stored, name, packed, removed);
+                        });
 }
 
 }  // namespace
@@ -808,23 +998,24 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     if (session.State != FileState::Valid) return SettingsStatus::NotFound;
-    sqlite3_stmt* read = Statement(session, ReadValueSql);
+    sqlite3_stmt* read = Statement(session, ReadPackedSql);
     if (!read) return SettingsStatus::Failed;
     StatementScope statementScope(read);
     sqlite3_bind_int64(read, 1, openKey->KeyId);
-    BindText(read, 2, utf8);
     const int code = sqlite3_step(read);
     if (code == SQLITE_DONE) return SettingsStatus::NotFound;
     if (code != SQLITE_ROW) return StatusFromSqlite(code);
-    const auto storedType = static_cast<uint32_t>(sqlite3_column_int64(read, 0));
-    const void* data = sqlite3_column_blob(read, 1);
-    const auto size = static_cast<uint32_t>(sqlite3_column_bytes(read, 1));
-    if (type) *type = storedType;
+    SettingsValueView value;
+    const std::string_view packed = ColumnBytes(read, 0);
+    if (!PackedValues::Find(packed, utf8, value)) {
+        return PackedValues::IsValid(packed) ? SettingsStatus::NotFound : SettingsStatus::Failed;
+    }
+    if (type) *type = value.Type;
     const uint32_t capacity = byteCount;
-    byteCount = size;
+    byteCount = static_cast<uint32_t>(value.Data.size());
     if (!buffer) return SettingsStatus::Ok;
-    if (size > capacity) return SettingsStatus::BufferTooSmall;
-    if (size > 0) std::memcpy(buffer, data, size);
+    if (value.Data.size() > capacity) return SettingsStatus::BufferTooSmall;
+    if (!value.Data.empty()) std::memcpy(buffer, value.Data.data(), value.Data.size());
     return SettingsStatus::Ok;
 }
 
@@ -836,20 +1027,16 @@ SettingsStatus WriteSettingsValue(SettingsKey key, std::u16string_view name, uin
     if (!openKey || !openKey->Writable || (byteCount > 0 && !data)) {
         return Refuse(session, SettingsStatus::InvalidArgument);
     }
+    if (byteCount == 0) data = "";
     std::string utf8;
     if (!NameToUtf8(name, utf8)) return Refuse(session, SettingsStatus::InvalidArgument);
     SessionScope scope(session, true);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
-    sqlite3_stmt* statement = Statement(session, WriteValuesSql(1));
-    if (!statement) return write.Finish(SettingsStatus::Failed);
-    StatementScope statementScope(statement);
-    sqlite3_bind_int64(statement, 1, openKey->KeyId);
-    BindText(statement, 2, utf8);
-    sqlite3_bind_int64(statement, 3, type);
-    BindBlob(statement, 4, data, byteCount);
-    return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
+    const SettingsValueView value{utf8, type,
+                                  std::string_view(static_cast<const char*>(data), byteCount)};
+    return write.Finish(UpdateValues(session, openKey->KeyId, std::span(&value, 1)));
 }
 
 SettingsStatus WriteSettingsValues(SettingsKey key, std::span<const SettingsValueWrite> values) {
@@ -867,23 +1054,13 @@ SettingsStatus WriteSettingsValues(SettingsKey key, std::span<const SettingsValu
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
-    for (size_t first = 0; first < values.size(); first += MostValuesAtOnce) {
-        const size_t count = std::min(MostValuesAtOnce, values.size() - first);
-        sqlite3_stmt* statement = Statement(session, WriteValuesSql(count));
-        if (!statement) return write.Finish(SettingsStatus::Failed);
-        StatementScope statementScope(statement);
-        sqlite3_bind_int64(statement, 1, openKey->KeyId);
-        for (size_t i = 0; i < count; ++i) {
-            const SettingsValueWrite& value = values[first + i];
-            const int at = static_cast<int>(i * 4 + 2);
-            BindText(statement, at, names[first + i]);
-            sqlite3_bind_int64(statement, at + 1, value.Type);
-            BindBlob(statement, at + 2, value.Data, value.ByteCount);
-        }
-        const SettingsStatus status = StatusFromSqlite(sqlite3_step(statement));
-        if (status != SettingsStatus::Ok) return write.Finish(status);
+    std::vector<SettingsValueView> writes;
+    writes.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const char* data = values[i].ByteCount > 0 ? static_cast<const char*>(values[i].Data) : "";
+        writes.push_back({names[i], values[i].Type, std::string_view(data, values[i].ByteCount)});
     }
-    return write.Finish(SettingsStatus::Ok);
+    return write.Finish(UpdateValues(session, openKey->KeyId, writes));
 }
 
 SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
@@ -898,14 +1075,9 @@ SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
     if (session.State != FileState::Valid) return SettingsStatus::NotFound;
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
-    sqlite3_stmt* statement = Statement(session, DeleteValueSql);
-    if (!statement) return write.Finish(SettingsStatus::Failed);
-    StatementScope statementScope(statement);
-    sqlite3_bind_int64(statement, 1, openKey->KeyId);
-    BindText(statement, 2, utf8);
-    const SettingsStatus status = StatusFromSqlite(sqlite3_step(statement));
+    bool deleted = false;
+    const SettingsStatus status = RemoveValue(session, openKey->KeyId, utf8, deleted);
     if (status != SettingsStatus::Ok) return write.Finish(status);
-    const bool deleted = sqlite3_changes(session.Db) > 0;
     const SettingsStatus ended = write.Finish(SettingsStatus::Ok);
     if (ended != SettingsStatus::Ok) return ended;
     return deleted ? SettingsStatus::Ok : SettingsStatus::NotFound;
@@ -935,6 +1107,8 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     StatementScope statementScope(statement);
     // The key goes with every key below it.
     session.KnownKeys.clear();
+    session.LastPathKey = AbsentKey;
+    session.NewKeyWithoutValues = AbsentKey;
     sqlite3_bind_int64(statement, 1, keyId);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
@@ -961,62 +1135,6 @@ SettingsStatus CloseSettingsKey(SettingsKey key) {
 }
 
 namespace {
-
-// Text and blob columns are gathered into one buffer so that a large store costs a few large
-// allocations instead of one per name and value.
-struct Span {
-    size_t Offset = 0;
-    size_t Length = 0;
-};
-
-Span Append(std::string& buffer, const void* data, int size) {
-    const Span span{buffer.size(), static_cast<size_t>(size)};
-    if (size > 0) buffer.append(static_cast<const char*>(data), span.Length);
-    return span;
-}
-
-// The value in the current row; the row's columns from first on are name, type and data. The
-// views point into SQLite's row buffers and last until the statement steps on.
-SettingsValueView RowValue(sqlite3_stmt* statement, int first) {
-    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, first));
-    const auto nameSize = static_cast<size_t>(sqlite3_column_bytes(statement, first));
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, first + 2));
-    const auto dataSize = static_cast<size_t>(sqlite3_column_bytes(statement, first + 2));
-    return {std::string_view(name ? name : "", nameSize),
-            static_cast<uint32_t>(sqlite3_column_int64(statement, first + 1)),
-            std::string_view(data ? data : "", dataSize)};
-}
-
-// One key's values copied out of the rows they came in, for a visitor that sees them together.
-class ValueBatch {
-public:
-    void Clear() {
-        Buffer.clear();
-        Spans.clear();
-        Types.clear();
-    }
-    void Add(const SettingsValueView& value) {
-        const Span name = Append(Buffer, value.Name.data(), static_cast<int>(value.Name.size()));
-        const Span data = Append(Buffer, value.Data.data(), static_cast<int>(value.Data.size()));
-        Spans.emplace_back(name, data);
-        Types.push_back(value.Type);
-    }
-    std::span<const SettingsValueView> Views() {
-        Viewed.clear();
-        const std::string_view all(Buffer);
-        for (size_t v = 0; v < Spans.size(); ++v) {
-            Viewed.push_back({all.substr(Spans[v].first.Offset, Spans[v].first.Length), Types[v],
-                              all.substr(Spans[v].second.Offset, Spans[v].second.Length)});
-        }
-        return Viewed;
-    }
-
-private:
-    std::string Buffer;
-    std::vector<std::pair<Span, Span>> Spans;
-    std::vector<uint32_t> Types;
-    std::vector<SettingsValueView> Viewed;
-};
 
 struct TreeKey {
     int64_t Id = 0;
@@ -1081,7 +1199,7 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisito
     }
 
     // The values come ordered by key id, like the keys: a merge of the two passes.
-    sqlite3_stmt* statement = Statement(session, AllValuesSql);
+    sqlite3_stmt* statement = Statement(session, AllPackedSql);
     if (!statement) return SettingsStatus::Failed;
     StatementScope scope(statement);
     code = sqlite3_step(statement);
@@ -1093,11 +1211,9 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisito
         }
         if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
         visitKey(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length));
-        while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
-            visitValue(RowValue(statement, 1));
-            code = sqlite3_step(statement);
-        }
-        if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
+        if (code != SQLITE_ROW || sqlite3_column_int64(statement, 0) != id) continue;
+        if (!PackedValues::ForEach(ColumnBytes(statement, 1), visitValue))
+            return SettingsStatus::Failed;
     }
     return SettingsStatus::Ok;
 }
@@ -1174,21 +1290,27 @@ SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
 
 namespace {
 
-// Two cursors in id order, the subkeys and the values, merged as they go: nothing is held
-// beyond one key's values, so the memory does not grow with the number of subkeys.
+// One pass over the subkeys in id order, each with its values: nothing is held beyond one
+// key's views, so the memory does not grow with the number of subkeys.
 SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit,
                             const std::function<void(uint64_t)>& counted) {
-    ValueBatch batch;
+    std::vector<SettingsValueView> views;
+    auto unpack = [&views](std::string_view packed) {
+        views.clear();
+        return PackedValues::ForEach(packed,
+                                     [&views](const SettingsValueView& v) { views.push_back(v); });
+    };
     int code = SQLITE_DONE;
     {
-        sqlite3_stmt* own = Statement(session, KeyValuesSql);
+        sqlite3_stmt* own = Statement(session, ReadPackedSql);
         if (!own) return SettingsStatus::Failed;
         StatementScope scope(own);
         sqlite3_bind_int64(own, 1, topId);
-        while ((code = sqlite3_step(own)) == SQLITE_ROW)
-            batch.Add(RowValue(own, 0));
-        if (code != SQLITE_DONE) return StatusFromSqlite(code);
-        visit({}, batch.Views());
+        code = sqlite3_step(own);
+        if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
+        if (!unpack(code == SQLITE_ROW ? ColumnBytes(own, 0) : std::string_view()))
+            return SettingsStatus::Failed;
+        visit({}, views);
     }
     if (counted) {
         sqlite3_stmt* count = Statement(session, ChildCountSql);
@@ -1200,34 +1322,12 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
         counted(static_cast<uint64_t>(sqlite3_column_int64(count, 0)));
     }
     sqlite3_stmt* children = Statement(session, ChildrenByIdSql);
-    sqlite3_stmt* values = Statement(session, ValuesAfterSql);
-    if (!children || !values) return SettingsStatus::Failed;
+    if (!children) return SettingsStatus::Failed;
     StatementScope childrenScope(children);
-    StatementScope valuesScope(values);
     sqlite3_bind_int64(children, 1, topId);
-    sqlite3_bind_int64(values, 1, topId);
-    // The key of the value row at hand, read once per row; past the last row, beyond every id.
-    int valueCode = SQLITE_ROW;
-    int64_t valueKey = 0;
-    auto nextValue = [&] {
-        valueCode = sqlite3_step(values);
-        valueKey = valueCode == SQLITE_ROW ? sqlite3_column_int64(values, 0) : INT64_MAX;
-    };
-    nextValue();
-    std::string name;
     while ((code = sqlite3_step(children)) == SQLITE_ROW) {
-        const int64_t id = sqlite3_column_int64(children, 0);
-        name.assign(reinterpret_cast<const char*>(sqlite3_column_text(children, 1)),
-                    static_cast<size_t>(sqlite3_column_bytes(children, 1)));
-        while (valueKey < id)
-            nextValue();
-        batch.Clear();
-        while (valueKey == id) {
-            batch.Add(RowValue(values, 1));
-            nextValue();
-        }
-        if (valueCode != SQLITE_ROW && valueCode != SQLITE_DONE) return StatusFromSqlite(valueCode);
-        visit(name, batch.Views());
+        if (!unpack(ColumnBytes(children, 2))) return SettingsStatus::Failed;
+        visit(ColumnBytes(children, 1), views);
     }
     return code == SQLITE_DONE ? SettingsStatus::Ok : StatusFromSqlite(code);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "testing/settings_guard.h"
 
@@ -363,6 +364,9 @@ TEST(SettingsStoreTest, FilesThatAreNotOurStoreAreNeverTouched) {
         {"database of another program", "", "CREATE TABLE t(x); INSERT INTO t VALUES(1);"},
         {"other schema version", "",
          "PRAGMA application_id = 1178947150; PRAGMA user_version = 9; CREATE TABLE t(x);"},
+        {"earlier version without its values", "",
+         "PRAGMA application_id = 1178947150; PRAGMA user_version = 1;"
+         " CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT);"},
     };
     for (const Case& c : cases) {
         SettingsGuard store;
@@ -423,6 +427,146 @@ TEST(SettingsStoreTest, ALockHeldElsewhereIsReportedNotLost) {
     ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
               SettingsStatus::Ok);
     EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+}
+
+// A store as version 1 of the program left it: a row per value.
+constexpr const char* RowPerValueStoreSql =
+    "PRAGMA application_id = 1178947150; PRAGMA user_version = 1; PRAGMA journal_mode = WAL;"
+    "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE, name TEXT NOT NULL COLLATE NOCASE);"
+    "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, name);"
+    "CREATE TABLE vals(key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL,"
+    " PRIMARY KEY(key, name)) WITHOUT ROWID;"
+    "INSERT INTO keys(id, parent, name) VALUES(1, NULL, 'HKEY_CURRENT_USER'), (2, 1, 'App'),"
+    " (3, 2, '#1'), (4, 2, '#2'), (5, 3, 'Sub');"
+    "INSERT INTO vals VALUES(2, 'Modified', 4, x'01000000'), (3, 'zeta', 1, x'4100'),"
+    " (3, 'Alpha', 3, x''), (3, '_under', 7, x'ff'), (3, 'beta', 1, randomblob(300000)),"
+    " (3, 'B2', 4, x'02000000'), (5, 'X', 4, x'03000000');";
+
+int64_t QueryNumber(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int64_t value = -1;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(SettingsStoreTest, AStoreOfTheEarlierLayoutIsBroughtUpToDateUnchanged) {
+    SettingsGuard store;
+    RunSql(store.Path(), RowPerValueStoreSql);
+    // What the rows hold, by key id, in the order the rows' primary key gives.
+    std::map<int64_t, std::vector<SettingsValueCopy>> rows;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.Path().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "SELECT key, name, type, data FROM vals ORDER BY key, name", -1,
+                               &statement, nullptr),
+            SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, 3));
+            rows[sqlite3_column_int64(statement, 0)].push_back(
+                {reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                 static_cast<uint32_t>(sqlite3_column_int64(statement, 2)),
+                 std::string(data ? data : "",
+                             static_cast<size_t>(sqlite3_column_bytes(statement, 3)))});
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Ok);
+    const std::pair<const char*, int64_t> keys[] = {{"", 2}, {"#1", 3}, {"#2", 4}, {"#1\\Sub", 5}};
+    ASSERT_EQ(tree.size(), std::size(keys));
+    for (size_t i = 0; i < tree.size(); ++i) {
+        SCOPED_TRACE(keys[i].first);
+        EXPECT_EQ(tree[i].Path, keys[i].first);
+        const std::vector<SettingsValueCopy>& expected = rows[keys[i].second];
+        ASSERT_EQ(tree[i].Values.size(), expected.size());
+        for (size_t v = 0; v < expected.size(); ++v) {
+            EXPECT_EQ(tree[i].Values[v].Name, expected[v].Name);
+            EXPECT_EQ(tree[i].Values[v].Type, expected[v].Type);
+            EXPECT_EQ(tree[i].Values[v].Data, expected[v].Data);
+        }
+    }
+    EXPECT_EQ(QueryNumber(store.Path(), "PRAGMA user_version"), 2);
+    EXPECT_EQ(QueryNumber(store.Path(), "SELECT count(*) FROM sqlite_schema WHERE name = 'vals'"),
+              0);
+
+    // Names keep their stored case when written again, and a value read alone is the same.
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"b2", 9), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"App\\#1", tree), SettingsStatus::Ok);
+    ASSERT_EQ(tree.size(), 2u);
+    ASSERT_EQ(tree[0].Values.size(), 5u);
+    // "_" sorts before letters, as NOCASE folds them to lower case.
+    EXPECT_EQ(tree[0].Values[0].Name, "_under");
+    EXPECT_EQ(tree[0].Values[2].Name, "B2");
+    EXPECT_EQ(tree[0].Values[2].Data, std::string("\x09\0\0\0", 4));
+}
+
+TEST(SettingsStoreTest, AnEarlierLayoutThatCannotBeBroughtUpToDateIsLeftAsItWas) {
+    SettingsGuard store;
+    RunSql(store.Path(), RowPerValueStoreSql);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        BusyTimeoutGuard timeout(50);
+        SettingsKey key = 0;
+        EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App", key), SettingsStatus::Busy);
+        std::string detail;
+        EXPECT_EQ(CheckSettingsStore(detail), SettingsStatus::Busy);
+        EXPECT_NE(detail.find("earlier version"), std::string::npos) << detail;
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(QueryNumber(store.Path(), "PRAGMA user_version"), 1);
+    EXPECT_EQ(QueryNumber(store.Path(), "SELECT count(*) FROM vals"), 7);
+
+    SettingsKey key = 0;
+    ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App\\#1\\Sub", key), SettingsStatus::Ok);
+    int32_t number = 0;
+    uint32_t size = sizeof number;
+    EXPECT_EQ(ReadSettingsValue(key, u"x", &number, size), SettingsStatus::Ok);
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+}
+
+// Values that do not unpack are never taken for none: reads fail, and writes fail without
+// replacing them.
+TEST(SettingsStoreTest, DamagedValuesFailAndAreLeftAlone) {
+    SettingsGuard store;
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    ASSERT_EQ(WriteNumber(key, u"A", 1), SettingsStatus::Ok);
+    ASSERT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    RunSql(store.Path(), "UPDATE keys SET packed = x'05000000' WHERE name = 'App'");
+
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    int32_t number = 0;
+    uint32_t size = sizeof number;
+    EXPECT_EQ(ReadSettingsValue(key, u"A", &number, size), SettingsStatus::Failed);
+    EXPECT_EQ(WriteNumber(key, u"B", 2), SettingsStatus::Failed);
+    EXPECT_EQ(DeleteSettingsValue(key, u"A"), SettingsStatus::Failed);
+    EXPECT_NE(CloseSettingsKey(key), SettingsStatus::Ok);
+    std::vector<SettingsKeyCopy> tree;
+    EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Failed);
+    EXPECT_EQ(QueryNumber(store.Path(), "SELECT length(packed) FROM keys WHERE name = 'App'"), 4);
 }
 
 }  // namespace

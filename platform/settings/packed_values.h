@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/settings/settings_store.h"
+
+namespace fen::platform {
+
+// The values of one key, kept together in one blob of the key's row so that a pass over many
+// keys reads one row per key instead of one per value. Values follow each other ordered by
+// name as SQLite's NOCASE collation orders names (ASCII letters folded, then bytes), each as
+// its name's length, its type and its data's length (unsigned LEB128, at most 32 bits each),
+// then the name and the data. At most one value per name, without regard to case.
+class PackedValues {
+public:
+    // Whether packed is well formed: every length inside the blob, names in order and unique.
+    static bool IsValid(std::string_view packed);
+
+    // Calls visit for each value in order, with views into packed. Stops and returns false at
+    // the first malformed part.
+    template <typename Visit>
+    static bool ForEach(std::string_view packed, Visit&& visit) {
+        SettingsValueView value;
+        size_t at = 0;
+        while (at < packed.size()) {
+            if (!Next(packed, at, value)) return false;
+            visit(value);
+        }
+        return true;
+    }
+
+    // The value named name (without regard to ASCII case); false when there is none or packed
+    // is malformed (malformed is told apart by IsValid).
+    static bool Find(std::string_view packed, std::string_view name, SettingsValueView& found);
+
+    // packed with writes applied in turn into out: a value of a name already there takes the
+    // new type and data and keeps the name's stored case; a new name takes its place in order.
+    // False, with out unspecified, when packed is malformed or a value is too large to pack.
+    static bool Merge(std::string_view packed, std::span<const SettingsValueView> writes,
+                      std::string& out);
+
+    // packed without the value named name into out; false when packed is malformed. removed
+    // tells whether there was such a value.
+    static bool Remove(std::string_view packed, std::string_view name, std::string& out,
+                       bool& removed);
+
+    // Orders names as the NOCASE collation does: negative, zero or positive.
+    static int CompareNames(std::string_view a, std::string_view b);
+
+private:
+    static bool Next(std::string_view packed, size_t& at, SettingsValueView& value);
+};
+
+}  // namespace fen::platform
