@@ -14,8 +14,8 @@
 namespace fen {
 namespace {
 
-// Names that share their first units, differ only in case or past the units a sort key holds
-// unit, are empty, or hold units above the ASCII range, where a packed prefix could go wrong.
+// Names that share their first units, differ only in case or past the units a sort key holds,
+// are empty, or hold units above the ASCII range, where a packed prefix could go wrong.
 const char16_t* const Names[] = {u"",
                                  u"a",
                                  u"A",
