@@ -12,26 +12,30 @@ char16_t Lower(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
 }
 
-// Twenty-four bytes, so that sorting a long list touches little memory.
+// The first units of the lower-cased name, four to a word with the first in the highest
+// bits and zeros after a shorter name: most comparisons never reach the names themselves,
+// which are far apart in memory, also where many names share their first word ("Person
+// 12345"): with two words LoadAll of 100,000 such names took 20 ms more.
+constexpr size_t PrefixWords = 3;
+
+// Thirty-two bytes, so that sorting a long list touches little memory.
 struct SortKey {
-    // The first eight units of the lower-cased name, the first in the highest bits and zeros
-    // after a shorter name, so that most comparisons never reach the names themselves: those
-    // are far apart in memory, and names often share their first word.
-    uint64_t Prefix[2];
+    uint64_t Prefix[PrefixWords];
     int32_t DaysToGo;
     uint32_t Index;
 };
 
-uint64_t PrefixOf(std::u16string_view name, size_t first) {
+uint64_t PrefixWord(std::u16string_view name, size_t word) {
     uint64_t prefix = 0;
-    for (size_t i = first; i < first + 4; ++i)
+    for (size_t i = word * 4; i < word * 4 + 4; ++i)
         prefix = (prefix << 16) | (i < name.size() ? Lower(name[i]) : 0u);
     return prefix;
 }
 
-// The WideString less-than of the two lower-cased names, lower-casing as it goes: the same
-// answer as comparing lower-cased copies, without making them.
-bool LowerLess(std::u16string_view a, std::u16string_view b) {
+}  // namespace
+
+// The WideString less-than of the two lower-cased names, lower-casing as it goes.
+bool LowerCaseLess(std::u16string_view a, std::u16string_view b) {
     const size_t common = std::min(a.size(), b.size());
     size_t i = 0;
     // Names that tie often share a long start ("Person 12..."): units equal as they are are
@@ -51,7 +55,19 @@ bool LowerLess(std::u16string_view a, std::u16string_view b) {
     return a.size() < b.size();
 }
 
-}  // namespace
+void AppendSortName(const ReminderEntry& entry, std::u16string& out) {
+    if (entry.Type != EntryType::Birthday) {
+        out += entry.Description.View();
+    } else if (entry.FirstName.IsEmpty() || entry.LastName.IsEmpty()) {
+        // DisplayName: the one name that is present.
+        out += entry.FirstName.View();
+        out += entry.LastName.View();
+    } else {
+        out += entry.FirstName.View();
+        out += u' ';
+        out += entry.LastName.View();
+    }
+}
 
 void EntrySortKeys::Reserve(size_t count) {
     Items.reserve(count);
@@ -59,17 +75,7 @@ void EntrySortKeys::Reserve(size_t count) {
 
 void EntrySortKeys::Add(const ReminderEntry& entry) {
     Scratch.clear();
-    if (entry.Type != EntryType::Birthday) {
-        Scratch += entry.Description.View();
-    } else if (entry.FirstName.IsEmpty() || entry.LastName.IsEmpty()) {
-        // DisplayName: the one name that is present.
-        Scratch += entry.FirstName.View();
-        Scratch += entry.LastName.View();
-    } else {
-        Scratch += entry.FirstName.View();
-        Scratch += u' ';
-        Scratch += entry.LastName.View();
-    }
+    AppendSortName(entry, Scratch);
     Items.push_back({entry.DaysToGo, Names.Add(Scratch), static_cast<uint32_t>(Scratch.size())});
 }
 
@@ -88,13 +94,18 @@ std::vector<uint32_t> EntrySortKeys::Sorted(EntryOrder order,
         const Item& item = Items[index];
         const int32_t days = order == EntryOrder::ByPriority ? item.DaysToGo : 0;
         const std::u16string_view name = SortName(index);
-        keys.push_back({{PrefixOf(name, 0), PrefixOf(name, 4)}, days, index});
+        SortKey& key = keys.emplace_back();
+        for (size_t word = 0; word < PrefixWords; ++word)
+            key.Prefix[word] = PrefixWord(name, word);
+        key.DaysToGo = days;
+        key.Index = index;
     }
     std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
         if (a.DaysToGo != b.DaysToGo) return a.DaysToGo < b.DaysToGo;
-        if (a.Prefix[0] != b.Prefix[0]) return a.Prefix[0] < b.Prefix[0];
-        if (a.Prefix[1] != b.Prefix[1]) return a.Prefix[1] < b.Prefix[1];
-        return LowerLess(SortName(a.Index), SortName(b.Index));
+        for (size_t word = 0; word < PrefixWords; ++word) {
+            if (a.Prefix[word] != b.Prefix[word]) return a.Prefix[word] < b.Prefix[word];
+        }
+        return LowerCaseLess(SortName(a.Index), SortName(b.Index));
     });
     std::vector<uint32_t> positions;
     positions.reserve(keys.size());

@@ -12,6 +12,11 @@
 
 namespace fen {
 
+// Appends the entry's sort name (a birthday's display name, an occasion's description) to out.
+void AppendSortName(const ReminderEntry& entry, std::u16string& out);
+// Whether a comes before b once both are lower-cased, without making the lower-cased copies.
+bool LowerCaseLess(std::u16string_view a, std::u16string_view b);
+
 // What the two list orderings compare, gathered one entry at a time: DaysToGo and the sort
 // name, the names in shared blocks. Callers that keep no ReminderEntry per entry (a listing of a
 // large store) sort with it as well as those that do.

@@ -43,6 +43,49 @@ constexpr std::u16string_view TaskTextValue = u"TaskText";
 constexpr std::u16string_view LS1Value = u"LS1";
 constexpr std::u16string_view LS2Value = u"LS2";
 
+// Every value the loader reads, by its place in ReadValueNames: an entry's most common ones
+// first, so that matching a stored name against the table usually ends early.
+enum class ReadValue : uint8_t {
+    Type,
+    DOBDay,
+    DOBMonth,
+    DOBYear,
+    Schedule,
+    FirstName,
+    LastName,
+    Description,
+    SchedulePeriod,
+    TaskText,
+    LS1,
+    LS2,
+    DisplayPeriod,
+    CardReminderPeriod,
+    GiftReminderPeriod,
+    AlwaysDisplayNext,
+};
+constexpr std::u16string_view ReadValueNames[] = {
+    TypeValue,
+    DOBDayValue,
+    DOBMonthValue,
+    DOBYearValue,
+    ScheduleValue,
+    FirstNameValue,
+    LastNameValue,
+    DescriptionValue,
+    SchedulePeriodValue,
+    TaskTextValue,
+    LS1Value,
+    LS2Value,
+    DisplayPeriodValue,
+    CardReminderPeriodValue,
+    GiftReminderPeriodValue,
+    AlwaysDisplayNextValue,
+};
+
+std::u16string_view NameOf(ReadValue value) {
+    return ReadValueNames[static_cast<size_t>(value)];
+}
+
 constexpr std::u16string_view BirthdayTypeName = u"Birthday";
 constexpr std::u16string_view OccasionTypeName = u"Occasion";
 
@@ -51,15 +94,15 @@ constexpr uint32_t TextReadLimit = 256;
 constexpr uint32_t NumberBytes = 4;
 constexpr uint32_t SubkeyNameUnits = 256;
 
-// The readers below answer Read(name, buffer, capacity, size): true with the stored size, or
+// The readers below answer Read(value, buffer, capacity, size): true with the stored size, or
 // false when the value is absent or larger than the buffer. LoadEntry reads the store itself;
 // LoadAll reads a copy taken in one pass, with the same results.
 class StoreReader {
 public:
     explicit StoreReader(SettingsKey key) : Key(key) {}
-    bool Read(std::u16string_view name, void* buffer, uint32_t capacity, uint32_t& size) const {
+    bool Read(ReadValue value, void* buffer, uint32_t capacity, uint32_t& size) const {
         size = capacity;
-        return platform::ReadSettingsValue(Key, name, buffer, size) == SettingsStatus::Ok;
+        return platform::ReadSettingsValue(Key, NameOf(value), buffer, size) == SettingsStatus::Ok;
     }
 
 private:
@@ -71,6 +114,8 @@ bool SameAsciiName(std::string_view stored, std::u16string_view wanted) {
     for (size_t i = 0; i < stored.size(); ++i) {
         char16_t a = static_cast<unsigned char>(stored[i]);
         char16_t b = wanted[i];
+        // Names are nearly always stored as written here, and equal units need no folding.
+        if (a == b) continue;
         if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
         if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
         if (a != b) return false;
@@ -78,41 +123,97 @@ bool SameAsciiName(std::string_view stored, std::u16string_view wanted) {
     return true;
 }
 
+char LowerAscii(char unit) {
+    return unit >= 'A' && unit <= 'Z' ? static_cast<char>(unit + 32) : unit;
+}
+
+// A name's length and lower-cased first unit in one number: of the names read, only those
+// with the same tag can be the same name, and few are.
+constexpr uint32_t NameTag(size_t length, char16_t first) {
+    const char16_t lower =
+        first >= u'A' && first <= u'Z' ? static_cast<char16_t>(first + 32) : first;
+    return static_cast<uint32_t>(length << 16) | lower;
+}
+
+constexpr auto ReadValueTags = [] {
+    std::array<uint32_t, std::size(ReadValueNames)> tags{};
+    for (size_t i = 0; i < tags.size(); ++i)
+        tags[i] = NameTag(ReadValueNames[i].size(), ReadValueNames[i][0]);
+    return tags;
+}();
+
+constexpr size_t LongestReadName = [] {
+    size_t longest = 0;
+    for (const std::u16string_view name : ReadValueNames)
+        longest = std::max(longest, name.size());
+    return longest;
+}();
+
+// The names read, as the bytes a name written by this program is stored in (they are ASCII).
+constexpr auto ReadValueBytes = [] {
+    std::array<std::array<char, LongestReadName>, std::size(ReadValueNames)> bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        for (size_t j = 0; j < ReadValueNames[i].size(); ++j)
+            bytes[i][j] = static_cast<char>(ReadValueNames[i][j]);
+    }
+    return bytes;
+}();
+
+// Whether the stored name is the i-th name read; its tag must be that name's, so that the
+// lengths are equal. The same bytes are the same name, and are what is nearly always stored.
+bool IsReadName(std::string_view stored, size_t i) {
+    return std::memcmp(stored.data(), ReadValueBytes[i].data(), stored.size()) == 0 ||
+           SameAsciiName(stored, ReadValueNames[i]);
+}
+
+// Finds every value it may be asked for in one pass over the copy, instead of one search of
+// the copy per value read.
 class ViewReader {
 public:
-    explicit ViewReader(std::span<const platform::SettingsValueView> values) : Values(values) {}
-    bool Read(std::u16string_view name, void* buffer, uint32_t capacity, uint32_t& size) const {
-        for (const platform::SettingsValueView& value : Values) {
-            if (!SameAsciiName(value.Name, name)) continue;
-            if (value.Data.size() > capacity) return false;
-            size = static_cast<uint32_t>(value.Data.size());
-            if (size > 0) std::memcpy(buffer, value.Data.data(), size);
-            return true;
+    explicit ViewReader(std::span<const platform::SettingsValueView> values) {
+        for (const platform::SettingsValueView& value : values) {
+            // No name read is empty or longer; this also keeps the length within the tag.
+            if (value.Name.empty() || value.Name.size() > LongestReadName) continue;
+            const uint32_t tag =
+                NameTag(value.Name.size(), static_cast<unsigned char>(LowerAscii(value.Name[0])));
+            for (size_t i = 0; i < ReadValueTags.size(); ++i) {
+                if (ReadValueTags[i] != tag || !IsReadName(value.Name, i)) continue;
+                // The first value of the name, as a search from the start would find it.
+                if (!Found[i]) Found[i] = &value;
+                break;
+            }
         }
-        return false;
+    }
+    bool Read(ReadValue wanted, void* buffer, uint32_t capacity, uint32_t& size) const {
+        const platform::SettingsValueView* value = Found[static_cast<size_t>(wanted)];
+        if (!value || value->Data.size() > capacity) return false;
+        size = static_cast<uint32_t>(value->Data.size());
+        if (size > 0) std::memcpy(buffer, value->Data.data(), size);
+        return true;
     }
 
 private:
-    std::span<const platform::SettingsValueView> Values;
+    std::array<const platform::SettingsValueView*, std::size(ReadValueNames)> Found{};
 };
 
 // A stored number overwrites the field's bytes as far as it reaches, as a read into the field
 // itself would; one that cannot be read leaves the field alone.
 template <typename Reader>
-void ReadNumber(const Reader& reader, std::u16string_view name, int32_t& field) {
+void ReadNumber(const Reader& reader, ReadValue value, int32_t& field) {
     std::array<unsigned char, NumberBytes> bytes{};
     std::memcpy(bytes.data(), &field, NumberBytes);
     uint32_t size = 0;
-    if (!reader.Read(name, bytes.data(), NumberBytes, size)) return;
+    if (!reader.Read(value, bytes.data(), NumberBytes, size)) return;
     std::memcpy(&field, bytes.data(), NumberBytes);
 }
 
 // The units up to the first zero unit; empty when the text cannot be read.
 template <typename Reader>
-WideString ReadText(const Reader& reader, std::u16string_view name) {
-    std::array<char16_t, TextReadLimit / 2> units{};
+WideString ReadText(const Reader& reader, ReadValue value) {
+    // Not cleared: only the units read are looked at.
+    std::array<char16_t, TextReadLimit / 2> units;
     uint32_t size = 0;
-    if (!reader.Read(name, units.data(), TextReadLimit, size)) return {};
+    if (!reader.Read(value, units.data(), TextReadLimit, size)) return {};
     std::u16string_view text(units.data(), size / 2);
     return WideString(text.substr(0, text.find(u'\0')));
 }
@@ -121,9 +222,10 @@ WideString ReadText(const Reader& reader, std::u16string_view name) {
 // per entry only to compare them.
 template <typename Reader>
 EntryType ReadType(const Reader& reader) {
-    std::array<char16_t, TextReadLimit / 2> units{};
+    // Not cleared: only the units read are looked at.
+    std::array<char16_t, TextReadLimit / 2> units;
     uint32_t size = 0;
-    if (!reader.Read(TypeValue, units.data(), TextReadLimit, size)) return EntryType::None;
+    if (!reader.Read(ReadValue::Type, units.data(), TextReadLimit, size)) return EntryType::None;
     std::u16string_view text(units.data(), size / 2);
     text = text.substr(0, text.find(u'\0'));
     if (text == BirthdayTypeName) return EntryType::Birthday;
@@ -136,24 +238,24 @@ void FillEntry(ReminderEntry& entry, const Reader& reader, const platform::Calen
     const EntryType type = ReadType(reader);
     if (type == EntryType::Birthday) {
         entry.Type = EntryType::Birthday;
-        entry.FirstName = ReadText(reader, FirstNameValue);
-        entry.LastName = ReadText(reader, LastNameValue);
-        ReadNumber(reader, DOBDayValue, entry.DOBDay);
-        ReadNumber(reader, DOBMonthValue, entry.DOBMonth);
-        ReadNumber(reader, DOBYearValue, entry.DOBYear);
-        ReadNumber(reader, ScheduleValue, entry.ScheduleFlags);
-        ReadNumber(reader, LS1Value, entry.LS1);
-        ReadNumber(reader, LS2Value, entry.LS2);
+        entry.FirstName = ReadText(reader, ReadValue::FirstName);
+        entry.LastName = ReadText(reader, ReadValue::LastName);
+        ReadNumber(reader, ReadValue::DOBDay, entry.DOBDay);
+        ReadNumber(reader, ReadValue::DOBMonth, entry.DOBMonth);
+        ReadNumber(reader, ReadValue::DOBYear, entry.DOBYear);
+        ReadNumber(reader, ReadValue::Schedule, entry.ScheduleFlags);
+        ReadNumber(reader, ReadValue::LS1, entry.LS1);
+        ReadNumber(reader, ReadValue::LS2, entry.LS2);
     } else if (type == EntryType::Occasion) {
         entry.Type = EntryType::Occasion;
-        entry.Description = ReadText(reader, DescriptionValue);
-        ReadNumber(reader, DOBDayValue, entry.DOBDay);
-        ReadNumber(reader, DOBMonthValue, entry.DOBMonth);
-        ReadNumber(reader, DOBYearValue, entry.DOBYear);
-        ReadNumber(reader, ScheduleValue, entry.ScheduleFlags);
-        ReadNumber(reader, SchedulePeriodValue, entry.SchedulePeriod);
-        entry.TaskText = ReadText(reader, TaskTextValue);
-        ReadNumber(reader, LS1Value, entry.LS1);
+        entry.Description = ReadText(reader, ReadValue::Description);
+        ReadNumber(reader, ReadValue::DOBDay, entry.DOBDay);
+        ReadNumber(reader, ReadValue::DOBMonth, entry.DOBMonth);
+        ReadNumber(reader, ReadValue::DOBYear, entry.DOBYear);
+        ReadNumber(reader, ReadValue::Schedule, entry.ScheduleFlags);
+        ReadNumber(reader, ReadValue::SchedulePeriod, entry.SchedulePeriod);
+        entry.TaskText = ReadText(reader, ReadValue::TaskText);
+        ReadNumber(reader, ReadValue::LS1, entry.LS1);
     }
     entry.Normalise();
     UpdateNextOccurrence(entry, today);
@@ -161,11 +263,11 @@ void FillEntry(ReminderEntry& entry, const Reader& reader, const platform::Calen
 
 template <typename Reader>
 void ReadSettings(const Reader& reader, EntryStore& store) {
-    ReadNumber(reader, DisplayPeriodValue, store.DisplayPeriod);
-    ReadNumber(reader, CardReminderPeriodValue, store.CardReminderPeriod);
-    ReadNumber(reader, GiftReminderPeriodValue, store.GiftReminderPeriod);
+    ReadNumber(reader, ReadValue::DisplayPeriod, store.DisplayPeriod);
+    ReadNumber(reader, ReadValue::CardReminderPeriod, store.CardReminderPeriod);
+    ReadNumber(reader, ReadValue::GiftReminderPeriod, store.GiftReminderPeriod);
     int32_t always = store.AlwaysDisplayNext ? 1 : 0;
-    ReadNumber(reader, AlwaysDisplayNextValue, always);
+    ReadNumber(reader, ReadValue::AlwaysDisplayNext, always);
     store.AlwaysDisplayNext = always != 0;
 }
 
@@ -304,6 +406,17 @@ ReminderEntry* EntryStore::At(int32_t index) const {
 
 void EntryStore::Clear() {
     Unsaved.clear();
+    // In sorted order the entries lie scattered: each is asked for before it is freed. A place
+    // may be empty: CatchUp moves entries out of the store it loaded.
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        if (i + PrefetchEntryAhead < Entries.size())
+            PrefetchEntry(Entries[i + PrefetchEntryAhead].get());
+        if (i + PrefetchTextsAhead < Entries.size()) {
+            if (const ReminderEntry* ahead = Entries[i + PrefetchTextsAhead].get())
+                PrefetchTexts(*ahead);
+        }
+        Entries[i].reset();
+    }
     Entries.clear();
 }
 

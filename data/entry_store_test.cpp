@@ -10,9 +10,9 @@
 #include <iterator>
 #include <map>
 
+#include "platform/settings/settings_store.h"
 #include "testing/clock_guards.h"
 #include "testing/settings_guard.h"
-#include "platform/settings/settings_store.h"
 
 namespace fen {
 namespace {
@@ -236,6 +236,14 @@ TEST(EntryStoreTest, LoadingAppliesTheFieldRules) {
         .Text(u"FirstName", u"Lower")
         .Bytes(u"DOBDay", platform::SettingsTypeNumber, std::string("\x07\x00", 2))
         .Bytes(u"DOBMonth", platform::SettingsTypeNumber, std::string(5, '\x01'));
+    // Value names in any case, as another program may have written them.
+    RawKey(EntryPath(u"#5"))
+        .Text(u"TYPE", u"Occasion")
+        .Text(u"dEsCrIpTiOn", u"Mixed")
+        .Number(u"dobday", 5)
+        .Number(u"DOBMONTH", 6)
+        .Number(u"schedulePERIOD", 9)
+        .Text(u"tasktext", u"Call");
     RawKey(EntryPath(u"#2\\Nested")).Text(u"Type", u"Occasion");
 
     EntryStore store;
@@ -244,7 +252,7 @@ TEST(EntryStoreTest, LoadingAppliesTheFieldRules) {
     EXPECT_FALSE(store.AlwaysDisplayNext);
     EXPECT_EQ(store.CardReminderPeriod, 3);
     EXPECT_EQ(store.GiftReminderPeriod, 7);
-    ASSERT_EQ(store.Count(), 4) << "a subkey of a subkey is not an entry";
+    ASSERT_EQ(store.Count(), 5) << "a subkey of a subkey is not an entry";
 
     std::map<std::u16string, const ReminderEntry*> byKey;
     for (int32_t i = 0; i < store.Count(); ++i)
@@ -277,6 +285,13 @@ TEST(EntryStoreTest, LoadingAppliesTheFieldRules) {
     const ReminderEntry& lower = *byKey[u"#4"];
     EXPECT_TRUE(lower.FirstName.IsEmpty()) << "the type name is compared exactly";
     EXPECT_EQ(lower.DOBDay, 1);
+
+    const ReminderEntry& mixed = *byKey[u"#5"];
+    EXPECT_EQ(mixed.Description, WideString(u"Mixed"));
+    EXPECT_EQ(mixed.TaskText, WideString(u"Call"));
+    EXPECT_EQ(mixed.DOBDay, 5);
+    EXPECT_EQ(mixed.DOBMonth, 6);
+    EXPECT_EQ(mixed.SchedulePeriod, 9);
 
     // Reading one entry through its own key gives what the whole load gave.
     for (const auto& [key, loaded] : byKey) {
@@ -557,6 +572,48 @@ TEST(EntryStoreTest, LoadAndRecomputeSortByPriority) {
     for (int32_t i = 1; i < store.Count(); ++i) {
         EXPECT_FALSE(EntryStore::PriorityLess(store.At(i), store.At(i - 1))) << i;
     }
+}
+
+// CatchUp takes up in one read what another program stored: a changed entry keeps its object,
+// a deleted one is handed back, new ones are appended. The store it read leaves empty places
+// where the entries it handed over were, and its teardown must pass over them.
+TEST(EntryStoreTest, CatchUpTakesUpWhatAnotherProgramStored) {
+    platform::SettingsGuard settings;
+    platform::TodayGuard today(2005, 6, 15);
+    EntryStore mine;
+    // The deleted entry has the lower key: a new entry may take the highest one again.
+    ReminderEntry* deleted = mine.CreateOccasion();
+    deleted->SetOccasion(WideString(u"Party"), 3, 4, 0, false, 7, {});
+    ASSERT_TRUE(mine.SaveEntry(deleted));
+    ReminderEntry* kept = mine.CreateBirthday();
+    kept->SetBirthday(WideString(u"Ann"), {}, 1, 2, 0, false, false);
+    ASSERT_TRUE(mine.SaveEntry(kept));
+    constexpr int32_t Added = 20;
+    {
+        EntryStore other;
+        ASSERT_TRUE(other.LoadAll());
+        for (int32_t i = other.Count() - 1; i >= 0; --i) {
+            ReminderEntry* entry = other.At(i);
+            if (entry->EntryKey == kept->EntryKey) {
+                entry->FirstName = WideString(u"Anne");
+                ASSERT_TRUE(other.SaveEntry(entry));
+            } else {
+                ASSERT_TRUE(other.DeleteEntry(entry));
+                other.RemoveEntry(entry);
+            }
+        }
+        for (int32_t i = 0; i < Added; ++i) {
+            ReminderEntry* entry = other.CreateBirthday();
+            entry->SetBirthday(WideString(u"New ") + WideString::FromNumber(i), {}, 5, 6, 0, false,
+                               false);
+            ASSERT_TRUE(other.SaveEntry(entry));
+        }
+    }
+    const std::optional<std::vector<ReminderEntry*>> gone = mine.CatchUp();
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_EQ(*gone, std::vector<ReminderEntry*>{deleted});
+    EXPECT_EQ(kept->FirstName, WideString(u"Anne")) << "the object stays and takes the change";
+    EXPECT_EQ(mine.Count(), 2 + Added) << "the deleted entry stays for the caller to remove";
 }
 
 }  // namespace

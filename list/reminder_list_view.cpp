@@ -52,7 +52,7 @@ intptr_t ListWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
 }
 
 int32_t ClientHeight(WindowHandle window) {
-    return platform::GetClientRect(window).Height();
+    return platform::GetClientHeight(window);
 }
 
 int32_t ContentHeight(size_t rowCount) {
@@ -177,6 +177,29 @@ void ReminderListView::AddRow(ReminderEntry* entry) {
     }
     UpdateScrollRange();
     platform::NotifyListRowsChanged(Handle);
+}
+
+void ReminderListView::AddRows(std::span<ReminderEntry* const> entries) {
+    if (Selected || SelectionDetached || RefillSelection) {
+        // A selection makes each addition report to the parent, which may look at the bar.
+        for (ReminderEntry* entry : entries)
+            AddRow(entry);
+        return;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        assert(entries[i] && "AddRow needs an entry");
+        RowList.push_back(entries[i]);
+        OrderStale = true;
+        // Showing or hiding the bar resizes the client area and tells the window, so it
+        // happens at the same row as with AddRow.
+        const auto page = static_cast<uint32_t>(std::max(ClientHeight(Handle), 0));
+        const bool shown = platform::ScrollBarShownFor(0, ContentHeight(RowList.size()) - 1, page);
+        if (i + 1 == entries.size() ||
+            shown != platform::IsScrollBarVisible(Handle, platform::ScrollBarVertical)) {
+            UpdateScrollRange();
+        }
+        platform::NotifyListRowsChanged(Handle);
+    }
 }
 
 void ReminderListView::RemoveRow(ReminderEntry* entry) {

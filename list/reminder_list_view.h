@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "list/list_geometry.h"
@@ -45,6 +46,10 @@ public:
     // when it is added. Any other call ends the refill, so an entry never added back stays
     // unselected. Each addition with a selection reports it again, as a re-sort does.
     void AddRow(ReminderEntry* entry);
+    // The same as AddRow for each entry in turn. Without a selection it sets the scroll range
+    // only where the bar would be shown or hidden and at the end, instead of at every row: the
+    // steps between leave nothing the last one does not set again.
+    void AddRows(std::span<ReminderEntry* const> entries);
     // Drops the selection first when the entry is the selected one (reported with 0).
     void RemoveRow(ReminderEntry* entry);
     void SortByPriority();

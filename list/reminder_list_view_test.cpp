@@ -17,9 +17,9 @@
 #include "platform/window/menu.h"
 #include "platform/window/messages.h"
 #include "platform/window/scroll_bar.h"
-#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "resources/bitmap_resources.h"
+#include "testing/window/test_seams.h"
 
 namespace fen {
 namespace {
@@ -181,6 +181,84 @@ TEST_F(ReminderListViewTest, FillingSortsByPriorityAndByNameWithoutSelecting) {
     // A refill while sorted by name keeps that order.
     FillInStoreOrder();
     EXPECT_EQ(List->Rows(), (std::vector<ReminderEntry*>{adam, bob, wedding, zoe}));
+}
+
+// Adding many rows at once sets the scroll range less often; the list, its bar, its
+// selection and what it tells its parent must end as when the rows are added one by one.
+TEST_F(ReminderListViewTest, AddingRowsAtOnceEndsAsAddingThemOneByOne) {
+    MakeEntries(40);
+    std::vector<ReminderEntry*> all;
+    for (const auto& entry : Entries)
+        all.push_back(entry.get());
+    struct Case {
+        const char* Name;
+        size_t Before;
+        size_t After;
+        int32_t Selected;  // -1: none
+        int32_t ScrolledTo;
+    };
+    const Case cases[] = {
+        {"a few rows into an empty list", 0, 5, -1, 0},
+        {"enough rows to show the bar", 0, 40, -1, 0},
+        {"a few rows after a long list scrolled down", 40, 3, -1, 600},
+        {"a long list after a long list scrolled down", 40, 40, -1, 600},
+        {"the selected entry added back", 40, 40, 20, 0},
+        {"the selected entry not added back", 40, 3, 20, 0},
+    };
+    struct Seen {
+        std::vector<ReminderEntry*> Rows;
+        int32_t Selected = -1;
+        platform::ScrollInfo Bar;
+        bool Shown = false;
+        platform::Rect Client;
+        std::vector<std::pair<uint32_t, uintptr_t>> Told;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto fill = [&](bool atOnce) {
+            ReminderListView list(Fonts);
+            list.Create(Parent, platform::CurrentInstance(), {0, 0, ListWidth, 300});
+            for (size_t i = 0; i < c.Before; ++i)
+                list.AddRow(all[i]);
+            if (c.Selected >= 0) list.Select(c.Selected);
+            platform::SendMessage(list.Window(), platform::MsgVScroll,
+                                  platform::MakeParam(platform::ScrollThumbPosition,
+                                                      static_cast<uint32_t>(c.ScrolledTo)),
+                                  0);
+            list.ClearRows();
+            Log.Messages.clear();
+            const std::vector<ReminderEntry*> added(all.begin(),
+                                                    all.begin() + static_cast<long>(c.After));
+            if (atOnce) {
+                list.AddRows(added);
+            } else {
+                for (ReminderEntry* entry : added)
+                    list.AddRow(entry);
+            }
+            Seen seen;
+            seen.Rows = list.Rows();
+            seen.Selected = list.SelectedIndex();
+            seen.Bar.Mask = platform::ScrollMaskAll;
+            platform::GetScrollInfo(list.Window(), platform::ScrollBarVertical, seen.Bar);
+            seen.Shown = platform::IsScrollBarVisible(list.Window(), platform::ScrollBarVertical);
+            seen.Client = platform::GetClientRect(list.Window());
+            for (const Sent& sent : Log.Messages)
+                seen.Told.emplace_back(sent.Message, sent.WParam);
+            platform::DestroyWindow(list.Window());
+            return seen;
+        };
+        const Seen oneByOne = fill(false);
+        const Seen atOnce = fill(true);
+        EXPECT_EQ(atOnce.Rows, oneByOne.Rows);
+        EXPECT_EQ(atOnce.Selected, oneByOne.Selected);
+        EXPECT_EQ(atOnce.Bar.Minimum, oneByOne.Bar.Minimum);
+        EXPECT_EQ(atOnce.Bar.Maximum, oneByOne.Bar.Maximum);
+        EXPECT_EQ(atOnce.Bar.Page, oneByOne.Bar.Page);
+        EXPECT_EQ(atOnce.Bar.Position, oneByOne.Bar.Position);
+        EXPECT_EQ(atOnce.Shown, oneByOne.Shown);
+        EXPECT_EQ(atOnce.Client, oneByOne.Client);
+        EXPECT_EQ(atOnce.Told, oneByOne.Told);
+    }
 }
 
 // The list sorts by keys computed once per row; they must order exactly as the store's own

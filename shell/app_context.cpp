@@ -1,6 +1,7 @@
 #include "shell/app_context.h"
 
 #include "data/occurrence_calendar.h"
+#include "platform/memory/heap_reserve.h"
 #include "platform/window/graphics.h"
 
 namespace fen {
@@ -10,6 +11,9 @@ namespace {
 constexpr int32_t ListFontHeight = 13;
 constexpr int32_t NormalWeight = 400;
 constexpr int32_t BoldWeight = 700;
+// Room for the entries of a store of about 100,000 and the sorting of them; memory beyond it
+// comes in small pages as before.
+constexpr size_t LoadHeapBytes = size_t{64} << 20;
 
 // Constant-initialised, so it is valid however late in the exit list it is read.
 TeardownObserver Observer = nullptr;
@@ -25,6 +29,7 @@ void NoteTeardownStep(const char* step) {
 }
 
 AppContext::AppContext() {
+    platform::ReserveHeapInLargePages(LoadHeapBytes);
     platform::FontDescription description{u"System", ListFontHeight, NormalWeight};
     NormalFont = platform::CreateFont(description);
     description.Weight = BoldWeight;

@@ -91,10 +91,8 @@ WideString SkippedFilesMessage(const std::vector<platform::SkippedContactsFile>&
 }
 
 void RebuildList(MainWindow& window) {
-    const EntryStore& store = *App().Store;
     window.List.ClearRows();
-    for (int32_t i = 0; i < store.Count(); ++i)
-        window.List.AddRow(store.At(i));
+    AddStoreRows(window.List, *App().Store);
 }
 
 }  // namespace

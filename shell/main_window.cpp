@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <optional>
+#include <vector>
 
 #include "base/wide_string.h"
 #include "data/entry_store.h"
@@ -79,10 +80,8 @@ intptr_t MainWindow::OnCreate(WindowHandle window) {
     // The day the entries were computed for, which is today unless midnight passed since.
     DayShown = App().DayLoaded;
 
-    EntryStore& store = *App().Store;
     List.ClearRows();
-    for (int32_t i = 0; i < store.Count(); ++i)
-        List.AddRow(store.At(i));
+    AddStoreRows(List, *App().Store);
     return 0;
 }
 
@@ -189,6 +188,14 @@ void MainWindow::Delete(ReminderEntry* entry) {
     }
     store.RemoveEntry(entry);
     RepaintList();
+}
+
+void AddStoreRows(ReminderListView& list, const EntryStore& store) {
+    std::vector<ReminderEntry*> entries;
+    entries.reserve(static_cast<size_t>(store.Count()));
+    for (int32_t i = 0; i < store.Count(); ++i)
+        entries.push_back(store.At(i));
+    list.AddRows(entries);
 }
 
 intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

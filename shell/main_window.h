@@ -10,6 +10,7 @@
 
 namespace fen {
 
+class EntryStore;
 class ReminderEntry;
 
 // The program's one top-level window: the menu bar, the list over the whole client area, and
@@ -55,6 +56,9 @@ constexpr char16_t MainWindowTitle[] = u"Reminders";
 
 intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                         intptr_t lParam);
+
+// Adds every entry of the store to the list, in the store's order.
+void AddStoreRows(ReminderListView& list, const EntryStore& store);
 
 // Window handle to the MainWindow that serves it.
 HandleMap<platform::WindowHandle, MainWindow>& MainWindowMap();

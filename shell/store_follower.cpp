@@ -83,9 +83,7 @@ void StoreFollower::Replace(MainWindow& window, std::unique_ptr<EntryStore> fres
     list.Select(-1);
     list.ClearRows();
     App().Store = std::move(fresh);
-    const EntryStore& store = *App().Store;
-    for (int32_t i = 0; i < store.Count(); ++i)
-        list.AddRow(store.At(i));
+    AddStoreRows(list, *App().Store);
 
     const std::vector<ReminderEntry*>& rows = list.Rows();
     const int32_t newTopRow = RowOfKey(rows, topKey);

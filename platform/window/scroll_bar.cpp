@@ -28,7 +28,7 @@ void Normalise(ScrollState& state) {
         std::max<int64_t>(static_cast<int64_t>(info.Maximum) - info.Minimum + 1, 0);
     info.Page = static_cast<uint32_t>(std::min<int64_t>(info.Page, count));
     info.Position = std::clamp(info.Position, info.Minimum, LastPosition(info));
-    state.Visible = info.Maximum > info.Minimum && static_cast<int64_t>(info.Page) < count;
+    state.Visible = ScrollBarShownFor(info.Minimum, info.Maximum, info.Page);
 }
 
 void PostScroll(WindowHandle window, uint32_t request, int32_t position) {
@@ -238,6 +238,13 @@ bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info) {
         info.TrackPosition = thumbHeld ? state.TrackPosition : state.Position;
     }
     return true;
+}
+
+bool ScrollBarShownFor(int32_t minimum, int32_t maximum, uint32_t page) {
+    const int64_t count = std::max<int64_t>(static_cast<int64_t>(maximum) - minimum + 1, 0);
+    // The page as the rules cut it down to the range.
+    const int64_t shownPage = std::min<int64_t>(page, count);
+    return maximum > minimum && shownPage < count;
 }
 
 bool IsScrollBarVisible(WindowHandle window, int32_t bar) {

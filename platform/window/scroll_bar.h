@@ -38,6 +38,9 @@ struct ScrollInfo {
 int32_t SetScrollInfo(WindowHandle window, int32_t bar, const ScrollInfo& info, bool redraw);
 // Fills the fields named by info.Mask. False when the window has no scroll bar.
 bool GetScrollInfo(WindowHandle window, int32_t bar, ScrollInfo& info);
+// Whether a bar set to this range and page is shown, by the rules above: what the shown state
+// will be after SetScrollInfo with them.
+bool ScrollBarShownFor(int32_t minimum, int32_t maximum, uint32_t page);
 // Whether the bar is shown at the moment (tests and layout).
 bool IsScrollBarVisible(WindowHandle window, int32_t bar);
 // The position the bar's thumb shows on the screen; -1 while the bar is hidden.

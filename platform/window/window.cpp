@@ -296,6 +296,12 @@ Rect GetClientRect(WindowHandle window) {
     return {0, 0, client.width(), client.height()};
 }
 
+int32_t GetClientHeight(WindowHandle window) {
+    const WindowRecord* record = Find(window);
+    if (!record || !record->Widget) return 0;
+    return std::max(record->Widget->height(), 0);
+}
+
 Rect GetWindowRect(WindowHandle window) {
     WindowRecord* record = Find(window);
     if (!record || !record->Widget) return {};

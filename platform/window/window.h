@@ -102,6 +102,9 @@ std::u16string GetWindowText(WindowHandle window, int32_t maxUnits = 0x7FFFFFFF)
 
 // Client area: left and top are 0; excludes a visible scroll bar.
 Rect GetClientRect(WindowHandle window);
+// The client area's height alone: the vertical bar takes none of it, so this works out no
+// width, which asks the bar for its size (a list that grows a row at a time asks often).
+int32_t GetClientHeight(WindowHandle window);
 // The window's outer rectangle in screen pixels.
 Rect GetWindowRect(WindowHandle window);
 Point ClientToScreen(WindowHandle window, Point point);

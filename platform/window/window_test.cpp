@@ -113,6 +113,7 @@ TEST_F(WindowTest, DeadOrZeroHandlesAnswerNeutrally) {
     EXPECT_FALSE(PostMessage(window, MsgProbe, 1, 0));
     EXPECT_EQ(SendMessage(WindowHandle::None, MsgProbe, 1, 0), 0);
     EXPECT_EQ(GetClientRect(window), Rect{});
+    EXPECT_EQ(GetClientHeight(window), 0);
 }
 
 TEST_F(WindowTest, CreateSendsCreateThenSizeAndMinusOneRefuses) {
@@ -356,6 +357,7 @@ TEST_F(WindowTest, ScrollBarKeepsTheClassicRules) {
         EXPECT_EQ(IsScrollBarVisible(window, ScrollBarVertical), c.ExpectedVisible);
         // The shown bar takes its width from the client area.
         EXPECT_EQ(GetClientRect(window).Right < fullWidth, c.ExpectedVisible);
+        EXPECT_EQ(GetClientHeight(window), GetClientRect(window).Height());
     }
     // A position alone keeps the range and is clamped to it.
     SetScrollInfo(window, ScrollBarVertical,
