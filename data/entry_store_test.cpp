@@ -609,9 +609,9 @@ TEST(EntryStoreTest, CatchUpTakesUpWhatAnotherProgramStored) {
             ASSERT_TRUE(other.SaveEntry(entry));
         }
     }
-    const std::optional<std::vector<ReminderEntry*>> gone = mine.CatchUp();
-    ASSERT_TRUE(gone.has_value());
-    EXPECT_EQ(*gone, std::vector<ReminderEntry*>{deleted});
+    const std::optional<EntryStore::CaughtUp> caught = mine.CatchUp();
+    ASSERT_TRUE(caught.has_value());
+    EXPECT_EQ(caught->Gone, std::vector<ReminderEntry*>{deleted});
     EXPECT_EQ(kept->FirstName, WideString(u"Anne")) << "the object stays and takes the change";
     EXPECT_EQ(mine.Count(), 2 + Added) << "the deleted entry stays for the caller to remove";
 }
