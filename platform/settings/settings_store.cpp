@@ -889,6 +889,17 @@ SettingsStatus LoadSubkeys(Session& session, OpenKey& key) {
 // Reads the key's packed values, lets change make the new ones into session.Packed, and
 // writes them back unless they came out the same. A key gone (deleted, perhaps by another
 // process) is NotFound; values that do not unpack are left as they are and the write fails.
+// Steps the read of a key's packed values: on Ok they are ColumnBytes(read, 0) until read is
+// reset, which the caller's StatementScope does. A key that is gone is NotFound.
+SettingsStatus StepPackedRead(Session& session, int64_t keyId, sqlite3_stmt*& read) {
+    read = Statement(session, ReadPackedSql);
+    if (!read) return SettingsStatus::Failed;
+    sqlite3_bind_int64(read, 1, keyId);
+    const int code = sqlite3_step(read);
+    if (code == SQLITE_DONE) return SettingsStatus::NotFound;
+    return code == SQLITE_ROW ? SettingsStatus::Ok : StatusFromSqlite(code);
+}
+
 // Values up to this size are remembered as written (Session::KnownValues).
 constexpr size_t MostKnownValuesBytes = 4096;
 
@@ -909,13 +920,10 @@ SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& chang
         if (!change(session.KnownValues, session.Packed)) return SettingsStatus::Failed;
         if (session.Packed == session.KnownValues) return SettingsStatus::Ok;
     } else {
-        sqlite3_stmt* read = Statement(session, ReadPackedSql);
-        if (!read) return SettingsStatus::Failed;
+        sqlite3_stmt* read = nullptr;
+        const SettingsStatus found = StepPackedRead(session, keyId, read);
         StatementScope scope(read);
-        sqlite3_bind_int64(read, 1, keyId);
-        const int code = sqlite3_step(read);
-        if (code == SQLITE_DONE) return SettingsStatus::NotFound;
-        if (code != SQLITE_ROW) return StatusFromSqlite(code);
+        if (found != SettingsStatus::Ok) return found;
         const std::string_view stored = ColumnBytes(read, 0);
         if (!change(stored, session.Packed)) return SettingsStatus::Failed;
         // Rewriting an unchanged row would cost as much as a new one, and a large import
@@ -1057,13 +1065,10 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     if (session.State != FileState::Valid) return SettingsStatus::NotFound;
-    sqlite3_stmt* read = Statement(session, ReadPackedSql);
-    if (!read) return SettingsStatus::Failed;
+    sqlite3_stmt* read = nullptr;
+    const SettingsStatus found = StepPackedRead(session, openKey->KeyId, read);
     StatementScope statementScope(read);
-    sqlite3_bind_int64(read, 1, openKey->KeyId);
-    const int code = sqlite3_step(read);
-    if (code == SQLITE_DONE) return SettingsStatus::NotFound;
-    if (code != SQLITE_ROW) return StatusFromSqlite(code);
+    if (found != SettingsStatus::Ok) return found;
     SettingsValueView value;
     const std::string_view packed = ColumnBytes(read, 0);
     if (!PackedValues::Find(packed, utf8, value)) {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "testing/settings_guard.h"
+#include "testing/store_sql.h"
 
 namespace fen::platform {
 namespace {
@@ -444,20 +445,6 @@ constexpr const char* RowPerValueStoreSql =
     " (3, 'Alpha', 3, x''), (3, '_under', 7, x'ff'), (3, 'beta', 1, randomblob(300000)),"
     " (3, 'B2', 4, x'02000000'), (5, 'X', 4, x'03000000');";
 
-int64_t QueryNumber(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    int64_t value = -1;
-    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        value = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
-}
-
 TEST(SettingsStoreTest, AStoreOfTheEarlierLayoutIsBroughtUpToDateUnchanged) {
     SettingsGuard store;
     RunSql(store.Path(), RowPerValueStoreSql);
@@ -498,9 +485,10 @@ TEST(SettingsStoreTest, AStoreOfTheEarlierLayoutIsBroughtUpToDateUnchanged) {
             EXPECT_EQ(tree[i].Values[v].Data, expected[v].Data);
         }
     }
-    EXPECT_EQ(QueryNumber(store.Path(), "PRAGMA user_version"), 2);
-    EXPECT_EQ(QueryNumber(store.Path(), "SELECT count(*) FROM sqlite_schema WHERE name = 'vals'"),
-              0);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 2);
+    EXPECT_EQ(
+        QueryStoreNumber(store.Path(), "SELECT count(*) FROM sqlite_schema WHERE name = 'vals'"),
+        0);
 
     // Names keep their stored case when written again, and a value read alone is the same.
     SettingsKey key = 0;
@@ -533,8 +521,8 @@ TEST(SettingsStoreTest, AnEarlierLayoutThatCannotBeBroughtUpToDateIsLeftAsItWas)
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(QueryNumber(store.Path(), "PRAGMA user_version"), 1);
-    EXPECT_EQ(QueryNumber(store.Path(), "SELECT count(*) FROM vals"), 7);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 1);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT count(*) FROM vals"), 7);
 
     SettingsKey key = 0;
     ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App\\#1\\Sub", key), SettingsStatus::Ok);
@@ -566,7 +554,8 @@ TEST(SettingsStoreTest, DamagedValuesFailAndAreLeftAlone) {
     EXPECT_NE(CloseSettingsKey(key), SettingsStatus::Ok);
     std::vector<SettingsKeyCopy> tree;
     EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Failed);
-    EXPECT_EQ(QueryNumber(store.Path(), "SELECT length(packed) FROM keys WHERE name = 'App'"), 4);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT length(packed) FROM keys WHERE name = 'App'"),
+              4);
 }
 
 }  // namespace

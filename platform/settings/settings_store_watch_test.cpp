@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "testing/settings_guard.h"
 #include "platform/settings/settings_store.h"
+#include "testing/settings_guard.h"
 
 namespace fen::platform {
 namespace {

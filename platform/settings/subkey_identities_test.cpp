@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "testing/settings_guard.h"
+#include "testing/store_sql.h"
 
 namespace fen::platform {
 namespace {
@@ -45,20 +46,6 @@ std::map<std::string, std::string> Identities() {
     return {list.begin(), list.end()};
 }
 
-int64_t QueryInt(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    int64_t value = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        value = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
-}
-
 TEST(SubkeyIdentitiesTest, StableUniqueAndNeverPassedToAReusedKey) {
     platform::SettingsGuard settings;
     CreateEntry(u"#1");
@@ -85,7 +72,7 @@ TEST(SubkeyIdentitiesTest, StableUniqueAndNeverPassedToAReusedKey) {
     EXPECT_NE(after.at("#1"), first.at("#1"));
     EXPECT_NE(after.at("#2"), first.at("#2"));
     EXPECT_NE(after.at("#1"), first.at("#2"));
-    EXPECT_EQ(QueryInt(settings.Path(), "SELECT count(*) FROM key_identities"), 2)
+    EXPECT_EQ(QueryStoreNumber(settings.Path(), "SELECT count(*) FROM key_identities"), 2)
         << "the deleted keys' identities went with them";
 }
 
@@ -98,11 +85,11 @@ TEST(SubkeyIdentitiesTest, TheStoreStaysAsOlderCopiesReadIt) {
     EXPECT_FALSE(std::filesystem::exists(settings.Path())) << "no store is created";
 
     CreateEntry(u"#1");
-    const int64_t version = QueryInt(settings.Path(), "PRAGMA user_version");
-    const int64_t applicationId = QueryInt(settings.Path(), "PRAGMA application_id");
+    const int64_t version = QueryStoreNumber(settings.Path(), "PRAGMA user_version");
+    const int64_t applicationId = QueryStoreNumber(settings.Path(), "PRAGMA application_id");
     ASSERT_EQ(Identities().size(), 1u);
-    EXPECT_EQ(QueryInt(settings.Path(), "PRAGMA user_version"), version);
-    EXPECT_EQ(QueryInt(settings.Path(), "PRAGMA application_id"), applicationId);
+    EXPECT_EQ(QueryStoreNumber(settings.Path(), "PRAGMA user_version"), version);
+    EXPECT_EQ(QueryStoreNumber(settings.Path(), "PRAGMA application_id"), applicationId);
     EXPECT_EQ(CheckSettingsStore(detail), SettingsStatus::Ok) << detail;
     std::vector<SettingsKeyCopy> tree;
     ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, Parent, tree), SettingsStatus::Ok);
