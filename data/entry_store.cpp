@@ -292,9 +292,8 @@ auto WithEntryValues(const ReminderEntry& entry, Use use) {
     static const WideString birthday(BirthdayTypeName);
     static const WideString occasion(OccasionTypeName);
     if (entry.Type == EntryType::Birthday) {
-        const WideString& type = birthday;
         const platform::SettingsValueWrite values[] = {
-            TextWrite(TypeValue, type),
+            TextWrite(TypeValue, birthday),
             TextWrite(FirstNameValue, entry.FirstName),
             TextWrite(LastNameValue, entry.LastName),
             NumberWrite(DOBDayValue, entry.DOBDay),
@@ -303,9 +302,8 @@ auto WithEntryValues(const ReminderEntry& entry, Use use) {
             NumberWrite(ScheduleValue, entry.ScheduleFlags)};
         return use(std::span<const platform::SettingsValueWrite>(values));
     }
-    const WideString& type = occasion;
     const platform::SettingsValueWrite values[] = {
-        TextWrite(TypeValue, type),
+        TextWrite(TypeValue, occasion),
         TextWrite(DescriptionValue, entry.Description),
         NumberWrite(DOBDayValue, entry.DOBDay),
         NumberWrite(DOBMonthValue, entry.DOBMonth),

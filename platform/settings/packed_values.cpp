@@ -40,12 +40,6 @@ unsigned char Folded(char c) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 32) : byte;
 }
 
-bool Unpack(std::string_view packed, std::vector<SettingsValueView>& values) {
-    values.clear();
-    return PackedValues::ForEach(
-        packed, [&values](const SettingsValueView& value) { values.push_back(value); });
-}
-
 bool Pack(std::span<const SettingsValueView> values, std::string& out) {
     size_t size = 0;
     for (const SettingsValueView& value : values) {
@@ -104,6 +98,11 @@ bool PackedValues::IsValid(std::string_view packed) {
         first = false;
     });
     return whole && ordered;
+}
+
+bool PackedValues::Unpack(std::string_view packed, std::vector<SettingsValueView>& values) {
+    values.clear();
+    return ForEach(packed, [&values](const SettingsValueView& value) { values.push_back(value); });
 }
 
 bool PackedValues::Find(std::string_view packed, std::string_view name, SettingsValueView& found) {

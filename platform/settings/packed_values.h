@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/settings/settings_store.h"
 
@@ -31,6 +32,10 @@ public:
         }
         return true;
     }
+
+    // The values of packed as views into it, in order, replacing what values held; false when
+    // packed is malformed.
+    static bool Unpack(std::string_view packed, std::vector<SettingsValueView>& values);
 
     // The value named name (without regard to ASCII case); false when there is none or packed
     // is malformed (malformed is told apart by IsValid).

@@ -1357,21 +1357,14 @@ namespace {
 SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit,
                             const std::function<void(uint64_t)>& counted) {
     std::vector<SettingsValueView> views;
-    auto unpack = [&views](std::string_view packed) {
-        views.clear();
-        return PackedValues::ForEach(packed,
-                                     [&views](const SettingsValueView& v) { views.push_back(v); });
-    };
     int code = SQLITE_DONE;
     {
-        sqlite3_stmt* own = Statement(session, ReadPackedSql);
-        if (!own) return SettingsStatus::Failed;
+        sqlite3_stmt* own = nullptr;
+        const SettingsStatus found = StepPackedRead(session, topId, own);
         StatementScope scope(own);
-        sqlite3_bind_int64(own, 1, topId);
-        code = sqlite3_step(own);
-        if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
-        if (!unpack(code == SQLITE_ROW ? ColumnBytes(own, 0) : std::string_view()))
-            return SettingsStatus::Failed;
+        if (found != SettingsStatus::Ok && found != SettingsStatus::NotFound) return found;
+        const std::string_view packed = found == SettingsStatus::Ok ? ColumnBytes(own, 0) : "";
+        if (!PackedValues::Unpack(packed, views)) return SettingsStatus::Failed;
         visit({}, views);
     }
     if (counted) {
@@ -1388,7 +1381,7 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
     StatementScope childrenScope(children);
     sqlite3_bind_int64(children, 1, topId);
     while ((code = sqlite3_step(children)) == SQLITE_ROW) {
-        if (!unpack(ColumnBytes(children, 2))) return SettingsStatus::Failed;
+        if (!PackedValues::Unpack(ColumnBytes(children, 2), views)) return SettingsStatus::Failed;
         visit(ColumnBytes(children, 1), views);
     }
     return code == SQLITE_DONE ? SettingsStatus::Ok : StatusFromSqlite(code);
