@@ -21,7 +21,7 @@ constexpr Color NormalText = 0x000000;
 constexpr Color NormalPhrase = 0x606060;
 constexpr Color SelectedText = 0xFFFFFF;
 constexpr Color SelectedPhrase = 0xA0A0A0;
-// The classic flag that marks a system colour index; the platform accepts it.
+// The flag that marks a system colour index; the platform accepts it.
 constexpr int32_t SystemColorFlag = 0x40000000;
 constexpr int32_t MarkSize = 11;
 

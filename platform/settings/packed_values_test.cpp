@@ -23,8 +23,8 @@ std::string Packed(std::initializer_list<SettingsValueView> values) {
     return packed;
 }
 
-// Export and enumeration order come from this comparison, as they came from SQLite's NOCASE
-// collation before the values were packed; both must agree on every pair.
+// Export and enumeration order come from this comparison; it must agree on every pair with
+// SQLite's NOCASE collation, by which the store's tables order names.
 TEST(PackedValuesTest, NamesAreOrderedAsSqliteOrdersThem) {
     const std::vector<std::string> names = {"b",    "A",      "a_",    "A[", "Z", "z1",
                                             "_",    "@x",     "é",     "É",  "",  "Alpha",
