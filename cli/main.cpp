@@ -53,8 +53,19 @@ const Subcommand Subcommands[] = {
     {"import", "import FILE", "registry text into the settings store",
      "Reads registry text (UTF-8, or UTF-16LE with a byte order mark) from FILE, or from\n"
      "standard input when FILE is \"-\", and stores all of it in one step: when any line\n"
-     "is wrong or the store cannot take the change, nothing is imported.\n",
+     "is wrong or the store cannot take the change, nothing is imported. Only a regular\n"
+     "file (or standard input) of at most 1 GB is read. An entry never replaces another:\n"
+     "when its key holds an entry of another type or name, it is stored under a free key;\n"
+     "when the store holds the same entry (type and name), that entry is updated. Says how\n"
+     "many entries were added, updated and renumbered.\n",
      RunImport},
+    {"restore", "restore FILE", "make the settings store equal to a backup",
+     "Reads registry text as import does and makes the application key equal to it:\n"
+     "entries not in FILE are removed. First the store as it is is exported to a new file\n"
+     "in $XDG_STATE_HOME/fennimore/backups/ (~/.local/state/fennimore/backups/), named by\n"
+     "date and time and readable by you alone; the command says where. When the backup\n"
+     "cannot be written or the store cannot take the change, nothing is restored.\n",
+     RunRestore},
     {"import-contacts",
      "import-contacts [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
      "[--ca-file FILE]]",

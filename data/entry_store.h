@@ -36,7 +36,9 @@ public:
     // Destroys the entry; it must be in the store.
     void RemoveEntry(ReminderEntry* entry);
 
-    // Validate, then the duplicate test against the other entries of the same type.
+    // Validate, then the duplicate test against the other entries of the same type as the
+    // settings store holds them now (other programs may have added some); against the entries
+    // in memory when the store cannot be read.
     ValidationResult CheckEntry(const ReminderEntry* entry) const;
     // "#" and one more than the highest number among the stored subkeys.
     WideString AllocateEntryKey() const;
@@ -83,6 +85,31 @@ public:
     bool DeleteEntry(const ReminderEntry* entry);
     bool MarkModified();
 
+    // What a save from an editor came to.
+    enum class EditOutcome {
+        Saved,
+        // The store holds another entry of the same type and name; nothing was written.
+        Duplicate,
+        // Another program deleted the entry (or put one of another type at its key) while it
+        // was open; nothing was written.
+        Gone,
+        Failed,
+    };
+    struct EditSave {
+        EditOutcome Outcome = EditOutcome::Failed;
+        // Another program changed a detail the user changed too; the user's value was kept.
+        bool ChangedElsewhere = false;
+    };
+    // The first save of a new entry, with the duplicate test made inside the write.
+    EditSave SaveNewEntry(ReminderEntry* entry);
+    // The save of an edit as one change of what the user changed: entry holds the user's
+    // values, opened the entry as the editor opened on it. Inside the write the stored entry is
+    // read again; the details the user left alone take its values, the user's changes go over
+    // it. On Saved the entry holds what was stored; otherwise it is left as it was.
+    EditSave SaveEditedEntry(ReminderEntry* entry, const ReminderEntry& opened);
+    // An entry another program deleted, kept as a new one under a free key.
+    EditSave SaveAgainAtFreeKey(ReminderEntry* entry);
+
     // The list's two strict orderings.
     static bool PriorityLess(const ReminderEntry* a, const ReminderEntry* b);
     static bool NameLess(const ReminderEntry* a, const ReminderEntry* b);
@@ -95,6 +122,13 @@ public:
 private:
     ReminderEntry* Append(EntryType type, const WideString& key);
     bool Save(const ReminderEntry* entry, bool keyMayBeTaken);
+    // One read of the store for an editor's save: whether another stored entry has the entry's
+    // type and name, and the entry stored at its key. Nothing when the store cannot be read.
+    struct StoredView {
+        bool Duplicate = false;
+        std::unique_ptr<ReminderEntry> AtKey;
+    };
+    std::optional<StoredView> ReadStoredView(const ReminderEntry& entry) const;
     // LoadAll; asSaved, when given, takes CaughtUp::StoredAsSaved of the loaded entries.
     bool Load(std::vector<bool>* asSaved);
     // VisitStoredEntries; with judgeSaves each entry comes with whether a save of it as read

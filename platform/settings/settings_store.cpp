@@ -516,17 +516,22 @@ bool CreateFolders(const std::filesystem::path& folder) {
 // SQLite gives the -wal and -shm files the mode of the store file when it creates them. Made
 // while the store was read-only, they would stay read-only after the user made the store
 // writable again, and every later save would fail; they take the store's mode again here.
+// They are changed by name and never opened: this process may hold another connection to the
+// store (the watch that follows other programs), and closing any descriptor of a file drops
+// every POSIX lock the process holds on it, SQLite's included. Without its lock on -shm, the
+// next program to connect would take the shared memory for unused and set it up anew under
+// the connection that still maps it. The link test keeps a name swapped for a link from
+// leading the change elsewhere.
 void MatchCompanionModes(const std::string& path, const struct stat& store) {
     if ((store.st_mode & S_IWUSR) == 0 || store.st_uid != getuid()) return;
     for (const char* suffix : {"-wal", "-shm"}) {
-        const int fd = open((path + suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
+        const std::string companion = path + suffix;
         struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
-            (info.st_mode & S_IWUSR) == 0) {
-            fchmod(fd, store.st_mode & 0777);
+        if (lstat(companion.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != getuid() || (info.st_mode & S_IWUSR) != 0) {
+            continue;
         }
-        close(fd);
+        chmod(companion.c_str(), store.st_mode & 0777);
     }
 }
 
