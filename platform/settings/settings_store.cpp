@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "formats/unicode_text.h"
+#include "platform/settings/key_values_draft.h"
 #include "platform/settings/overrides.h"
 #include "platform/settings/packed_values.h"
 
@@ -125,13 +126,18 @@ struct Session {
     // save writes "Modified" on the application key every time.
     int64_t KnownValuesKey = AbsentKey;
     std::string KnownValues;
-    // The packed values a write makes, kept between writes so that a large import does not
+    // The values of the key written last inside the write transaction, with the writes not
+    // yet in its row: the row is written once, when another key is written, before a walk or
+    // a deletion reads or removes rows, and at the commit.
+    KeyValuesDraft Draft;
+    // The packed values a draft makes, kept between writes so that a large import does not
     // allocate them anew for every entry.
     std::string Packed;
 };
 
 // Lets go of everything remembered inside the write transaction: it has ended, or keys went.
 void ForgetTransactionKnowledge(Session& session) {
+    session.Draft.Clear();
     session.KnownKeys.clear();
     session.LastPathKey = AbsentKey;
     session.NewKeyWithoutValues = AbsentKey;
@@ -784,8 +790,11 @@ SettingsStatus BeginTransaction(Session& session) {
     return SettingsStatus::Ok;
 }
 
+SettingsStatus FlushDraft(Session& session);
+
 SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
+    if (session.TransactionFailure == SettingsStatus::Ok) MarkFailed(session, FlushDraft(session));
     session.InTransaction = false;
     ForgetTransactionKnowledge(session);
     const SettingsStatus failure = session.TransactionFailure;
@@ -1028,48 +1037,63 @@ SettingsStatus WritePacked(Session& session, int64_t keyId, const std::string& p
     return SettingsStatus::Ok;
 }
 
-// Why change refused stored: broken values are never built on, and the rest is a value too
-// large to pack.
-SettingsStatus ChangeRefused(std::string_view stored) {
-    return PackedValues::IsValid(stored) ? SettingsStatus::TooLarge : SettingsStatus::Damaged;
+// Writes the row of the key the draft holds when the draft changed it, and lets go of it.
+SettingsStatus FlushDraft(Session& session) {
+    const int64_t keyId = session.Draft.Key();
+    if (keyId == AbsentKey) return SettingsStatus::Ok;
+    if (!session.Draft.Changed()) {
+        session.Draft.Clear();
+        return SettingsStatus::Ok;
+    }
+    session.Draft.Pack(session.Packed);
+    session.Draft.Clear();
+    return WritePacked(session, keyId, session.Packed);
 }
 
-template <typename Change>
-SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& change) {
+// Makes the draft hold the values of keyId, writing the row of the key it held before. A key
+// that is gone is NotFound; one whose values cannot be read whole is Damaged, and never held.
+SettingsStatus HoldValues(Session& session, int64_t keyId) {
+    if (session.Draft.Key() == keyId) return SettingsStatus::Ok;
+    const SettingsStatus flushed = FlushDraft(session);
+    if (flushed != SettingsStatus::Ok) return flushed;
     if (keyId == session.NewKeyWithoutValues) {
-        if (!change(std::string_view(), session.Packed)) return SettingsStatus::TooLarge;
-    } else if (keyId == session.KnownValuesKey) {
-        if (!change(session.KnownValues, session.Packed)) return SettingsStatus::TooLarge;
-        if (session.Packed == session.KnownValues) return SettingsStatus::Ok;
-    } else {
-        sqlite3_stmt* read = nullptr;
-        const SettingsStatus found = StepPackedRead(session, keyId, read);
-        StatementScope scope(read);
-        if (found != SettingsStatus::Ok) return found;
-        const std::string_view stored = ColumnBytes(read, 0);
-        if (!change(stored, session.Packed)) return ChangeRefused(stored);
-        // Rewriting an unchanged row would cost as much as a new one, and a large import
-        // saves thousands of unchanged entries.
-        if (session.Packed == stored) {
-            RememberValues(session, keyId, stored);
-            return SettingsStatus::Ok;
-        }
+        session.Draft.Load(keyId, {});
+        return SettingsStatus::Ok;
     }
-    return WritePacked(session, keyId, session.Packed);
+    if (keyId == session.KnownValuesKey) {
+        session.Draft.Load(keyId, session.KnownValues);
+        return SettingsStatus::Ok;
+    }
+    sqlite3_stmt* read = nullptr;
+    const SettingsStatus found = StepPackedRead(session, keyId, read);
+    StatementScope scope(read);
+    if (found != SettingsStatus::Ok) return found;
+    return session.Draft.Load(keyId, ColumnBytes(read, 0)) ? SettingsStatus::Ok
+                                                           : SettingsStatus::Damaged;
+}
+
+// A change whose values would pass the length limit is refused at once, and the draft let go:
+// the failed write spoils the transaction, so nothing of it will be written.
+SettingsStatus CheckDraftSize(Session& session) {
+    if (session.Draft.PackedSize() <= LengthLimit(session.Db)) return SettingsStatus::Ok;
+    session.Draft.Clear();
+    return SettingsStatus::TooLarge;
 }
 
 SettingsStatus UpdateValues(Session& session, int64_t keyId,
                             std::span<const SettingsValueView> writes) {
-    return ChangeValues(session, keyId, [writes](std::string_view stored, std::string& packed) {
-        return PackedValues::Merge(stored, writes, packed);
-    });
+    const SettingsStatus held = HoldValues(session, keyId);
+    if (held != SettingsStatus::Ok) return held;
+    session.Draft.Write(writes);
+    return CheckDraftSize(session);
 }
 
 SettingsStatus RemoveValue(Session& session, int64_t keyId, std::string_view name, bool& removed) {
-    return ChangeValues(session, keyId,
-                        [name, &removed](std::string_view stored, std::string& packed) {
-                            return PackedValues::Remove(stored, name, packed, removed);
-                        });
+    removed = false;
+    const SettingsStatus held = HoldValues(session, keyId);
+    if (held != SettingsStatus::Ok) return held;
+    removed = session.Draft.Remove(name);
+    return SettingsStatus::Ok;
 }
 
 }  // namespace
@@ -1172,16 +1196,23 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     if (session.State != FileState::Valid) return SettingsStatus::NotFound;
-    sqlite3_stmt* read = nullptr;
-    const SettingsStatus found = StepPackedRead(session, openKey->KeyId, read);
-    StatementScope statementScope(read);
-    if (found != SettingsStatus::Ok) return found;
     SettingsValueView value;
-    const std::string_view packed = ColumnBytes(read, 0);
-    // Checked whole before any value is taken from it: a repeated name or one out of place
-    // would otherwise give whichever copy a search met first.
-    if (!PackedValues::IsValid(packed)) return SettingsStatus::Damaged;
-    if (!PackedValues::Find(packed, utf8, value)) return SettingsStatus::NotFound;
+    // The value is a view into the row until the read is reset.
+    std::optional<StatementScope> statementScope;
+    if (session.Draft.Key() == openKey->KeyId) {
+        // Writes not yet in the row are read where they are.
+        if (!session.Draft.Find(utf8, value)) return SettingsStatus::NotFound;
+    } else {
+        sqlite3_stmt* read = nullptr;
+        const SettingsStatus found = StepPackedRead(session, openKey->KeyId, read);
+        statementScope.emplace(read);
+        if (found != SettingsStatus::Ok) return found;
+        const std::string_view packed = ColumnBytes(read, 0);
+        // Checked whole before any value is taken from it: a repeated name or one out of place
+        // would otherwise give whichever copy a search met first.
+        if (!PackedValues::IsValid(packed)) return SettingsStatus::Damaged;
+        if (!PackedValues::Find(packed, utf8, value)) return SettingsStatus::NotFound;
+    }
     if (type) *type = value.Type;
     const uint32_t capacity = byteCount;
     byteCount = static_cast<uint32_t>(value.Data.size());
@@ -1265,6 +1296,7 @@ SettingsStatus DeleteSettingsValues(SettingsKey key) {
     if (session.State != FileState::Valid) return SettingsStatus::Ok;
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
+    if (session.Draft.Key() == openKey->KeyId) session.Draft.Clear();
     sqlite3_stmt* read = nullptr;
     SettingsStatus status = StepPackedRead(session, openKey->KeyId, read);
     sqlite3_reset(read);
@@ -1291,6 +1323,9 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     }
     if (found != SettingsStatus::Ok) return write.Finish(found);
     if (keyId == RootKeyId) return write.Finish(SettingsStatus::InvalidArgument);
+    // The draft's key may be below the one deleted; written first, it goes with it.
+    const SettingsStatus flushed = FlushDraft(session);
+    if (flushed != SettingsStatus::Ok) return write.Finish(flushed);
     sqlite3_stmt* statement = Statement(session, DeleteKeySql);
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
@@ -1435,6 +1470,11 @@ SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
         return SettingsStatus::Ok;
     }
     const bool ownTransaction = !session.InTransaction;
+    if (!ownTransaction) {
+        // The walk reads the rows: the draft's writes go into its row first.
+        const SettingsStatus flushed = FlushDraft(session);
+        if (flushed != SettingsStatus::Ok) return Refuse(session, flushed);
+    }
     // A write in progress keeps the cache it has.
     smallCache = smallCache && ownTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
