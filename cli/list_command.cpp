@@ -189,6 +189,8 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << " could not be read completely; nothing was listed\n";
         return ExitFailed;
     }
+    // Damage stays with its entry: the others are listed, and the damaged ones named.
+    TellDamagedEntries(store, err);
     // As the program does: the store sorts by priority, and By Name sorts that order again.
     std::vector<uint32_t> order = keys.Sorted(EntryOrder::ByPriority);
     if (byName) {
