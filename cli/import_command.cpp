@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "formats/registry_text.h"
@@ -16,8 +17,6 @@ namespace fen {
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 
 bool ReadAll(const std::string& path, std::string& bytes) {
     if (path == "-") {

@@ -6,10 +6,12 @@
 #include "cli/atomic_file.h"
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/json_text.h"
 #include "platform/desktop/desktop_notifier.h"
 #include "cli/notified_log.h"
 #include "cli/store_access.h"
+#include "cli/terminal_text.h"
 #include "data/entry_store.h"
 #include "data/ics_export.h"
 #include "formats/ics_writer.h"
@@ -21,8 +23,6 @@
 namespace fen {
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 
 enum class Format { Text, Tsv, Json };
 
@@ -35,6 +35,9 @@ struct ItemText {
     std::string Phrase;  // as the list's row says it
     std::string Task;    // the task's text, for tasks only
     int32_t DaysToGo = 0;
+    int32_t Day = 0;
+    int32_t Month = 0;
+    int32_t Year = 0;  // 0 = unknown
 };
 
 ItemText Describe(const UpcomingItem& item) {
@@ -49,60 +52,33 @@ ItemText Describe(const UpcomingItem& item) {
     text.Phrase = DaysPhrase(entry).ToUtf8();
     if (item.Kind == UpcomingKind::Task) text.Task = entry.TaskText.ToUtf8();
     text.DaysToGo = entry.DaysToGo;
+    text.Day = entry.DOBDay;
+    text.Month = entry.DOBMonth;
+    text.Year = entry.DOBYear;
     return text;
 }
 
-// A field of a tab-separated line, escaped as the list command escapes its fields.
-std::string TsvField(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string TsvLine(const ItemText& t) {
-    return TsvField(t.Kind) + '\t' + TsvField(t.Key) + '\t' + TsvField(t.Name) + '\t' +
-           std::to_string(t.DaysToGo) + '\t' + TsvField(t.Phrase) + '\t' + TsvField(t.Task);
+    return TerminalText(t.Kind) + '\t' + TerminalText(t.Key) + '\t' + TerminalText(t.Name) + '\t' +
+           std::to_string(t.DaysToGo) + '\t' + TerminalText(t.Phrase) + '\t' + TerminalText(t.Task);
 }
 
 // One object per item: kind, key, name, days, phrase, and the task's text (null but for tasks).
 std::string JsonObject(const ItemText& t) {
     return "{\"kind\": " + JsonString(t.Kind) + ", \"key\": " + JsonString(t.Key) +
-           ", \"name\": " + JsonString(t.Name) + ", \"days\": " + std::to_string(t.DaysToGo) +
+           ", \"name\": " + JsonString(t.Name) + JsonDateFields(t.Day, t.Month, t.Year) +
+           ", \"days\": " + std::to_string(t.DaysToGo) +
            ", \"phrase\": " + JsonString(t.Phrase) +
            ", \"task\": " + (t.Id == UpcomingKind::Task ? JsonString(t.Task) : "null") + '}';
 }
 
-// Line breaks inside a name would split one item over two lines of text.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
-
+// Controls and line breaks inside a name would steer the terminal or split the item.
 std::string TextLine(const ItemText& t) {
     const std::string namePhrase = t.Name + ", " + t.Phrase;
-    if (t.Id == UpcomingKind::Upcoming) return OneLine(t.Name + ": " + t.Phrase);
-    if (t.Id != UpcomingKind::Task) return OneLine(t.Kind + ": " + namePhrase);
-    if (t.Task.empty()) return OneLine("Task: " + namePhrase);
-    return OneLine("Task: " + t.Task + " (" + namePhrase + ")");
+    if (t.Id == UpcomingKind::Upcoming) return TerminalText(t.Name + ": " + t.Phrase);
+    if (t.Id != UpcomingKind::Task) return TerminalText(t.Kind + ": " + namePhrase);
+    if (t.Task.empty()) return TerminalText("Task: " + namePhrase);
+    return TerminalText("Task: " + t.Task + " (" + namePhrase + ")");
 }
 
 struct Notification {

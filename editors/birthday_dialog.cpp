@@ -1,6 +1,7 @@
 #include "editors/birthday_dialog.h"
 
 #include "base/wide_string.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "editors/capitalising_edit.h"
@@ -118,9 +119,8 @@ intptr_t BirthdayDialog::PressOk(platform::WindowHandle dialog) {
     // The entry changes whatever the check finds; the caller restores or drops it.
     Entry->SetBirthday(firstName, lastName, date.Day, date.Month, date.Year, card, gift);
     if (Store.CheckEntry(Entry) == ValidationResult::Duplicate) {
-        platform::MessageBox(
-            dialog, u"There is an existing entry for this name. This item will not be saved.",
-            u"Duplicate item", platform::MessageBoxOk | platform::MessageBoxIconExclamation);
+        platform::MessageBox(dialog, DuplicateMessage(EntryType::Birthday), DuplicateCaption,
+                             platform::MessageBoxOk | platform::MessageBoxIconExclamation);
     }
     platform::EndDialog(dialog, 1);
     return 1;

@@ -1,6 +1,7 @@
 #include "editors/occasion_dialog.h"
 
 #include "base/wide_string.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "editors/date_lists.h"
@@ -125,19 +126,16 @@ intptr_t OccasionDialog::PressOk(platform::WindowHandle dialog) {
     description.Trim();
     taskText.Trim();
 
-    if (task && taskText.IsEmpty()) {
-        platform::MessageBox(dialog, u"Please enter a task description or clear the task checkbox.",
-                             u"Fennimore", WarningFlags);
+    if (TaskTextMissing(task, taskText)) {
+        platform::MessageBox(dialog, TaskTextMissingMessage, platform::MessageCaption, WarningFlags);
         return 0;
     }
     const int32_t period = TaskPeriodAt(platform::GetListSelection(Item(dialog, AddTaskListId)));
     // The task text and period are kept even while no task is scheduled.
     Entry->SetOccasion(description, date.Day, date.Month, date.Year, task, period, taskText);
     if (Store.CheckEntry(Entry) == ValidationResult::Duplicate) {
-        platform::MessageBox(
-            dialog,
-            u"An occasion with this description already exists. This item will not be saved.",
-            u"Duplicate item", WarningFlags);
+        platform::MessageBox(dialog, DuplicateMessage(EntryType::Occasion), DuplicateCaption,
+                             WarningFlags);
     }
     platform::EndDialog(dialog, 1);
     return 1;
