@@ -55,6 +55,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args,
             Given.emplace_back(name, arg.substr(equals + 1));
             continue;
         }
+        if (option->ValueAfterEqualsOnly) {
+            Given.emplace_back(name, std::string());
+            continue;
+        }
         if (i + 1 == args.size()) {
             Problem = "option " + name + " needs a value";
             return false;

@@ -16,6 +16,8 @@ inline constexpr std::string_view ErrorPrefix = "fennimore-cli: ";
 struct CommandOption {
     std::string_view Name;
     bool TakesValue = false;
+    // Takes a value only after "=" ("--notify=each"); alone it stands for itself.
+    bool ValueAfterEqualsOnly = false;
 };
 
 // A command's arguments split into options and operands. An option's value may follow as the
