@@ -3,6 +3,7 @@
 
 #include "cli/atomic_file.h"
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "data/entry_store.h"
@@ -12,8 +13,6 @@ namespace fen {
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 
 }  // namespace
 

@@ -20,7 +20,7 @@ namespace fen {
 
 namespace {
 
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr uint32_t InformationFlags = platform::MessageBoxOk | platform::MessageBoxIconInformation;
 constexpr uint32_t WarningFlags = platform::MessageBoxOk | platform::MessageBoxIconExclamation;
 

@@ -20,7 +20,7 @@ namespace {
 
 using platform::WindowHandle;
 
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr char16_t OwnerSilentText[] =
     u"Fennimore is already running but does not answer. Wait a moment and start it again, or "
     u"end the other copy first.";

@@ -11,7 +11,7 @@ namespace fen {
 
 namespace {
 
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr uint32_t WarningFlags = platform::MessageBoxOk | platform::MessageBoxIconExclamation;
 
 }  // namespace
