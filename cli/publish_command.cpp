@@ -21,7 +21,13 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 
 constexpr std::string_view Usage =
-    "publish [CALENDAR-URL] [--user NAME] [--password-stdin] [--ca-file FILE]";
+    "publish [CALENDAR-URL] [--force] [--user NAME] [--password-stdin] [--ca-file FILE]";
+
+std::vector<CommandOption> PublishOptions() {
+    std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
+    options.push_back({"--force", false});
+    return options;
+}
 
 std::string Counts(const sync::PublishResult& result) {
     return std::to_string(result.Created) + " new, " + std::to_string(result.Updated) +
@@ -33,7 +39,9 @@ std::string Counts(const sync::PublishResult& result) {
 
 int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
-    if (!line.Parse(args, ServerOptions)) return UsageError(err, line.Error(), Usage);
+    const std::vector<CommandOption> options = PublishOptions();
+    if (!line.Parse(args, options)) return UsageError(err, line.Error(), Usage);
+    const bool force = line.Has("--force");
     const std::vector<std::string>& operands = line.Operands();
     if (operands.size() > 1) return UsageError(err, "unexpected arguments", Usage);
     const bool named = !operands.empty();
@@ -97,12 +105,13 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
             lineOpen = done < total;
             err << "\rPublishing: " << done << " of " << total << (lineOpen ? "" : "\n")
                 << std::flush;
-        });
+        },
+        force);
     // A run that stopped half-way leaves the progress line open.
     if (lineOpen) err << '\n';
 
     if (result.CalendarFound) {
-        if (const std::string warning = KeepAcceptedPassword(access); !warning.empty())
+        for (const std::string& warning : KeepAcceptedAccess(access))
             err << ErrorPrefix << warning << '\n';
         if (named &&
             !sync::RememberCalendar(sync::AddressWithUser(calendar, access.Options.User), problem))
@@ -114,10 +123,16 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << ErrorPrefix << note << '\n';
     for (const std::string& left : result.LeftAlone)
         err << ErrorPrefix << left << '\n';
+    if (result.Conflicts > 0) {
+        err << ErrorPrefix
+            << "publish --force replaces the events changed on the server with the entries' "
+               "own, and deletes those of deleted entries.\n";
+    }
     if (!result.Failure.empty()) {
         err << ErrorPrefix << result.Failure;
         if (result.CalendarFailure == sync::DavFailure::Unauthorized && access.Options.User.empty())
             err << " Give the user name with --user NAME.";
+        if (result.UnknownAuthority) err << AuthorityHint;
         err << '\n';
         return ExitFailed;
     }

@@ -291,6 +291,15 @@ DavError DiscoverAddressBooks(DavClient& client, std::vector<AddressBook>& books
                 books.push_back(BookOf(client, item));
                 return {};
             }
+            const DavProperty* type = item.Find(DavNamespace, "resourcetype");
+            if (type && type->HasChild(CalDavNamespace, "calendar")) {
+                DavError error = MakeDavError(DavFailure::NotFound, client.ServerName());
+                error.Message = "The address " + client.Resolve(item.Href) + " on the server " +
+                                client.ServerName() +
+                                " is a calendar, not an address book: give the address of an "
+                                "address book, or the server's to find them.";
+                return error;
+            }
         }
     } else if (startError.Kind != DavFailure::NotFound &&
                startError.Kind != DavFailure::Forbidden &&
@@ -409,6 +418,7 @@ DavError FetchAddressBook(const AddressBookFetch& fetch, AddressBookCopy& result
                             "the address book's state could not be written to " + copy.Folder);
     result.Folder = cards.toStdString();
     result.BookUrl = book.Url;
+    result.BookName = book.Name;
     return {};
 }
 
