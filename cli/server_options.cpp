@@ -11,6 +11,8 @@ namespace fen {
 
 namespace {
 
+constexpr int32_t SecretStoreWaitMs = 5000;
+
 void DropLineEnd(std::string& line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
@@ -51,6 +53,9 @@ std::optional<std::string> AskAtTerminal(const std::string& prompt) {
 bool ResolveServerAccess(const std::string& text, const CommandLine& line, ServerAccess& access,
                          std::string& problem) {
     access = {};
+    // A terminal command has no unlock dialog to wait for: a store that does not answer within
+    // a few seconds is not there, and the run goes on without it.
+    sync::LimitPasswordStoreWait(SecretStoreWaitMs);
     if (!sync::SplitServerAddress(text, access.Address, problem)) return false;
     if (line.Has("--user")) access.Address.User = line.Value("--user");
     access.Options = sync::DefaultDavOptions();

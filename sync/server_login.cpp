@@ -75,6 +75,10 @@ bool KeepPassword(std::string_view address, std::string_view user, const std::st
            platform::SecretStatus::Ok;
 }
 
+void LimitPasswordStoreWait(int32_t milliseconds) {
+    platform::LimitSecretStoreWait(milliseconds);
+}
+
 namespace {
 
 // A copy of an authority file is never larger than this.

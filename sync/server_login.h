@@ -35,6 +35,9 @@ bool LoadPassword(std::string_view address, std::string_view user, std::string& 
 bool KeepPassword(std::string_view address, std::string_view user, const std::string& password,
                   std::string& problem);
 
+// Bounds each wait for the secret store; see platform::LimitSecretStoreWait.
+void LimitPasswordStoreWait(int32_t milliseconds);
+
 // The certificate authority file that served the server at address (its origin) when it last
 // answered, kept as a copy of the user's alone in the state folder
 // ($XDG_STATE_HOME/fennimore/authorities, ~/.local/state when unset); empty when none was kept.
