@@ -11,6 +11,7 @@
 #include "data/ics_export.h"
 #include "formats/ics_writer.h"
 #include "platform/settings/settings_store.h"
+#include "sync/calendar_discovery.h"
 #include "sync/calendar_publisher.h"
 #include "sync/published_state.h"
 
@@ -21,11 +22,13 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 
 constexpr std::string_view Usage =
-    "publish [CALENDAR-URL] [--force] [--user NAME] [--password-stdin] [--ca-file FILE]";
+    "publish [URL] [--calendar NAME] [--force] [--user NAME] [--password-stdin] "
+    "[--ca-file FILE]";
 
 std::vector<CommandOption> PublishOptions() {
     std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
     options.push_back({"--force", false});
+    options.push_back({"--calendar", true});
     return options;
 }
 
@@ -76,6 +79,24 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
     // relative to the folder above.
     std::string calendar = access.Address.Address;
     if (!calendar.ends_with('/')) calendar += '/';
+    // A named address may be the server's or the user's rather than a calendar's: the calendar
+    // is found there, or made. The remembered one is the calendar found before.
+    const bool find = named || line.Has("--calendar");
+    if (find) {
+        sync::DavClient finder(calendar, access.Options);
+        sync::FoundCalendar found;
+        const sync::DavError error = sync::FindCalendar(finder, line.Value("--calendar"), found);
+        if (error.Failed()) {
+            err << ErrorPrefix << error.Message;
+            if (error.Kind == sync::DavFailure::Unauthorized && access.Options.User.empty())
+                err << " Give the user name with --user NAME.";
+            if (error.UnknownAuthority) err << AuthorityHint;
+            err << '\n';
+            return ExitFailed;
+        }
+        if (found.Created) out << "Made the calendar \"" << found.Name << "\" at " << found.Url << ".\n";
+        calendar = found.Url;
+    }
     sync::PublishedState state;
     if (!state.Load(sync::PublishedState::PathFor(calendar, platform::SettingsStorePath()),
                     calendar, problem)) {
@@ -113,7 +134,7 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (result.CalendarFound) {
         for (const std::string& warning : KeepAcceptedAccess(access))
             err << ErrorPrefix << warning << '\n';
-        if (named &&
+        if (find &&
             !sync::RememberCalendar(sync::AddressWithUser(calendar, access.Options.User), problem))
             err << ErrorPrefix << problem << '\n';
         out << "Published to " << calendar << ": " << Counts(result) << ".\n";

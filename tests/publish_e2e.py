@@ -9,6 +9,7 @@ stands in front of Radicale and passes on everything it does not fault.
 usage: publish_e2e.py FENNIMORE-CLI [unittest arguments]
 """
 
+import base64
 import json
 import os
 import shutil
@@ -19,6 +20,7 @@ import tempfile
 import time
 import unittest
 import urllib.request
+from xml.etree import ElementTree
 
 import caldav
 import icalendar
@@ -322,6 +324,56 @@ class PublishToRadicale(unittest.TestCase):
         self.assertEqual(store.published_state(), state_before)
 
 
+class CalendarDiscovery(unittest.TestCase):
+    """The address of the server or of the user finds the user's calendars; "Birthdays" is
+    made when none is named, --calendar NAME picks or makes another."""
+
+    def test_birthdays_made_then_found_and_another_named(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.close)
+        store = Store(scratch.folder, "discovery")
+        store.load(entries(3))
+        scratch.calendar("holidays")
+        made = store.run("publish", scratch.url)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        birthdays = f"{scratch.url}alice/birthdays/"
+        self.assertIn(f'Made the calendar "Birthdays" at {birthdays}.', made.stdout)
+        self.assertEqual(counts_line(made), "3 new, 0 changed, 0 deleted, 0 unchanged.")
+        self.assertEqual(canonical_events(server_events(birthdays).values()),
+                         canonical_events([store.cli("export-ics")]))
+        self.assertEqual(server_events(f"{scratch.url}alice/holidays/"), {})
+        props = calendar_properties(birthdays)
+        self.assertEqual(props["displayname"], "Birthdays")
+        self.assertRegex(props["calendar-color"], "^#[0-9A-F]{8}$")
+
+        # Found again, from the user's address, and remembered for the timer.
+        found = store.run("publish", f"{scratch.url}alice/")
+        self.assertEqual(found.returncode, 0, found.stderr)
+        self.assertNotIn("Made the calendar", found.stdout)
+        self.assertEqual(counts_line(found), "0 new, 0 changed, 0 deleted, 3 unchanged.")
+        remembered = store.run("publish")
+        self.assertEqual(counts_line(remembered), "0 new, 0 changed, 0 deleted, 3 unchanged.")
+
+        named = store.run("publish", scratch.url, "--calendar", "holidays")
+        self.assertEqual(named.returncode, 0, named.stderr)
+        self.assertEqual(counts_line(named), "3 new, 0 changed, 0 deleted, 0 unchanged.")
+        self.assertEqual(len(server_events(f"{scratch.url}alice/holidays/")), 3)
+
+
+def calendar_properties(url):
+    """displayname and calendar-color of a calendar, read with a plain PROPFIND."""
+    body = ('<?xml version="1.0"?><d:propfind xmlns:d="DAV:" xmlns:a="http://apple.com/ns/ical/">'
+            '<d:prop><d:displayname/><a:calendar-color/></d:prop></d:propfind>').encode()
+    request = urllib.request.Request(url, data=body, method="PROPFIND",
+                                     headers={"Depth": "0", "Authorization": "Basic " + base64
+                                              .b64encode(f"alice:{PASSWORD}".encode()).decode()})
+    with urllib.request.urlopen(request, timeout=600) as answer:
+        tree = ElementTree.fromstring(answer.read())
+    return {name: (tree.find(f".//{{{ns}}}{name}").text or "")
+            for ns, name in (("DAV:", "displayname"),
+                             ("http://apple.com/ns/ical/", "calendar-color"))}
+
+
 class PublishOverTls(unittest.TestCase):
     def test_custom_authority_accepted_and_unverified_certificate_refused(self):
         scratch = Scratch(tls=True)
@@ -390,7 +442,7 @@ class PublishFromTheTimer(unittest.TestCase):
         self.addCleanup(daemon.terminate)
         daemon.stdin.write(b"keyring-unlock")
         daemon.stdin.close()
-        for _ in range(300):
+        for _ in range(3000):
             owner = subprocess.run(
                 ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
@@ -491,8 +543,6 @@ class PublishFaults(unittest.TestCase):
                         "answer came"),
             ("unreachable", None, None, f"http://127.0.0.1:{closed}/alice/before/",
              f"Could not connect to the server 127.0.0.1:{closed}"),
-            ("not a calendar, but the user's calendars", None, None, self.stub + "alice/",
-             f"/alice/ on the server {self.server} is not a calendar. Calendars there: "),
         ]
         before = self.snapshot(store, direct)
         for name, fault, timeout, address, message in cases:
@@ -506,8 +556,6 @@ class PublishFaults(unittest.TestCase):
                 self.assertNotIn(PASSWORD, result.stderr + result.stdout)
                 self.assertIsNone(counts_line(result))
                 self.assertEqual(self.snapshot(store, direct), before)
-                if name.startswith("not a calendar"):
-                    self.assertIn(f"{self.stub}alice/before/", result.stderr)
         self.assertEqual(files_holding(store.folder, PASSWORD), [])
 
     def test_cross_host_redirect_gets_no_password(self):

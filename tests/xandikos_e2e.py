@@ -137,6 +137,18 @@ class PublishToXandikos(unittest.TestCase):
         self.assertEqual(quiet.stderr, "")
 
 
+    def test_the_servers_address_finds_the_calendar_home(self):
+        self.store.load(entries(3))
+        made = self.store.run("publish", self.server.url, password=None)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        birthdays = self.server.url + "user/calendars/birthdays/"
+        self.assertIn(f'Made the calendar "Birthdays" at {birthdays}.', made.stdout)
+        self.assertEqual(counts_line(made), "3 new, 0 changed, 0 deleted, 0 unchanged.")
+        self.assertEqual(self.server.events(), {}, "the default calendar is left alone")
+        again = self.store.run("publish", self.server.url, password=None)
+        self.assertEqual(counts_line(again), "0 new, 0 changed, 0 deleted, 3 unchanged.")
+
+
 class ImportFromXandikos(unittest.TestCase):
     def test_contacts_come_from_the_book_found_and_named(self):
         server = Xandikos()
