@@ -136,6 +136,24 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
     }
 }
 
+// Forced, an event unchanged here but changed there is sent again with the ETag the server
+// lists; one changed on both sides keeps the old ETag, and the refusal decides (412, then the
+// event is read back and replaced).
+TEST(PublishPlanTest, ForceSendsAgainWhatWasChangedThere) {
+    const std::vector<WantedEvent> wanted = {{"a", "f1"}, {"b", "f2"}, {"c", "f1"}};
+    const PublishedEvents published = {{"a", {"a.ics", "\"1\"", "f1", "A"}},
+                                       {"b", {"b.ics", "\"2\"", "f1", "B"}},
+                                       {"c", {"c.ics", "\"3\"", "f1", "C"}}};
+    const ServerListing listing = {{"a.ics", "\"7\""}, {"b.ics", "\"8\""}, {"c.ics", "\"3\""}};
+    const PublishPlan plan = PlanPublish(wanted, published, listing, true);
+    std::vector<std::string> steps;
+    for (const PublishStep& step : plan.Steps)
+        steps.push_back(Describe(step));
+    EXPECT_EQ(steps, (std::vector<std::string>{"update a a.ics \"7\"", "update b b.ics \"2\""}));
+    EXPECT_TRUE(plan.ChangedThere.empty());
+    EXPECT_EQ(plan.Unchanged, 1);
+}
+
 TEST(PublishPlanTest, ResourceNamesStayInsideTheCalendar) {
     struct Case {
         const char* name;
