@@ -8,7 +8,7 @@ REFERENCE_CLI is fennimore-cli of the layout of one row per value (commit 984f22
 CLI is the build measured, and NAME=CLI adds more builds (say main=PATH). --small runs every
 case at a tenth of its size, for a quick look. The cases, with their goals:
 
-  import-5k, import-50k, import-100k   "import" of one key with that many values into an empty
+  import-N-values (5k, 50k, 100k)      "import" of one key with that many values into an empty
                                        store: at most 1.5 s for 50k, linear from 5k to 100k,
                                        at most 3 s for 100k
   write-beside-300mb                   "import" of one 10-byte value into a key that holds a
@@ -89,7 +89,7 @@ def cases(scale, work):
         count = max(1, count // scale)
         path = os.path.join(work, f"values-{count}.reg")
         write_values_file(path, "#1", count)
-        result.append(Case(f"import-{count // 1000}k", None, lambda run, w, p=path: ["import", p]))
+        result.append(Case(f"import-{count}-values", None, lambda run, w, p=path: ["import", p]))
 
     def large(key, megabytes):
         path = os.path.join(work, f"large-{megabytes}.reg")
