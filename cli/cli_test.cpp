@@ -15,68 +15,21 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/cli_process_test_support.h"
 #include "cli/store_commands.h"
 #include "data/entry_store.h"
 #include "platform/settings/settings_store.h"
 #include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
+#include "testing/damaged_values.h"
 #include "testing/settings_guard.h"
-
-extern char** environ;
+#include "testing/store_sql.h"
 
 namespace fen {
 namespace {
 
 using platform::SettingsCurrentUser;
 using platform::SettingsStatus;
-
-struct Outcome {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Starts fennimore-cli as its own process with the test's environment (and so its store).
-pid_t Start(const std::vector<std::string>& args, const std::string& outPath,
-            const std::string& errPath) {
-    std::vector<std::string> all{FENNIMORE_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-Outcome Finish(pid_t pid, const std::string& outPath, const std::string& errPath) {
-    Outcome outcome;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        outcome.Code = WEXITSTATUS(status);
-    }
-    outcome.Out = FileText(outPath);
-    outcome.Err = FileText(errPath);
-    return outcome;
-}
-
-Outcome RunCli(const platform::SettingsGuard& settings, const std::vector<std::string>& args) {
-    const std::string out = settings.FolderPath() + "/out.txt";
-    const std::string err = settings.FolderPath() + "/err.txt";
-    return Finish(Start(args, out, err), out, err);
-}
 
 Outcome RunInProcess(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
                      const std::vector<std::string>& args) {
@@ -167,6 +120,54 @@ TEST(CliTest, ListWritesOneEscapedLinePerEntry) {
               "#7\tOccasion\tTab\\there\\\\\\nline\\r\t01/01\t306 days to go\t-\n"
               "#5\tOccasion\tWedding\t12/24/95\t10 years in 298 days\ttask\n"
               "#2\tBirthday\tzed\t03/01\tBirthday today\tcard\n");
+}
+
+// Another program broke the values of John Smith's key. The other entries list and export as
+// always, the damaged one is named on standard error, and the contacts import neither stores a
+// second John Smith nor touches his key.
+TEST(CliTest, ADamagedEntryStaysWithItsKey) {
+    platform::TodayGuard today(2005, 3, 1);
+    std::vector<platform::DamagedValues> cases;
+    {
+        platform::SettingsGuard settings;
+        EntryStore store;
+        SaveBirthday(store, u"#1", u"John", u"Smith", 5, 5, 1980, 0);
+        cases = platform::DamageCases(platform::ReadPackedValues(settings.Path(), "#1"));
+    }
+    for (const platform::DamagedValues& damage : cases) {
+        SCOPED_TRACE(damage.Name);
+        platform::SettingsGuard settings;
+        platform::EnvironmentGuard config("XDG_CONFIG_HOME", settings.FolderPath());
+        {
+            EntryStore store;
+            SaveBirthday(store, u"#1", u"John", u"Smith", 5, 5, 1980, 0);
+            SaveBirthday(store, u"#2", u"Ann", u"Lee", 6, 6, 1981, 0);
+            SaveBirthday(store, u"#3", u"Bob", u"Ray", 7, 7, 1982, 0);
+        }
+        platform::WritePackedValues(settings.Path(), "#1", damage.Packed);
+
+        const Outcome list = RunCli(settings, {"list"});
+        EXPECT_EQ(list.Code, 0) << list.Err;
+        EXPECT_NE(list.Out.find("#2\tBirthday\tAnn Lee"), std::string::npos) << list.Out;
+        EXPECT_NE(list.Out.find("#3\tBirthday\tBob Ray"), std::string::npos) << list.Out;
+        EXPECT_NE(list.Err.find("entry #1"), std::string::npos) << list.Err;
+        EXPECT_NE(list.Err.find("could not be read completely"), std::string::npos) << list.Err;
+
+        const Outcome exported = RunCli(settings, {"export"});
+        EXPECT_EQ(exported.Code, 1);
+        EXPECT_NE(exported.Err.find("Marrowby\\#1 could not be read"), std::string::npos)
+            << exported.Err;
+        EXPECT_NE(exported.Out.find("Marrowby\\#3]"), std::string::npos) << exported.Out;
+
+        const std::string cards = settings.FolderPath() + "/john.vcf";
+        std::ofstream(cards) << "BEGIN:VCARD\nN:Smith;John\nBDAY:1980-05-05\nEND:VCARD\n";
+        const Outcome imported = RunCli(settings, {"import-contacts", cards});
+        EXPECT_EQ(imported.Code, 1);
+        EXPECT_NE(imported.Err.find("could not be saved"), std::string::npos) << imported.Err;
+        EXPECT_EQ(platform::QueryStoreNumber(settings.Path(), "SELECT count(*) FROM keys"), 7)
+            << "the root, three keys of the path and three entries";
+        EXPECT_EQ(platform::ReadPackedValues(settings.Path(), "#1"), damage.Packed);
+    }
 }
 
 TEST(CliTest, BadArgumentsAndUnreadableStoresFailLoudly) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "data/entry_store.h"
@@ -26,8 +27,6 @@ namespace fen {
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 
 // Far above any store's export, and a bound for a pipe that never ends.
 constexpr int64_t RegistryFileSizeLimit = int64_t{1} << 30;

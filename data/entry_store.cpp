@@ -575,6 +575,7 @@ bool EntryStore::LoadAll() {
 
 bool EntryStore::Load(std::vector<bool>* asSaved) {
     Clear();
+    DamagedEntries.clear();
     std::vector<bool> loadedAsSaved;
     const bool complete = VisitStored(
         // Moved, not copied: a copy would allocate every name a second time.
@@ -611,11 +612,14 @@ bool EntryStore::VisitStored(const std::function<void(ReminderEntry&, bool)>& vi
     // A save also sets "Modified": only where it is set as a save sets it can a save change
     // nothing.
     bool modifiedAsSaved = false;
+    // The key visited next is damaged: the store says so just before it visits it.
+    bool damaged = false;
+    DamagedEntries.clear();
     const platform::CalendarDate today = platform::LocalToday();
     ReminderEntry entry(EntryType::Birthday, {});
     const SettingsStatus status = platform::VisitSettingsSubkeys(
         platform::SettingsCurrentUser, ApplicationKey,
-        [this, &settingsRead, &modifiedAsSaved, judgeSaves, &today, &entry, &visit](
+        [this, &settingsRead, &modifiedAsSaved, &damaged, judgeSaves, &today, &entry, &visit](
             std::string_view path, std::span<const platform::SettingsValueView> values) {
             if (!settingsRead) {
                 settingsRead = true;
@@ -623,8 +627,12 @@ bool EntryStore::VisitStored(const std::function<void(ReminderEntry&, bool)>& vi
                 const int32_t modified = 1;
                 modifiedAsSaved =
                     judgeSaves && HoldsExactly(values, NumberWrite(ModifiedValue, modified));
+                if (damaged) DamagedEntries.push_back({});
+                damaged = false;
                 return;
             }
+            const bool readWhole = !damaged;
+            damaged = false;
             // A name holding "\\" (only a raw write to the file can make one) cannot be told
             // from the path of a deeper key, so it is no entry.
             if (path.find('\\') != std::string_view::npos) return;
@@ -632,19 +640,37 @@ bool EntryStore::VisitStored(const std::function<void(ReminderEntry&, bool)>& vi
             entry = ReminderEntry(EntryType::Birthday, WideString::FromUtf8(path));
             SetNewEntryDefaults(entry);
             FillEntry(entry, ViewReader(values), today);
-            visit(entry, modifiedAsSaved && StoredAsSaveWrites(entry, path, values));
+            if (!readWhole) {
+                DamagedEntries.push_back({entry.EntryKey, entry.DisplayName()});
+                // Without its type the values read make no entry.
+                if (entry.Type == EntryType::None) return;
+            }
+            visit(entry, readWhole && modifiedAsSaved && StoredAsSaveWrites(entry, path, values));
         },
         [&counted](uint64_t count) {
             if (counted) counted(static_cast<size_t>(count));
-        });
-    // No application key (no store yet, or none in it) is an empty store, not a failure.
-    return status == SettingsStatus::Ok || status == SettingsStatus::NotFound;
+        },
+        [&damaged](std::string_view) { damaged = true; });
+    // No application key (no store yet, or none in it) is an empty store, not a failure; a
+    // damaged key stays with its entry.
+    return status == SettingsStatus::Ok || status == SettingsStatus::NotFound ||
+           status == SettingsStatus::Damaged;
+}
+
+bool EntryStore::IsDamaged(const WideString& key) const {
+    return std::any_of(DamagedEntries.begin(), DamagedEntries.end(),
+                       [&key](const DamagedEntry& damaged) { return damaged.Key == key; });
+}
+
+void EntryStore::ForgetDamage(const WideString& key) {
+    std::erase_if(DamagedEntries,
+                  [&key](const DamagedEntry& damaged) { return damaged.Key == key; });
 }
 
 std::optional<EntryStore::CaughtUp> EntryStore::CatchUp() {
     EntryStore stored;
     std::vector<bool> storedAsSaved;
-    if (!stored.Load(&storedAsSaved)) return std::nullopt;
+    if (!stored.Load(&storedAsSaved) || !stored.Damaged().empty()) return std::nullopt;
     CaughtUp result;
     std::unordered_map<std::u16string, size_t> held;
     for (size_t i = 0; i < Entries.size(); ++i) {
@@ -734,13 +760,18 @@ bool EntryStore::Save(const ReminderEntry* entry, bool keyMayBeTaken) {
     }
     bool written = false;
     SettingsKey key = 0;
+    // Values that could not be read are never built on: the user's save of the entry replaces
+    // them all with what the entry holds.
+    const bool damaged = IsDamaged(entry->EntryKey);
     if (platform::CreateSettingsKey(application, entry->EntryKey.View(),
                                     platform::SettingsAccessAll, key) == SettingsStatus::Ok) {
-        written = WriteEntryValues(key, *entry);
+        written = (!damaged || platform::DeleteSettingsValues(key) == SettingsStatus::Ok) &&
+                  WriteEntryValues(key, *entry);
         platform::CloseSettingsKey(key);
     }
     const bool saved = EndApplicationWrite(write, written);
     if (saved) Unsaved.erase(entry);
+    if (saved && damaged) ForgetDamage(entry->EntryKey);
     return saved;
 }
 
@@ -756,7 +787,9 @@ bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
             ? SettingsStatus::NotFound
             : platform::DeleteSettingsKey(application, entry->EntryKey.View());
     const bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
-    return EndApplicationWrite(write, done);
+    const bool ended = EndApplicationWrite(write, done);
+    if (ended) ForgetDamage(entry->EntryKey);
+    return ended;
 }
 
 bool EntryStore::MarkModified() {

@@ -47,8 +47,19 @@ public:
     std::optional<WideString> AllocateKeyAboveStored() const;
 
     // The four settings and every entry, sorted by priority. A store that cannot be read
-    // leaves the defaults and no entries, and gives false.
+    // leaves the defaults and no entries, and gives false. Damage stays with its key: an entry
+    // whose values cannot all be read loads what can be (it is left out when not even its type
+    // can), the others load as always, and Damaged() names it.
     bool LoadAll();
+    // An entry whose stored values could not all be read at the last load: its key, and its
+    // name as far as it could be read. An empty key is the application key itself, with the
+    // four settings. Nothing is written into such a key until its entry is saved (which then
+    // replaces every value of the key) or deleted.
+    struct DamagedEntry {
+        WideString Key;
+        WideString Name;
+    };
+    const std::vector<DamagedEntry>& Damaged() const { return DamagedEntries; }
     // What CatchUp found.
     struct CaughtUp {
         // The saved entries that are no longer stored; they stay in memory for the caller.
@@ -61,13 +72,15 @@ public:
     // Brings memory up to what the settings store holds now, in one read: each saved entry
     // still stored takes its stored values (the object stays), and the entries other programs
     // stored since are appended. Entries never saved are left alone. Nothing, and nothing
-    // changed, when the store cannot be read.
+    // changed, when the store cannot be read whole (a damaged entry included): a duplicate
+    // test against part of the store would pass what it should catch.
     std::optional<CaughtUp> CatchUp();
     // Reads the four settings into this store and hands every stored entry to visit, filled
     // exactly as LoadAll fills it, in the order LoadAll meets them before sorting. Nothing is
     // kept: the entry handed over is reused for the next one, so a long listing needs no
     // memory per entry; visit may move its contents out. False, as for LoadAll, when the
-    // store could not be read whole; no application key is an empty store.
+    // store could not be read; no application key is an empty store. Damaged entries are
+    // handled as LoadAll handles them and named by Damaged().
     // counted, when given, learns how many entries will come before the first one does.
     bool VisitStoredEntries(const std::function<void(ReminderEntry&)>& visit,
                             const std::function<void(size_t)>& counted = {});
@@ -143,6 +156,10 @@ private:
     // may have stored an entry under the same key since, which their first save must not
     // overwrite.
     std::unordered_set<const ReminderEntry*> Unsaved;
+    std::vector<DamagedEntry> DamagedEntries;
+    // Whether the key holds damaged values: a save then replaces them all.
+    bool IsDamaged(const WideString& key) const;
+    void ForgetDamage(const WideString& key);
 };
 
 }  // namespace fen

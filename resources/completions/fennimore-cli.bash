@@ -23,7 +23,7 @@ _fennimore_cli() {
     case $command in
         list) COMPREPLY=($(compgen -W "--by-name --format --help" -- "$cur")) ;;
         upcoming) COMPREPLY=($(compgen -W "--format --notify --help" -- "$cur")) ;;
-        publish) COMPREPLY=($(compgen -W "--user --password-stdin --ca-file --help" -- "$cur")) ;;
+        publish) COMPREPLY=($(compgen -W "--calendar --force --user --password-stdin --ca-file --help" -- "$cur")) ;;
         import-contacts)
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "--book --user --password-stdin --ca-file --help" -- "$cur"))

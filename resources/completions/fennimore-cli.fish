@@ -17,6 +17,8 @@ complete -c fennimore-cli -n "__fish_seen_subcommand_from list" -l by-name -d 'S
 complete -c fennimore-cli -n "__fish_seen_subcommand_from list" -l format -x -a 'text json'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from upcoming" -l format -x -a 'text tsv json'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from upcoming" -l notify -d 'Desktop notifications'
+complete -c fennimore-cli -n "__fish_seen_subcommand_from publish" -l calendar -x -d 'Calendar to use or make by name'
+complete -c fennimore-cli -n "__fish_seen_subcommand_from publish" -l force -d 'Replace events changed on the server'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from publish" -l user -x -d 'User name on the server'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from publish" -l password-stdin -d 'Read the password from standard input'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from publish" -l ca-file -r -F -d 'Trusted certificate authorities (PEM)'
