@@ -99,14 +99,17 @@ const Subcommand Subcommands[] = {
      "is wrong or the store cannot take the change, nothing is imported.\n",
      RunImport},
     {"import-contacts",
-     "import-contacts [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
+     "import-contacts [--verbose] [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
      "[--ca-file FILE]]",
      "birthdays from vCard contacts or a CardDAV address book into the store",
      "Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an\n"
      "address book on a CardDAV server (an https:// address; http:// only to this computer):\n"
      "PATH or URL, else $FENNIMORE_CONTACTS, else the source chosen last time (PATH or URL is\n"
      "remembered). Each new birthday becomes an entry; one named like an existing birthday\n"
-     "gives it its date. Prints the count message the program shows. Files that are not\n"
+     "gives it its date. Prints the count message the program shows, then how many cards\n"
+     "were passed over for each reason (no birthday, a birthday that is no date, a birth\n"
+     "year before 1900 or after 2999), one line each; --verbose names those cards. A\n"
+     "folder without a .vcf file is an error and is not remembered. Files that are not\n"
      "regular files or are larger than 64 MB are not read. Exits with 1 when a file was not\n"
      "read, the server failed or the store did not take every contact, and says why.\n"
      "\n"

@@ -56,7 +56,7 @@ _fennimore_cli() {
         publish) COMPREPLY=($(compgen -W "--user --password-stdin --ca-file --help" -- "$cur")) ;;
         import-contacts)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--book --user --password-stdin --ca-file --help" -- "$cur"))
+                COMPREPLY=($(compgen -W "--verbose --book --user --password-stdin --ca-file --help" -- "$cur"))
             else
                 compopt -o filenames 2>/dev/null
                 COMPREPLY=($(compgen -f -- "$cur"))
