@@ -13,8 +13,8 @@
 
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
-#include "cli/terminal_text.h"
 #include "cli/server_options.h"
+#include "cli/terminal_text.h"
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
 #include "platform/contacts/contacts_service.h"
@@ -36,14 +36,14 @@ constexpr std::string_view Usage =
 
 // One line per reason a card was passed over, and with names, each card below its reason.
 void ReportSkippedCards(const ContactsImportReport& report, bool named, std::ostream& out) {
-    constexpr const char* Why[SkippedCardReasons] = {
-        "no birthday", "a birthday that is no date of the calendar",
-        "a birth year before 1900 or after 2999"};
+    constexpr const char* Why[SkippedCardReasons] = {"no birthday",
+                                                     "a birthday that is no date of the calendar",
+                                                     "a birth year before 1900 or after 2999"};
     for (size_t reason = 0; reason < SkippedCardReasons; ++reason) {
         const int32_t count = report.SkippedCards[reason];
         if (count == 0) continue;
-        out << count << (count == 1 ? " card was" : " cards were") << " passed over: "
-            << Why[reason] << '\n';
+        out << count << (count == 1 ? " card was" : " cards were")
+            << " passed over: " << Why[reason] << '\n';
         if (!named) continue;
         for (const SkippedCard& card : report.SkippedCardNames) {
             if (static_cast<size_t>(card.Reason) != reason) continue;

@@ -12,13 +12,12 @@
 #include "cli/import_contacts_command.h"
 #include "cli/publish_command.h"
 #include "cli/settings_command.h"
-#include "cli/terminal_message_buffer.h"
 #include "cli/store_commands.h"
+#include "cli/terminal_message_buffer.h"
 #include "cli/upcoming_command.h"
 
 namespace fen {
 namespace {
-
 
 #ifndef FENNIMORE_VERSION
 #error "FENNIMORE_VERSION is set by the build"
@@ -46,15 +45,13 @@ const Subcommand Subcommands[] = {
      "no name can steer the terminal. --search TEXT lists only the entries whose displayed\n"
      "name holds TEXT, without regard to case.\n"
      "--format=json writes a JSON array with one object per entry (version 2 in the manual\n"
-     "page): \"key\", \"type\" (\"birthday\" or \"occasion\"), \"name\", \"date\" (\"1980-03-10\",\n"
-     "or \"--03-10\" when the year is unknown), \"year\" (null when unknown), \"date_text\"\n"
-     "(as the window shows the date) and \"phrase\", \"days\" (days to go), \"years\" (age or\n"
-     "years at the next occurrence, null when the year is unknown), \"card\", \"gift\" and\n"
-     "\"task\" (true or false).\n",
+     "page): \"key\", \"type\" (\"birthday\" or \"occasion\"), \"name\", \"date\"\n"
+     "(\"1980-03-10\", or \"--03-10\" when the year is unknown), \"year\" (null when unknown),\n"
+     "\"date_text\" (as the window shows the date) and \"phrase\", \"days\" (days to go),\n"
+     "\"years\" (age or years at the next occurrence, null when the year is unknown),\n"
+     "\"card\", \"gift\" and \"task\" (true or false).\n",
      RunList},
-    {"add",
-     "add birthday|occasion NAME... DATE [OPTION...]",
-     "a new birthday or occasion",
+    {"add", "add birthday|occasion NAME... DATE [OPTION...]", "a new birthday or occasion",
      "  fennimore-cli add birthday FIRST [LAST] DATE [--card] [--gift]\n"
      "  fennimore-cli add occasion DESCRIPTION DATE [--task TEXT] [--task-days 3|7|10|14]\n"
      "\n"
@@ -69,9 +66,7 @@ const Subcommand Subcommands[] = {
      "Exits with 1 when the store refused the entry or could not take it, 2 when an\n"
      "argument breaks a rule above.\n",
      RunAdd},
-    {"edit",
-     "edit KEY-OR-NAME OPTION...",
-     "changes the fields given of one entry",
+    {"edit", "edit KEY-OR-NAME OPTION...", "changes the fields given of one entry",
      "Options: --first TEXT, --last TEXT, --description TEXT, --date DATE, --card or\n"
      "--no-card, --gift or --no-gift, --task TEXT or --no-task, --task-days 3|7|10|14.\n"
      "\n"
