@@ -109,20 +109,26 @@ public:
             } else if (error.Kind == sync::DavFailure::Unauthorized && !access.PasswordGiven) {
                 problem += " The password kept in the secret store was refused; give the new "
                            "one with --password-stdin.";
+            } else if (error.UnknownAuthority) {
+                problem += AuthorityHint;
             }
             return std::nullopt;
         }
-        Warning = KeepAcceptedPassword(access);
+        Warnings = KeepAcceptedAccess(access);
+        Book = "Contacts from the address book \"" + copy.BookName + "\" at " + copy.BookUrl;
         return platform::ServerContacts{
             copy.Folder, sync::AddressWithUser(access.Address.Address, access.Options.User)};
     }
 
-    const std::string& KeepWarning() const { return Warning; }
+    const std::vector<std::string>& KeepWarnings() const { return Warnings; }
+    // Which address book the contacts came from; empty when none was read.
+    const std::string& BookUsed() const { return Book; }
 
 private:
     const CommandLine& Line;
     std::ostream& Err;
-    std::string Warning;
+    std::vector<std::string> Warnings;
+    std::string Book;
 };
 
 // The import reads whole files into large buffers and frees them before it builds the entries.
@@ -192,7 +198,9 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
         err << ErrorPrefix << problem << '\n';
         return ExitFailed;
     }
-    if (!reader.KeepWarning().empty()) err << ErrorPrefix << reader.KeepWarning() << '\n';
+    for (const std::string& warning : reader.KeepWarnings())
+        err << ErrorPrefix << warning << '\n';
+    if (!reader.BookUsed().empty()) err << reader.BookUsed() << ".\n";
 
     if (asked) {
         err << ErrorPrefix

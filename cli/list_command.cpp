@@ -12,6 +12,7 @@
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "cli/terminal_text.h"
+#include "data/entry_marks.h"
 #include "data/entry_order.h"
 #include "data/entry_sort_keys.h"
 #include "data/entry_store.h"
@@ -26,21 +27,12 @@ namespace fen {
 namespace {
 
 
-// The marks exactly as the row painter draws them: by the exact value of ScheduleFlags.
-const char* Marks(const ReminderEntry& entry) {
-    if (entry.Type == EntryType::Birthday) {
-        switch (entry.ScheduleFlags) {
-            case ScheduleCard:
-                return "card";
-            case ScheduleGift:
-                return "gift";
-            case ScheduleCard | ScheduleGift:
-                return "card,gift";
-            default:
-                return "-";
-        }
-    }
-    return entry.ScheduleFlags == ScheduleTask ? "task" : "-";
+// The marks the row painter draws, "-" for none.
+const char* Marks(const EntryMarks& marks) {
+    if (marks.Card && marks.Gift) return "card,gift";
+    if (marks.Card) return "card";
+    if (marks.Gift) return "gift";
+    return marks.Task ? "task" : "-";
 }
 
 // key is the entry key as UTF-8; name the display name of a birthday or an occasion's
@@ -57,18 +49,17 @@ void AppendLine(std::string& out, std::string_view key, std::u16string_view name
     out += '\t';
     AppendTerminalText(out, DaysPhrase(entry).View());
     out += '\t';
-    out += Marks(entry);
+    out += Marks(EntryMarks::Of(entry));
     out += '\n';
 }
 
 // One JSON object per entry, one per line, inside an array. "years" is the age or the number
-// of years at the next occurrence, null when the year is unknown. Marks are read as the row
-// painter reads them, so a combination it does not draw is false here too. key and name as for
-// AppendLine.
+// of years at the next occurrence, null when the year is unknown. A mark is true when the row
+// painter draws it. key and name as for AppendLine.
 void AppendJson(std::string& out, std::string_view key, std::u16string_view name,
                 const ReminderEntry& entry, bool monthFirst, bool first) {
     const bool birthday = entry.Type == EntryType::Birthday;
-    const std::string_view marks = Marks(entry);
+    const EntryMarks marks = EntryMarks::Of(entry);
     const bool yearKnown = entry.DOBYear != 0;
     out += first ? "\n  " : ",\n  ";
     out += "{\"key\": " + JsonString(std::string(key));
@@ -81,11 +72,11 @@ void AppendJson(std::string& out, std::string_view key, std::u16string_view name
     out += ", \"years\": " + (yearKnown ? std::to_string(entry.AgeAtNext) : std::string("null"));
     out += ", \"phrase\": " + JsonString(DaysPhrase(entry).ToUtf8());
     out += ", \"card\": ";
-    out += marks.find("card") != std::string_view::npos ? "true" : "false";
+    out += marks.Card ? "true" : "false";
     out += ", \"gift\": ";
-    out += marks.find("gift") != std::string_view::npos ? "true" : "false";
+    out += marks.Gift ? "true" : "false";
     out += ", \"task\": ";
-    out += marks == "task" ? "true" : "false";
+    out += marks.Task ? "true" : "false";
     out += '}';
 }
 
@@ -161,6 +152,8 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << " could not be read completely; nothing was listed\n";
         return ExitFailed;
     }
+    // Damage stays with its entry: the others are listed, and the damaged ones named.
+    TellDamagedEntries(store, err);
     // As the program does: the store sorts by priority, and By Name sorts that order again.
     std::vector<uint32_t> order = keys.Sorted(EntryOrder::ByPriority);
     if (byName) {

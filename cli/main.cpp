@@ -91,8 +91,19 @@ const Subcommand Subcommands[] = {
     {"import", "import FILE", "registry text into the settings store",
      "Reads registry text (UTF-8, or UTF-16LE with a byte order mark) from FILE, or from\n"
      "standard input when FILE is \"-\", and stores all of it in one step: when any line\n"
-     "is wrong or the store cannot take the change, nothing is imported.\n",
+     "is wrong or the store cannot take the change, nothing is imported. Only a regular\n"
+     "file (or standard input) of at most 1 GB is read. An entry never replaces another:\n"
+     "when its key holds an entry of another type or name, it is stored under a free key;\n"
+     "when the store holds the same entry (type and name), that entry is updated. Says how\n"
+     "many entries were added, updated and renumbered.\n",
      RunImport},
+    {"restore", "restore FILE", "make the settings store equal to a backup",
+     "Reads registry text as import does and makes the application key equal to it:\n"
+     "entries not in FILE are removed. First the store as it is is exported to a new file\n"
+     "in $XDG_STATE_HOME/fennimore/backups/ (~/.local/state/fennimore/backups/), named by\n"
+     "date and time and readable by you alone; the command says where. When the backup\n"
+     "cannot be written or the store cannot take the change, nothing is restored.\n",
+     RunRestore},
     {"import-contacts",
      "import-contacts [--verbose] [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
      "[--ca-file FILE]]",
@@ -110,12 +121,16 @@ const Subcommand Subcommands[] = {
      "\n"
      "A server is found from its address (its /.well-known/carddav, the user's principal and\n"
      "address book home); with several address books, --book NAME picks one (the choice is\n"
-     "kept). A later import fetches only the cards that changed. The user name comes from\n"
+     "kept). The address book used is named on standard error; a calendar's address is\n"
+     "refused. A later import fetches only the cards that changed. The user name comes from\n"
      "--user or the address (https://NAME@host/); the password from the first line of\n"
      "standard input with --password-stdin, else the desktop's secret store, else it is asked\n"
      "without echo. A password the server accepted is kept in the secret store, never in a\n"
-     "file. --ca-file FILE trusts the certificate authorities of a PEM file besides the\n"
-     "system's. $FENNIMORE_DAV_TIMEOUT sets the time allowed for one request, in seconds.\n",
+     "file; a secret store that does not answer within 5 s is not waited for again. --ca-file\n"
+     "FILE trusts the certificate authorities of a PEM file besides the system's and those of\n"
+     "$SSL_CERT_FILE and $SSL_CERT_DIR; a copy of it is kept for the server, so later runs need\n"
+     "it no more. Basic and Digest logins are answered. $FENNIMORE_DAV_TIMEOUT sets the time\n"
+     "allowed for one request, in seconds.\n",
      RunImportContacts},
     {"upcoming", "upcoming [--format=text|tsv|json] [--notify[=each]]",
      "what is coming up today, with card, gift and task reminders",
@@ -141,22 +156,32 @@ const Subcommand Subcommands[] = {
      "identity (UID) for its entry across exports, unique to this store and never given to\n"
      "another entry.\n",
      RunExportIcs},
-    {"publish", "publish [CALENDAR-URL] [--user NAME] [--password-stdin] [--ca-file FILE]",
+    {"publish",
+     "publish [URL] [--calendar NAME] [--force] [--user NAME] [--password-stdin] "
+     "[--ca-file FILE]",
      "keeps a calendar on a CalDAV server in step with the store",
-     "Brings the calendar at CALENDAR-URL (a CalDAV collection; without it, the calendar\n"
-     "published to last time) in step with the store: one event per entry, exactly as\n"
-     "export-ics writes it, each a resource of its own named after its UID. Only what\n"
-     "changed since the last run is sent; new events only where none is, changes and\n"
-     "deletions only where the event is still as it was published, so a change made by\n"
-     "someone else is reported, never overwritten. Events of entries deleted here are\n"
-     "deleted there; events this program did not publish are never touched. What was\n"
-     "published is kept in $XDG_STATE_HOME/fennimore/published/. The user name comes\n"
-     "from --user or the address (https://NAME@host/...); the password from the first\n"
-     "line of standard input with --password-stdin, else the desktop's secret store, else\n"
-     "it is asked on the terminal, and kept in the secret store once the server took it.\n"
-     "--ca-file trusts the certificate authorities of a PEM file besides the system's.\n"
-     "Prints how many events were new, changed, deleted and unchanged. Exits with 1 when\n"
-     "the calendar could not be brought in step; a later run goes on from there.\n",
+     "Brings a calendar on a CalDAV server in step with the store: one event per entry,\n"
+     "exactly as export-ics writes it, each a resource of its own named after its UID.\n"
+     "URL is a calendar's address, or the server's or the user's: the user's calendars are\n"
+     "found there (/.well-known/caldav, the user's principal and calendar home) and the one\n"
+     "named \"Birthdays\" is used, made with a colour when there is none; --calendar NAME\n"
+     "uses (or makes) the calendar of that name instead. Without URL, the calendar published\n"
+     "to last time. Only what changed since the last run is sent; new events only where\n"
+     "none is, changes and deletions only where the event is still as it was published, so\n"
+     "a change made by someone else is reported by the entry's name, never overwritten.\n"
+     "Events are compared by what they say, however the server rewrote them. --force\n"
+     "replaces the events of entries that someone changed on the server with the entries'\n"
+     "own, and deletes those of deleted entries. Events of entries deleted here are deleted\n"
+     "there; events of other programs are never touched. What was published is kept in\n"
+     "$XDG_STATE_HOME/fennimore/published/. The user name comes from --user or the address\n"
+     "(https://NAME@host/...); the password from the first line of standard input with\n"
+     "--password-stdin, else the desktop's secret store, else it is asked on the terminal,\n"
+     "and kept in the secret store once the server took it. --ca-file trusts the certificate\n"
+     "authorities of a PEM file besides the system's and those of $SSL_CERT_FILE and\n"
+     "$SSL_CERT_DIR; a copy of it is kept for the server, so the timer's runs need no\n"
+     "options. Prints how many events were new, changed, deleted and unchanged. Exits with\n"
+     "1 when the calendar could not be brought in step or a change was left alone; a later\n"
+     "run goes on from there.\n",
      RunPublish},
     {"settings", "settings [NAME VALUE]", "the display and reminder values, shown or changed",
      "Without arguments, shows the four values with their defaults: DisplayPeriod (14),\n"

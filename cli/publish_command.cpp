@@ -12,6 +12,7 @@
 #include "data/ics_export.h"
 #include "formats/ics_writer.h"
 #include "platform/settings/settings_store.h"
+#include "sync/calendar_discovery.h"
 #include "sync/calendar_publisher.h"
 #include "sync/published_state.h"
 
@@ -20,7 +21,15 @@ namespace {
 
 
 constexpr std::string_view Usage =
-    "publish [CALENDAR-URL] [--user NAME] [--password-stdin] [--ca-file FILE]";
+    "publish [URL] [--calendar NAME] [--force] [--user NAME] [--password-stdin] "
+    "[--ca-file FILE]";
+
+std::vector<CommandOption> PublishOptions() {
+    std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
+    options.push_back({"--force", false});
+    options.push_back({"--calendar", true});
+    return options;
+}
 
 std::string Counts(const sync::PublishResult& result) {
     return std::to_string(result.Created) + " new, " + std::to_string(result.Updated) +
@@ -32,7 +41,9 @@ std::string Counts(const sync::PublishResult& result) {
 
 int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
-    if (!line.Parse(args, ServerOptions)) return UsageError(err, line.Error(), Usage);
+    const std::vector<CommandOption> options = PublishOptions();
+    if (!line.Parse(args, options)) return UsageError(err, line.Error(), Usage);
+    const bool force = line.Has("--force");
     const std::vector<std::string>& operands = line.Operands();
     if (operands.size() > 1) return UsageError(err, "unexpected arguments", Usage);
     const bool named = !operands.empty();
@@ -67,6 +78,24 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
     // relative to the folder above.
     std::string calendar = access.Address.Address;
     if (!calendar.ends_with('/')) calendar += '/';
+    // A named address may be the server's or the user's rather than a calendar's: the calendar
+    // is found there, or made. The remembered one is the calendar found before.
+    const bool find = named || line.Has("--calendar");
+    if (find) {
+        sync::DavClient finder(calendar, access.Options);
+        sync::FoundCalendar found;
+        const sync::DavError error = sync::FindCalendar(finder, line.Value("--calendar"), found);
+        if (error.Failed()) {
+            err << ErrorPrefix << error.Message;
+            if (error.Kind == sync::DavFailure::Unauthorized && access.Options.User.empty())
+                err << " Give the user name with --user NAME.";
+            if (error.UnknownAuthority) err << AuthorityHint;
+            err << '\n';
+            return ExitFailed;
+        }
+        if (found.Created) out << "Made the calendar \"" << found.Name << "\" at " << found.Url << ".\n";
+        calendar = found.Url;
+    }
     sync::PublishedState state;
     if (!state.Load(sync::PublishedState::PathFor(calendar, platform::SettingsStorePath()),
                     calendar, problem)) {
@@ -96,14 +125,15 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
             lineOpen = done < total;
             err << "\rPublishing: " << done << " of " << total << (lineOpen ? "" : "\n")
                 << std::flush;
-        });
+        },
+        force);
     // A run that stopped half-way leaves the progress line open.
     if (lineOpen) err << '\n';
 
     if (result.CalendarFound) {
-        if (const std::string warning = KeepAcceptedPassword(access); !warning.empty())
+        for (const std::string& warning : KeepAcceptedAccess(access))
             err << ErrorPrefix << warning << '\n';
-        if (named &&
+        if (find &&
             !sync::RememberCalendar(sync::AddressWithUser(calendar, access.Options.User), problem))
             err << ErrorPrefix << problem << '\n';
         out << "Published to " << calendar << ": " << Counts(result) << ".\n";
@@ -113,10 +143,16 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << ErrorPrefix << note << '\n';
     for (const std::string& left : result.LeftAlone)
         err << ErrorPrefix << left << '\n';
+    if (result.Conflicts > 0) {
+        err << ErrorPrefix
+            << "publish --force replaces the events changed on the server with the entries' "
+               "own, and deletes those of deleted entries.\n";
+    }
     if (!result.Failure.empty()) {
         err << ErrorPrefix << result.Failure;
         if (result.CalendarFailure == sync::DavFailure::Unauthorized && access.Options.User.empty())
             err << " Give the user name with --user NAME.";
+        if (result.UnknownAuthority) err << AuthorityHint;
         err << '\n';
         return ExitFailed;
     }

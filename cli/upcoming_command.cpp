@@ -16,22 +16,21 @@
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/json_text.h"
-#include "platform/desktop/desktop_notifier.h"
-#include "platform/desktop/process.h"
 #include "cli/notified_log.h"
 #include "cli/store_access.h"
 #include "cli/terminal_text.h"
 #include "data/entry_store.h"
 #include "data/ics_export.h"
-#include "formats/ics_writer.h"
 #include "data/reminder_entry.h"
 #include "data/upcoming.h"
+#include "formats/ics_writer.h"
 #include "list/row_text.h"
 #include "platform/clock/clock.h"
+#include "platform/desktop/desktop_notifier.h"
+#include "platform/desktop/process.h"
 
 namespace fen {
 namespace {
-
 
 enum class Format { Text, Tsv, Json };
 
@@ -111,6 +110,7 @@ Notification NotificationOf(const ItemText& t) {
 bool LoadStore(EntryStore& store, std::ostream& err) {
     if (!SettingsStoreReadable(err)) return false;
     store.LoadAll();
+    TellDamagedEntries(store, err);
     return true;
 }
 

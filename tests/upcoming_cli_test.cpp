@@ -306,10 +306,10 @@ TEST_F(UpcomingCliTest, ExportsEveryEntryToAFileOrStandardOutput) {
             ++events;
         EXPECT_EQ(events, 5u);
     }
-    EXPECT_NE(ics.find("SUMMARY:Ann Lee\r\n"), std::string::npos);
+    EXPECT_NE(ics.find("SUMMARY:Ann Lee (*1990)\r\n"), std::string::npos);
 }
 
-// Each event's UID by its title, from an export of the store in use.
+// Each event's UID by its title without a birth year, from an export of the store in use.
 std::map<std::string, std::string> UidsBySummary() {
     const RunResult run = RunCli({"export-ics"}, "2026-03-10");
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
@@ -319,7 +319,10 @@ std::map<std::string, std::string> UidsBySummary() {
     for (std::string line; std::getline(lines, line);) {
         if (line.ends_with('\r')) line.pop_back();
         if (line.starts_with("UID:")) uid = line.substr(4);
-        if (line.starts_with("SUMMARY:")) uids[line.substr(8)] = uid;
+        if (!line.starts_with("SUMMARY:")) continue;
+        std::string name = line.substr(8);
+        if (const size_t year = name.find(" (*"); year != std::string::npos) name.resize(year);
+        uids[name] = uid;
     }
     return uids;
 }

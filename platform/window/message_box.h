@@ -7,7 +7,7 @@
 
 namespace fen::platform {
 
-// Buttons and icon in one flags word, the classic values.
+// Buttons and icon, bits of one flags word.
 enum MessageBoxFlag : uint32_t {
     MessageBoxOk = 0x00,
     MessageBoxOkCancel = 0x01,

@@ -5,7 +5,7 @@ _fennimore_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "list add edit delete export import import-contacts upcoming export-ics publish settings help --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "list add edit delete export import restore import-contacts upcoming export-ics publish settings help --help --version" -- "$cur"))
         return
     fi
     # "--format=" reaches us as the words "--format" and "=" (bash breaks words at "="), with
@@ -53,7 +53,7 @@ _fennimore_cli() {
             ;;
         edit) COMPREPLY=($(compgen -W "--first --last --description --date --card --no-card --gift --no-gift --task --no-task --task-days --help" -- "$cur")) ;;
         delete) COMPREPLY=($(compgen -W "--yes --help" -- "$cur")) ;;
-        publish) COMPREPLY=($(compgen -W "--user --password-stdin --ca-file --help" -- "$cur")) ;;
+        publish) COMPREPLY=($(compgen -W "--calendar --force --user --password-stdin --ca-file --help" -- "$cur")) ;;
         import-contacts)
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "--verbose --book --user --password-stdin --ca-file --help" -- "$cur"))
@@ -62,7 +62,7 @@ _fennimore_cli() {
                 COMPREPLY=($(compgen -f -- "$cur"))
             fi
             ;;
-        export | import | export-ics)
+        export | import | restore | export-ics)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
             ;;
@@ -73,7 +73,7 @@ _fennimore_cli() {
                 COMPREPLY=($(compgen -W "on off" -- "$cur"))
             fi
             ;;
-        help) COMPREPLY=($(compgen -W "list add edit delete export import import-contacts upcoming export-ics publish settings" -- "$cur")) ;;
+        help) COMPREPLY=($(compgen -W "list add edit delete export import restore import-contacts upcoming export-ics publish settings" -- "$cur")) ;;
     esac
 }
 complete -F _fennimore_cli fennimore-cli
