@@ -14,6 +14,7 @@
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/server_options.h"
+#include "cli/terminal_message_buffer.h"
 #include "cli/terminal_text.h"
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
@@ -91,8 +92,10 @@ public:
         const bool terminal = isatty(STDERR_FILENO) != 0;
         fetch.Progress = [this, terminal](int64_t done, int64_t total) {
             if (!terminal || total == 0) return;
-            Err << "\rFetching cards: " << done << " of " << total << (done == total ? "\n" : "")
-                << std::flush;
+            WriteProgressLine(Err,
+                              "Fetching cards: " + std::to_string(done) + " of " +
+                                  std::to_string(total),
+                              done == total);
         };
         sync::AddressBookCopy copy;
         const sync::DavError error = sync::FetchAddressBook(fetch, copy);
