@@ -12,13 +12,12 @@
 #include "cli/import_contacts_command.h"
 #include "cli/publish_command.h"
 #include "cli/settings_command.h"
-#include "cli/terminal_message_buffer.h"
 #include "cli/store_commands.h"
+#include "cli/terminal_message_buffer.h"
 #include "cli/upcoming_command.h"
 
 namespace fen {
 namespace {
-
 
 #ifndef FENNIMORE_VERSION
 #error "FENNIMORE_VERSION is set by the build"
@@ -36,20 +35,26 @@ struct Subcommand {
 };
 
 const Subcommand Subcommands[] = {
-    {"list", "list [--by-name] [--format=text|json]", "the reminder list, one entry per line",
+    {"list", "list [--by-name] [--search TEXT] [--format=text|json]",
+     "the reminder list, one entry per line",
      "Prints one line per entry in the list's order, By Priority (soonest first) or, with\n"
      "--by-name, By Name. Fields are separated by one TAB: key, type, name, date, days\n"
      "phrase, marks (card, gift, task joined by \",\"; \"-\" when none). Inside a field a\n"
-     "backslash is written \\\\, a TAB \\t, a line feed \\n and a carriage return \\r.\n"
-     "--format=json writes a JSON array with one object per entry: \"key\", \"type\"\n"
-     "(\"birthday\" or \"occasion\"), \"name\", \"date\" and \"phrase\" (texts), \"days\"\n"
-     "(days to go), \"years\" (age or years at the next occurrence, null when the year\n"
-     "is unknown), \"card\", \"gift\" and \"task\" (true or false).\n",
+     "backslash is written \\\\, a TAB \\t, a line feed \\n and a carriage return \\r;\n"
+     "other control characters, DEL and bidirectional controls as \\xHH or \\uHHHH, so that\n"
+     "no name can steer the terminal. --search TEXT lists only the entries whose displayed\n"
+     "name holds TEXT, without regard to case.\n"
+     "--format=json writes a JSON array with one object per entry (version 2 in the manual\n"
+     "page): \"key\", \"type\" (\"birthday\" or \"occasion\"), \"name\", \"date\"\n"
+     "(\"1980-03-10\", or \"--03-10\" when the year is unknown), \"year\" (null when unknown),\n"
+     "\"date_text\" (as the window shows the date) and \"phrase\", \"days\" (days to go),\n"
+     "\"years\" (age or years at the next occurrence, null when the year is unknown),\n"
+     "\"card\", \"gift\" and \"task\" (true or false).\n",
      RunList},
-    {"add",
-     "add birthday FIRST [LAST] DATE [--card] [--gift] | add occasion DESCRIPTION DATE "
-     "[--task TEXT] [--task-days 3|7|10|14]",
-     "a new birthday or occasion",
+    {"add", "add birthday|occasion NAME... DATE [OPTION...]", "a new birthday or occasion",
+     "  fennimore-cli add birthday FIRST [LAST] DATE [--card] [--gift]\n"
+     "  fennimore-cli add occasion DESCRIPTION DATE [--task TEXT] [--task-days 3|7|10|14]\n"
+     "\n"
      "Adds an entry as the program's New Birthday and New Occasion do, with their checks:\n"
      "a birthday needs a first or a last name, an occasion a description; names,\n"
      "descriptions and task texts hold at most 30 characters; a task needs its text; a\n"
@@ -61,10 +66,10 @@ const Subcommand Subcommands[] = {
      "Exits with 1 when the store refused the entry or could not take it, 2 when an\n"
      "argument breaks a rule above.\n",
      RunAdd},
-    {"edit",
-     "edit KEY-OR-NAME [--first TEXT] [--last TEXT] [--description TEXT] [--date DATE] "
-     "[--card|--no-card] [--gift|--no-gift] [--task TEXT|--no-task] [--task-days 3|7|10|14]",
-     "changes the fields given of one entry",
+    {"edit", "edit KEY-OR-NAME OPTION...", "changes the fields given of one entry",
+     "Options: --first TEXT, --last TEXT, --description TEXT, --date DATE, --card or\n"
+     "--no-card, --gift or --no-gift, --task TEXT or --no-task, --task-days 3|7|10|14.\n"
+     "\n"
      "Changes the entry with the key (\"#12\", as list prints it) or the displayed name\n"
      "(compared without regard to case). Only the fields given change; the rest keep what\n"
      "the store holds at that moment, even when the program changed them since, because the\n"
@@ -100,14 +105,17 @@ const Subcommand Subcommands[] = {
      "cannot be written or the store cannot take the change, nothing is restored.\n",
      RunRestore},
     {"import-contacts",
-     "import-contacts [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
+     "import-contacts [--verbose] [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
      "[--ca-file FILE]]",
      "birthdays from vCard contacts or a CardDAV address book into the store",
      "Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an\n"
      "address book on a CardDAV server (an https:// address; http:// only to this computer):\n"
      "PATH or URL, else $FENNIMORE_CONTACTS, else the source chosen last time (PATH or URL is\n"
      "remembered). Each new birthday becomes an entry; one named like an existing birthday\n"
-     "gives it its date. Prints the count message the program shows. Files that are not\n"
+     "gives it its date. Prints the count message the program shows, then how many cards\n"
+     "were passed over for each reason (no birthday, a birthday that is no date, a birth\n"
+     "year before 1900 or after 2999), one line each; --verbose names those cards. A\n"
+     "folder without a .vcf file is an error and is not remembered. Files that are not\n"
      "regular files or are larger than 64 MB are not read. Exits with 1 when a file was not\n"
      "read, the server failed or the store did not take every contact, and says why.\n"
      "\n"
@@ -124,7 +132,7 @@ const Subcommand Subcommands[] = {
      "it no more. Basic and Digest logins are answered. $FENNIMORE_DAV_TIMEOUT sets the time\n"
      "allowed for one request, in seconds.\n",
      RunImportContacts},
-    {"upcoming", "upcoming [--format=text|tsv|json] [--notify]",
+    {"upcoming", "upcoming [--format=text|tsv|json] [--notify[=each]]",
      "what is coming up today, with card, gift and task reminders",
      "Prints the entries whose days to go are at most DisplayPeriod, soonest first, with\n"
      "their days phrase (or, when none is that close and AlwaysDisplayNext is on, the next\n"
@@ -132,10 +140,14 @@ const Subcommand Subcommands[] = {
      "CardReminderPeriod and GiftReminderPeriod and \"Task\" lines for occasions within\n"
      "their task period. Prints nothing when nothing is due. --format=tsv writes TAB-\n"
      "separated fields: kind, key, name, days to go, days phrase, task text. --format=json\n"
-     "writes a JSON array with one object per item: \"kind\", \"key\", \"name\", \"phrase\"\n"
-     "(texts), \"days\" (days to go) and \"task\" (the task's text, null but for tasks).\n"
-     "--notify sends the items as desktop notifications instead, each once a day (kept in\n"
-     "$XDG_STATE_HOME/fennimore/notified), and fails when there is no notification service.\n",
+     "writes a JSON array with one object per item: \"kind\", \"key\", \"name\", \"date\" and\n"
+     "\"year\" (as list gives them), \"phrase\" (text), \"days\" (days to go) and \"task\" (the\n"
+     "task's text, null but for tasks).\n"
+     "--notify sends one desktop notification instead that sums up the items not shown yet\n"
+     "today (kept in $XDG_STATE_HOME/fennimore/notified): the first ones, then \"and N\n"
+     "more\". Clicking it opens the window or brings it forward; a process of its own waits\n"
+     "for the click until the notification closes or the day ends. --notify=each sends one\n"
+     "notification per item. Fails when there is no notification service.\n",
      RunUpcoming},
     {"export-ics", "export-ics [FILE]", "every entry as a yearly event of an iCalendar file",
      "Writes every entry as a yearly all-day event (iCalendar, RFC 5545) with alarms at the\n"

@@ -8,6 +8,7 @@
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
+#include "cli/terminal_message_buffer.h"
 #include "cli/server_options.h"
 #include "data/ics_export.h"
 #include "formats/ics_writer.h"
@@ -123,8 +124,9 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         publisher.Publish(items, state, [&err, &lineOpen, terminal](int32_t done, int32_t total) {
             if (!terminal) return;
             lineOpen = done < total;
-            err << "\rPublishing: " << done << " of " << total << (lineOpen ? "" : "\n")
-                << std::flush;
+            WriteProgressLine(
+                err, "Publishing: " + std::to_string(done) + " of " + std::to_string(total),
+                !lineOpen);
         },
         force);
     // A run that stopped half-way leaves the progress line open.

@@ -50,6 +50,21 @@ int TerminalMessageBuffer::sync() {
     return Target->pubsync();
 }
 
+void TerminalMessageBuffer::ReturnToLineStart() {
+    Pass(true);
+    Target->sputc('\r');
+    Target->pubsync();
+}
+
+void WriteProgressLine(std::ostream& err, std::string_view line, bool done) {
+    if (auto* messages = dynamic_cast<TerminalMessageBuffer*>(err.rdbuf())) {
+        messages->ReturnToLineStart();
+    } else {
+        err << '\r';
+    }
+    err << line << (done ? "\n" : "") << std::flush;
+}
+
 bool TerminalMessageBuffer::Pass(bool all) {
     const size_t end = all ? Held.size() : UnfinishedTail(Held);
     std::string shown;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace fen {
 
@@ -15,6 +17,10 @@ public:
     TerminalMessageBuffer(const TerminalMessageBuffer&) = delete;
     TerminalMessageBuffer& operator=(const TerminalMessageBuffer&) = delete;
 
+    // Passes what is held, then returns to the start of the line with a carriage return of
+    // its own: the one control character a progress line needs, never taken from a name.
+    void ReturnToLineStart();
+
 protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* text, std::streamsize count) override;
@@ -27,5 +33,9 @@ private:
     std::streambuf* Target;
     std::string Held;
 };
+
+// Writes a progress line over the one before it ("\rFetching cards: 3 of 10") to err, through
+// its escaper when it has one; done ends the line.
+void WriteProgressLine(std::ostream& err, std::string_view line, bool done);
 
 }  // namespace fen

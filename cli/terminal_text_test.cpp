@@ -2,10 +2,12 @@
 // messages of the real program write hostile names: no control character reaches the terminal.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_process_test_support.h"
+#include "cli/terminal_message_buffer.h"
 #include "cli/terminal_text.h"
 #include "data/entry_store.h"
 #include "platform/clock/clock.h"
@@ -64,6 +66,25 @@ TEST(TerminalTextTest, AnUnpairedSurrogateIsShownNotWritten) {
     std::string out;
     AppendTerminalText(out, std::u16string_view(u"a\xD800" u"b"));
     EXPECT_EQ(out, "a\\uD800b");
+}
+
+TEST(TerminalMessageBufferTest, MessagesAreEscapedAndProgressKeepsItsOwnReturn) {
+    std::ostringstream terminal;
+    std::string shown;
+    {
+        TerminalMessageBuffer messages(terminal.rdbuf());
+        std::ostream err(&messages);
+        err << std::unitbuf;
+        // A name inserted into a message, and a character split over two writes.
+        err << "fennimore-cli: " << "A\x1B[2J\rB\x07" << " \xC3" << "\xA9t\xC3" << "\xA9\n";
+        WriteProgressLine(err, "Fetching cards: 1 of 2", false);
+        WriteProgressLine(err, "Fetching cards: 2 of 2", true);
+        err << "with\ttab \\ and \xE2\x80\xAE\n";
+    }
+    EXPECT_EQ(terminal.str(),
+              "fennimore-cli: A\\x1B[2J\\rB\\x07 \xC3\xA9t\xC3\xA9\n"
+              "\rFetching cards: 1 of 2\rFetching cards: 2 of 2\n"
+              "with\ttab \\ and \\u202E\n");
 }
 
 // The bytes a terminal would obey: C0 controls but the allowed ones, DEL, C1 controls in

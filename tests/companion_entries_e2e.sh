@@ -68,4 +68,21 @@ shown_after "a deleted entry" no_row '#5'
 check "deleted: every other row stays" "#1 #3 #2 #6 #4" "$(report_rows)"
 shot companion-after-delete
 
+echo "# delete asks on a terminal"
+companion add birthday Gus Lee 1990-04-01 >/dev/null || fail "add Gus Lee"
+shown_after "Gus Lee" has_row '#7'
+# script(1) gives the companion a terminal; the answer comes as typed.
+on_terminal() { printf '%s\n' "$1" | script -qec "$(printf '%q ' "$cli" delete 'Gus Lee')" /dev/null; }
+said=$(on_terminal n); code=$?
+check "no: exit 1" "1" "$code"
+case $said in
+    *"Permanently remove birthday for 'Gus Lee'? [y/N] Nothing was deleted."*) ok "no: the window's question, then nothing deleted" ;;
+    *) fail "no: the window's question, then nothing deleted: $said" ;;
+esac
+sleep 2.5
+check "no: the row stays" "Gus Lee" "$(report_row_name '#7')"
+on_terminal y >/dev/null; code=$?
+check "yes: exit 0" "0" "$code"
+shown_after "an entry deleted after the question" no_row '#7'
+
 e2e_finish

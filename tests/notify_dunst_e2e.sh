@@ -68,6 +68,7 @@ companion upcoming --notify; code=$?
 check "notify: exit 0" "0" "$code"
 wait_until 100 seen_is 1 || fail "dunst shows a notification"
 sleep 1
+shot notify-summary
 check "notify: one notification, not one per item" "1" "$(seen)"
 record=$(cat "$work"/seen/n-*)
 check "notify: the program's name" "app=Fennimore" "$(grep '^app=' <<<"$record")"
