@@ -160,6 +160,16 @@ class Store:
                               input=password + "\n", env=env, capture_output=True, text=True,
                               timeout=900)
 
+    def private_bus(self, test):
+        """A session bus of the store's own for the rest of test."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                f"--address=unix:path={self.folder}/bus"],
+                               stdout=subprocess.PIPE, text=True)
+        test.addCleanup(bus.wait)
+        test.addCleanup(bus.terminate)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        bus.stdout.close()
+
     def cli(self, *args, stdin=None):
         result = subprocess.run([CLI, *args], input=stdin, env=self.env, capture_output=True,
                                 text=True, timeout=300)
@@ -424,13 +434,7 @@ class PublishFromTheTimer(unittest.TestCase):
         scratch = Scratch(tls=True)
         self.addCleanup(scratch.close)
         store = Store(scratch.folder, "timer")
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                f"--address=unix:path={store.folder}/bus"],
-                               stdout=subprocess.PIPE, text=True)
-        self.addCleanup(bus.wait)
-        self.addCleanup(bus.terminate)
-        store.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        bus.stdout.close()
+        store.private_bus(self)
         keyring = os.path.join(scratch.folder, "keyring")
         os.makedirs(os.path.join(keyring, "data"))
         keyring_env = dict(store.env, HOME=keyring, XDG_DATA_HOME=os.path.join(keyring, "data"))
@@ -653,13 +657,7 @@ class PublishFaults(unittest.TestCase):
 
     def test_a_silent_secret_store_is_waited_for_once(self):
         store, direct, url = self.fresh("silent-store")
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                f"--address=unix:path={store.folder}/bus"],
-                               stdout=subprocess.PIPE, text=True)
-        self.addCleanup(bus.wait)
-        self.addCleanup(bus.terminate)
-        store.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        bus.stdout.close()
+        store.private_bus(self)
         calls = os.path.join(store.folder, "calls.txt")
         silent = subprocess.Popen(["/usr/bin/python3", SILENT_STORE, calls], env=store.env,
                                   stdout=subprocess.PIPE, text=True)
