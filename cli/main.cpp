@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/entry_commands.h"
+#include "cli/exit_codes.h"
 #include "cli/import_contacts_command.h"
 #include "cli/publish_command.h"
 #include "cli/settings_command.h"
+#include "cli/terminal_message_buffer.h"
 #include "cli/store_commands.h"
 #include "cli/upcoming_command.h"
 
 namespace fen {
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitUsage = 2;
 
 #ifndef FENNIMORE_VERSION
 #error "FENNIMORE_VERSION is set by the build"
@@ -45,6 +46,38 @@ const Subcommand Subcommands[] = {
      "(days to go), \"years\" (age or years at the next occurrence, null when the year\n"
      "is unknown), \"card\", \"gift\" and \"task\" (true or false).\n",
      RunList},
+    {"add",
+     "add birthday FIRST [LAST] DATE [--card] [--gift] | add occasion DESCRIPTION DATE "
+     "[--task TEXT] [--task-days 3|7|10|14]",
+     "a new birthday or occasion",
+     "Adds an entry as the program's New Birthday and New Occasion do, with their checks:\n"
+     "a birthday needs a first or a last name, an occasion a description; names,\n"
+     "descriptions and task texts hold at most 30 characters; a task needs its text; a\n"
+     "second birthday of the same name or occasion of the same description is refused\n"
+     "with the program's message. Use \"\" for a name left empty. DATE is 1980-03-10, or\n"
+     "--03-10 (03-10) when the year is unknown; years run from 1900 to 2099. --card and\n"
+     "--gift ask for the card and gift reminders; --task TEXT schedules the occasion's task\n"
+     "--task-days (3, 7, 10 or 14; 7 when not given) days before. Prints the new key.\n"
+     "Exits with 1 when the store refused the entry or could not take it, 2 when an\n"
+     "argument breaks a rule above.\n",
+     RunAdd},
+    {"edit",
+     "edit KEY-OR-NAME [--first TEXT] [--last TEXT] [--description TEXT] [--date DATE] "
+     "[--card|--no-card] [--gift|--no-gift] [--task TEXT|--no-task] [--task-days 3|7|10|14]",
+     "changes the fields given of one entry",
+     "Changes the entry with the key (\"#12\", as list prints it) or the displayed name\n"
+     "(compared without regard to case). Only the fields given change; the rest keep what\n"
+     "the store holds at that moment, even when the program changed them since, because the\n"
+     "entry is read and written in one transaction. The checks of add apply. A name that\n"
+     "several entries have is refused with their keys (exit 2). --no-task keeps the task's\n"
+     "text and days, as the program's editor does.\n",
+     RunEdit},
+    {"delete", "delete KEY-OR-NAME [--yes]", "removes one entry",
+     "Removes the entry with the key or the displayed name, as edit finds it. Asks first\n"
+     "when standard input is a terminal; --yes removes without asking. Without --yes and\n"
+     "without a terminal nothing is removed (exit 2). Exits with 1 when no entry has the\n"
+     "key or name or the answer was not yes.\n",
+     RunDelete},
     {"export", "export [FILE]", "the application key as registry text",
      "Writes the application key with every entry in the registry text format (UTF-8) to\n"
      "FILE, replacing it only once the whole text is written, or to standard output when\n"
@@ -53,8 +86,19 @@ const Subcommand Subcommands[] = {
     {"import", "import FILE", "registry text into the settings store",
      "Reads registry text (UTF-8, or UTF-16LE with a byte order mark) from FILE, or from\n"
      "standard input when FILE is \"-\", and stores all of it in one step: when any line\n"
-     "is wrong or the store cannot take the change, nothing is imported.\n",
+     "is wrong or the store cannot take the change, nothing is imported. Only a regular\n"
+     "file (or standard input) of at most 1 GB is read. An entry never replaces another:\n"
+     "when its key holds an entry of another type or name, it is stored under a free key;\n"
+     "when the store holds the same entry (type and name), that entry is updated. Says how\n"
+     "many entries were added, updated and renumbered.\n",
      RunImport},
+    {"restore", "restore FILE", "make the settings store equal to a backup",
+     "Reads registry text as import does and makes the application key equal to it:\n"
+     "entries not in FILE are removed. First the store as it is is exported to a new file\n"
+     "in $XDG_STATE_HOME/fennimore/backups/ (~/.local/state/fennimore/backups/), named by\n"
+     "date and time and readable by you alone; the command says where. When the backup\n"
+     "cannot be written or the store cannot take the change, nothing is restored.\n",
+     RunRestore},
     {"import-contacts",
      "import-contacts [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
      "[--ca-file FILE]]",
@@ -208,5 +252,10 @@ int Main(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    return fen::Main(std::vector<std::string>(argv + 1, argv + argc));
+    fen::TerminalMessageBuffer messages(std::cerr.rdbuf());
+    std::streambuf* const standardError = std::cerr.rdbuf(&messages);
+    const int code = fen::Main(std::vector<std::string>(argv + 1, argv + argc));
+    std::cerr.flush();
+    std::cerr.rdbuf(standardError);
+    return code;
 }

@@ -7,6 +7,7 @@
 
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/server_options.h"
 #include "data/ics_export.h"
 #include "formats/ics_writer.h"
@@ -18,8 +19,6 @@
 namespace fen {
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 
 constexpr std::string_view Usage =
     "publish [URL] [--calendar NAME] [--force] [--user NAME] [--password-stdin] "

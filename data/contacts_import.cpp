@@ -285,8 +285,14 @@ public:
         }
         EntryStore::CaughtUp caught;
         if (!Stopped) {
-            if (std::optional<EntryStore::CaughtUp> read = Store.CatchUp())
+            std::optional<EntryStore::CaughtUp> read = Store.CatchUp();
+            // The duplicate test is never run against part of the store: it would store a
+            // second entry for a contact whose entry could not be read.
+            if (read) {
                 caught = std::move(*read);
+            } else {
+                Stop(platform::SettingsStatus::Damaged);
+            }
         }
         // Without the transaction another program may change what was read at any time.
         if (!Batch) caught.StoredAsSaved.clear();

@@ -8,6 +8,7 @@
 
 #include "base/wide_string.h"
 #include "data/calendar_rules.h"
+#include "data/entry_marks.h"
 #include "data/reminder_entry.h"
 #include "formats/ics_writer.h"
 
@@ -64,11 +65,12 @@ formats::IcsEvent EventOf(const ReminderEntry& entry, const std::string& uid,
     event.Summary = Summary(entry);
     event.Category = entry.Type == EntryType::Birthday ? "Birthday" : "Occasion";
     const std::string name = Name(entry);
-    if (WantsCard(entry))
+    const EntryMarks marks = EntryMarks::Of(entry);
+    if (marks.Card)
         event.Alarms.push_back({settings.CardReminderPeriod, "Card reminder: " + name});
-    if (WantsGift(entry))
+    if (marks.Gift)
         event.Alarms.push_back({settings.GiftReminderPeriod, "Gift reminder: " + name});
-    if (WantsTask(entry)) {
+    if (marks.Task) {
         const std::string task = entry.TaskText.ToUtf8();
         event.Alarms.push_back({entry.SchedulePeriod, task.empty() ? "Task" : "Task: " + task});
     }

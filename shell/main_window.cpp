@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/wide_string.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -27,7 +28,7 @@ using platform::WindowHandle;
 
 constexpr uintptr_t RefreshTimerId = 1971;
 constexpr uint32_t RefreshPeriodMs = 1000;
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr char16_t HelpTarget[] = u"file:pxguide.htm#Main_Contents";
 constexpr uint32_t AboutFullScreenFlags =
     platform::FullScreenCaptionOk | platform::FullScreenSize | platform::FullScreenInputPanelDown;
@@ -54,13 +55,6 @@ intptr_t AboutProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intp
         return 1;
     }
     return 0;
-}
-
-WideString DeleteQuestion(const ReminderEntry& entry) {
-    if (entry.Type == EntryType::Birthday)
-        return WideString(u"Permanently remove birthday for '") + entry.DisplayName() +
-               WideString(u"'?");
-    return WideString(u"Permanently remove occasion of '") + entry.Description + WideString(u"'?");
 }
 
 }  // namespace

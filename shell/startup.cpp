@@ -6,8 +6,8 @@
 
 #include "list/list_messages.h"
 #include "list/reminder_list_view.h"
-#include "platform/window/message_box.h"
 #include "platform/running_copy/running_copy.h"
+#include "platform/window/message_box.h"
 #include "platform/window/window.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
@@ -20,7 +20,7 @@ namespace {
 
 using platform::WindowHandle;
 
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr char16_t OwnerSilentText[] =
     u"Fennimore is already running but does not answer. Wait a moment and start it again, or "
     u"end the other copy first.";
@@ -114,6 +114,7 @@ bool StartUp(AppContext& context, platform::InstanceHandle instance, const WideS
     platform::ShowWindow(window, showMode);
     platform::UpdateWindow(window);
     TellIfStoreUnreadable(window, context.StoreLoaded);
+    TellIfEntriesDamaged(window, *context.Store);
     return true;
 }
 

@@ -89,20 +89,13 @@ bool PackedValues::Next(std::string_view packed, size_t& at, SettingsValueView& 
 }
 
 bool PackedValues::IsValid(std::string_view packed) {
-    std::string_view previous;
-    bool first = true;
-    bool ordered = true;
-    const bool whole = ForEach(packed, [&](const SettingsValueView& value) {
-        if (!first && CompareNames(previous, value.Name) >= 0) ordered = false;
-        previous = value.Name;
-        first = false;
-    });
-    return whole && ordered;
+    return ForEachReadable(packed, [](const SettingsValueView&) {});
 }
 
 bool PackedValues::Unpack(std::string_view packed, std::vector<SettingsValueView>& values) {
     values.clear();
-    return ForEach(packed, [&values](const SettingsValueView& value) { values.push_back(value); });
+    return ForEachReadable(packed,
+                           [&values](const SettingsValueView& value) { values.push_back(value); });
 }
 
 bool PackedValues::Find(std::string_view packed, std::string_view name, SettingsValueView& found) {

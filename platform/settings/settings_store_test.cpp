@@ -11,6 +11,9 @@
 #include <iterator>
 #include <map>
 
+#include "platform/settings/packed_values.h"
+#include "platform/settings/registry_transfer.h"
+#include "testing/damaged_values.h"
 #include "testing/settings_guard.h"
 #include "testing/store_sql.h"
 
@@ -548,14 +551,150 @@ TEST(SettingsStoreTest, DamagedValuesFailAndAreLeftAlone) {
               SettingsStatus::Ok);
     int32_t number = 0;
     uint32_t size = sizeof number;
-    EXPECT_EQ(ReadSettingsValue(key, u"A", &number, size), SettingsStatus::Failed);
-    EXPECT_EQ(WriteNumber(key, u"B", 2), SettingsStatus::Failed);
-    EXPECT_EQ(DeleteSettingsValue(key, u"A"), SettingsStatus::Failed);
+    EXPECT_EQ(ReadSettingsValue(key, u"A", &number, size), SettingsStatus::Damaged);
+    EXPECT_EQ(WriteNumber(key, u"B", 2), SettingsStatus::Damaged);
+    EXPECT_EQ(DeleteSettingsValue(key, u"A"), SettingsStatus::Damaged);
     EXPECT_NE(CloseSettingsKey(key), SettingsStatus::Ok);
     std::vector<SettingsKeyCopy> tree;
-    EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Failed);
+    EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Damaged);
     EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT length(packed) FROM keys WHERE name = 'App'"),
               4);
+}
+
+// One key whose values another program broke: every other key reads as always, the broken one
+// gives what can be read and is named once, and nothing but a deliberate rewrite touches it.
+TEST(SettingsStoreTest, DamageStaysWithItsKey) {
+    SettingsGuard store;
+    for (const auto& [path, count] : {std::pair{u"App\\#1", 2}, {u"App\\#2", 3}, {u"App\\#3", 1}}) {
+        SettingsKey key = 0;
+        ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, path, SettingsAccessAll, key),
+                  SettingsStatus::Ok);
+        for (int i = 0; i < count; ++i) {
+            const std::u16string name(1, static_cast<char16_t>(u'A' + i));
+            ASSERT_EQ(WriteNumber(key, name, i), SettingsStatus::Ok);
+        }
+        ASSERT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    }
+    const std::string good = ReadPackedValues(store.Path(), "#2");
+    for (const DamagedValues& damage : DamageCases(good)) {
+        SCOPED_TRACE(damage.Name);
+        WritePackedValues(store.Path(), "#2", damage.Packed);
+        std::vector<std::string> readable;
+        EXPECT_FALSE(PackedValues::ForEachReadable(
+            damage.Packed,
+            [&readable](const SettingsValueView& value) { readable.emplace_back(value.Name); }));
+
+        // Told once, just before the key is visited with what can be read.
+        std::vector<std::string> events;
+        EXPECT_EQ(VisitSettingsSubkeys(
+                      SettingsCurrentUser, u"App",
+                      [&events](std::string_view path, std::span<const SettingsValueView> values) {
+                          std::string event = "visit " + std::string(path) + ":";
+                          for (const SettingsValueView& value : values)
+                              event += " " + std::string(value.Name);
+                          events.push_back(event);
+                      },
+                      {},
+                      [&events](std::string_view path) {
+                          events.push_back("damaged " + std::string(path));
+                      }),
+                  SettingsStatus::Damaged);
+        std::string readableEvent = "visit #2:";
+        for (const std::string& name : readable)
+            readableEvent += " " + name;
+        EXPECT_EQ(events, (std::vector<std::string>{"visit :", "visit #1: A B", "damaged #2",
+                                                    readableEvent, "visit #3: A"}));
+        std::vector<SettingsKeyCopy> tree;
+        EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Damaged);
+        EXPECT_EQ(tree.size(), 4u);
+        std::string text;
+        std::string error;
+        EXPECT_EQ(ExportRegistryText(u"App", text, error), SettingsStatus::Damaged);
+        EXPECT_NE(error.find("HKEY_CURRENT_USER\\App\\#2 could not be read"), std::string::npos)
+            << error;
+        EXPECT_NE(text.find("[HKEY_CURRENT_USER\\App\\#3]"), std::string::npos);
+
+        // Reads and writes refuse the key and leave its bytes as they are.
+        SettingsKey key = 0;
+        ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#2", SettingsAccessAll, key),
+                  SettingsStatus::Ok);
+        int32_t number = 0;
+        uint32_t size = sizeof number;
+        EXPECT_EQ(ReadSettingsValue(key, u"B", &number, size), SettingsStatus::Damaged);
+        EXPECT_EQ(WriteNumber(key, u"B", 7), SettingsStatus::Damaged);
+        EXPECT_EQ(DeleteSettingsValue(key, u"A"), SettingsStatus::Damaged);
+        EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Damaged);
+        EXPECT_EQ(ReadPackedValues(store.Path(), "#2"), damage.Packed);
+    }
+
+    // Every value removed, the key takes writes again.
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#2", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValues(key), SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"B", 7), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"App\\#2", tree), SettingsStatus::Ok);
+    ASSERT_EQ(tree.size(), 1u);
+    ASSERT_EQ(tree[0].Values.size(), 1u);
+    EXPECT_EQ(tree[0].Values[0].Name, "B");
+}
+
+// Restores SQLite's own length limit however the test ends.
+class LengthLimitGuard {
+public:
+    explicit LengthLimitGuard(int bytes) { SetSettingsLengthLimitForTesting(bytes); }
+    ~LengthLimitGuard() { SetSettingsLengthLimitForTesting(std::nullopt); }
+    LengthLimitGuard(const LengthLimitGuard&) = delete;
+    LengthLimitGuard& operator=(const LengthLimitGuard&) = delete;
+};
+
+// A change that would pass the most the store takes in one key says so, and changes nothing.
+TEST(SettingsStoreTest, AWriteOverTheLengthLimitFailsAsTooLarge) {
+    SettingsGuard store;
+    const LengthLimitGuard limit(20000);
+    const std::string chunk(8000, 'x');
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteSettingsValue(key, u"A", 3, chunk.data(), static_cast<uint32_t>(chunk.size())),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteSettingsValue(key, u"B", 3, chunk.data(), static_cast<uint32_t>(chunk.size())),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteSettingsValue(key, u"C", 3, chunk.data(), static_cast<uint32_t>(chunk.size())),
+              SettingsStatus::TooLarge);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::TooLarge);
+    EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App", key), SettingsStatus::NotFound);
+    EXPECT_NE(std::string(SettingsStatusText(SettingsStatus::TooLarge)).find("most"),
+              std::string::npos);
+}
+
+// An earlier layout with a key too large for one row is refused by name and size, and the file
+// is left exactly as it was; the programs then say why instead of showing an empty store.
+TEST(SettingsStoreTest, AnEarlierLayoutWithAKeyOverTheLimitIsRefusedByName) {
+    SettingsGuard store;
+    RunSql(store.Path(), RowPerValueStoreSql);
+    RunSql(
+        store.Path(),
+        "INSERT INTO vals VALUES(4, 'a', 3, randomblob(150000)), (4, 'b', 3, randomblob(150000)),"
+        " (4, 'c', 3, randomblob(150000));");
+    const std::string before = ReadFile(store.Path());
+    {
+        const LengthLimitGuard limit(400000);
+        std::string detail;
+        EXPECT_EQ(CheckSettingsStore(detail), SettingsStatus::TooLarge);
+        EXPECT_NE(detail.find("earlier version"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("HKEY_CURRENT_USER\\App\\#2"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("add up to"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("left untouched"), std::string::npos) << detail;
+        SettingsKey key = 0;
+        EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App", key), SettingsStatus::TooLarge);
+        EXPECT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+                  SettingsStatus::TooLarge);
+    }
+    EXPECT_EQ(ReadFile(store.Path()), before);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 1);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ _fennimore_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "list export import import-contacts upcoming export-ics publish settings help --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "list export import restore import-contacts upcoming export-ics publish settings help --help --version" -- "$cur"))
         return
     fi
     if [[ $prev == --ca-file ]]; then
@@ -32,7 +32,7 @@ _fennimore_cli() {
                 COMPREPLY=($(compgen -f -- "$cur"))
             fi
             ;;
-        export | import | export-ics)
+        export | import | restore | export-ics)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
             ;;
@@ -43,7 +43,7 @@ _fennimore_cli() {
                 COMPREPLY=($(compgen -W "on off" -- "$cur"))
             fi
             ;;
-        help) COMPREPLY=($(compgen -W "list export import import-contacts upcoming export-ics publish settings" -- "$cur")) ;;
+        help) COMPREPLY=($(compgen -W "list export import restore import-contacts upcoming export-ics publish settings" -- "$cur")) ;;
     esac
 }
 complete -F _fennimore_cli fennimore-cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <streambuf>
+#include <string>
+
+namespace fen {
+
+// Stands in front of the standard error stream's buffer so that every message of the
+// companion, whatever it names (a contact, a file, a server's answer), reaches the terminal
+// through the one escaper: a control character in a name is shown, never obeyed.
+class TerminalMessageBuffer : public std::streambuf {
+public:
+    explicit TerminalMessageBuffer(std::streambuf* target) : Target(target) {}
+    ~TerminalMessageBuffer() override;
+    TerminalMessageBuffer(const TerminalMessageBuffer&) = delete;
+    TerminalMessageBuffer& operator=(const TerminalMessageBuffer&) = delete;
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+private:
+    // Escapes and passes on what is held, but for an unfinished UTF-8 sequence at its end.
+    bool Pass(bool all);
+
+    std::streambuf* Target;
+    std::string Held;
+};
+
+}  // namespace fen
