@@ -13,6 +13,7 @@
 
 #include "cli/command_line.h"
 #include "cli/server_options.h"
+#include "cli/terminal_message_buffer.h"
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
 #include "platform/contacts/contacts_service.h"
@@ -69,7 +70,8 @@ public:
         const bool terminal = isatty(STDERR_FILENO) != 0;
         fetch.Progress = [this, terminal](int64_t done, int64_t total) {
             if (!terminal || total == 0) return;
-            Err << "\rFetching cards: " << done << " of " << total << (done == total ? "\n" : "")
+            TerminalMessageBuffer::ReturnToLineStart(Err);
+            Err << "Fetching cards: " << done << " of " << total << (done == total ? "\n" : "")
                 << std::flush;
         };
         sync::AddressBookCopy copy;

@@ -9,6 +9,7 @@
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/server_options.h"
+#include "cli/terminal_message_buffer.h"
 #include "data/ics_export.h"
 #include "formats/ics_writer.h"
 #include "platform/settings/settings_store.h"
@@ -120,7 +121,8 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         publisher.Publish(items, state, [&err, &lineOpen, terminal](int32_t done, int32_t total) {
             if (!terminal) return;
             lineOpen = done < total;
-            err << "\rPublishing: " << done << " of " << total << (lineOpen ? "" : "\n")
+            TerminalMessageBuffer::ReturnToLineStart(err);
+            err << "Publishing: " << done << " of " << total << (lineOpen ? "" : "\n")
                 << std::flush;
         },
         force);

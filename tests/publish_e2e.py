@@ -538,10 +538,11 @@ class PublishFaults(unittest.TestCase):
              None, url, f"Too many redirections by the server {self.server}"),
             ("malformed XML", {"kind": "malformed-xml"},
              None, url, f"The answer of the server {self.server} could not be read as WebDAV"),
-            # Ends at the size bound however long 64 MB take to come: the deadline is the
-            # longest there is, so that it never runs out first.
-            ("huge XML", {"kind": "huge-xml"},
-             600, url, f"The answer of the server {self.server} was too large"),
+            # Refused for the size it announces, before any of it is read, so that no
+            # deadline can run out first; an endless answer without a length is refused at
+            # the bound in sync/dav_client_test.cpp, where the bound is small.
+            ("huge XML", {"kind": "huge-xml", "announce": True},
+             None, url, f"The answer of the server {self.server} was too large"),
             ("connection dropped", {"kind": "drop"},
              None, url, f"The connection to the server {self.server} was lost before the whole "
                         "answer came"),
