@@ -88,17 +88,17 @@ bool OpenHelpPage(std::u16string_view target, HelpFailureHandler failed) {
         if (!anchor.isEmpty()) url.setFragment(anchor);
         // Cleared when xdg-open fails to start, which is heard of before the call returns.
         const auto started = std::make_shared<bool>(true);
-        StartWatchedProgram(
-            "xdg-open", {url.toString().toStdString()}, [started, failed, path](int exitCode) {
-                if (exitCode == 0) return;
-                if (exitCode < 0) *started = false;
-                if (!failed) return;
-                // xdg-open's own codes: 3 is "no program for this kind of file".
-                const HelpProblem problem = exitCode < 0    ? HelpProblem::NoOpener
-                                            : exitCode == 3 ? HelpProblem::NoBrowser
-                                                            : HelpProblem::OpenerFailed;
-                failed({problem, exitCode, path.toStdU16String()});
-            });
+        const auto ended = [started, failed, path](int exitCode) {
+            if (exitCode == 0) return;
+            if (exitCode < 0) *started = false;
+            if (!failed) return;
+            // xdg-open's own codes: 3 is "no program for this kind of file".
+            const HelpProblem problem = exitCode < 0    ? HelpProblem::NoOpener
+                                        : exitCode == 3 ? HelpProblem::NoBrowser
+                                                        : HelpProblem::OpenerFailed;
+            failed({problem, exitCode, path.toStdU16String()});
+        };
+        StartWatchedProgram("xdg-open", {url.toString().toStdString()}, ended);
         return *started;
     }
     return fail(HelpProblem::PageNotFound, 0, searched.join(u'\n'));
