@@ -8,7 +8,6 @@
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
-#include "cli/terminal_message_buffer.h"
 #include "cli/server_options.h"
 #include "cli/terminal_message_buffer.h"
 #include "data/ics_export.h"
