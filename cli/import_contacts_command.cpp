@@ -107,13 +107,11 @@ public:
                     problem += " \"" + book.Name + "\"";
                 problem += "; name one with --book NAME";
             } else if (error.Kind == sync::DavFailure::Unauthorized &&
-                       access.Options.User.empty()) {
-                problem += " Give the user name with --user NAME.";
-            } else if (error.Kind == sync::DavFailure::Unauthorized && !access.PasswordGiven) {
+                       !access.Options.User.empty() && !access.PasswordGiven) {
                 problem += " The password kept in the secret store was refused; give the new "
                            "one with --password-stdin.";
-            } else if (error.UnknownAuthority) {
-                problem += AuthorityHint;
+            } else {
+                problem += ServerFailureHint(error.Kind, error.UnknownAuthority, access);
             }
             return std::nullopt;
         }

@@ -8,8 +8,8 @@
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
-#include "cli/terminal_message_buffer.h"
 #include "cli/server_options.h"
+#include "cli/terminal_message_buffer.h"
 #include "data/ics_export.h"
 #include "formats/ics_writer.h"
 #include "platform/settings/settings_store.h"
@@ -87,11 +87,8 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         sync::FoundCalendar found;
         const sync::DavError error = sync::FindCalendar(finder, line.Value("--calendar"), found);
         if (error.Failed()) {
-            err << ErrorPrefix << error.Message;
-            if (error.Kind == sync::DavFailure::Unauthorized && access.Options.User.empty())
-                err << " Give the user name with --user NAME.";
-            if (error.UnknownAuthority) err << AuthorityHint;
-            err << '\n';
+            err << ErrorPrefix << error.Message
+                << ServerFailureHint(error.Kind, error.UnknownAuthority, access) << '\n';
             return ExitFailed;
         }
         if (found.Created) out << "Made the calendar \"" << found.Name << "\" at " << found.Url << ".\n";
@@ -151,11 +148,8 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
                "own, and deletes those of deleted entries.\n";
     }
     if (!result.Failure.empty()) {
-        err << ErrorPrefix << result.Failure;
-        if (result.CalendarFailure == sync::DavFailure::Unauthorized && access.Options.User.empty())
-            err << " Give the user name with --user NAME.";
-        if (result.UnknownAuthority) err << AuthorityHint;
-        err << '\n';
+        err << ErrorPrefix << result.Failure
+            << ServerFailureHint(result.CalendarFailure, result.UnknownAuthority, access) << '\n';
         return ExitFailed;
     }
     return result.LeftAlone.empty() ? ExitOk : ExitFailed;

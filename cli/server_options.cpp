@@ -102,6 +102,14 @@ bool ResolveServerAccess(const std::string& text, const CommandLine& line, Serve
     return false;
 }
 
+std::string ServerFailureHint(sync::DavFailure kind, bool unknownAuthority,
+                              const ServerAccess& access) {
+    if (kind == sync::DavFailure::Unauthorized && access.Options.User.empty())
+        return " Give the user name with --user NAME.";
+    if (unknownAuthority) return AuthorityHint;
+    return {};
+}
+
 std::vector<std::string> KeepAcceptedAccess(const ServerAccess& access) {
     std::vector<std::string> warnings;
     std::string problem;

@@ -39,6 +39,12 @@ bool ResolveServerAccess(const std::string& text, const CommandLine& line, Serve
 // options). Returns warnings for the user, one sentence each, when something was not kept.
 std::vector<std::string> KeepAcceptedAccess(const ServerAccess& access);
 
+// What the user can do about a failure, as words to add to its message (empty, or starting
+// with a space): give the user name when a server wants a password and none was named, give
+// --ca-file when no known authority issued the certificate.
+std::string ServerFailureHint(sync::DavFailure kind, bool unknownAuthority,
+                              const ServerAccess& access);
+
 // Said after a certificate no known authority issued (DavError::UnknownAuthority).
 inline constexpr const char* AuthorityHint =
     " If the server's certificate comes from a certificate authority of your own, give that "

@@ -28,6 +28,16 @@ size_t UnfinishedTail(const std::string& text) {
 
 }  // namespace
 
+void TerminalMessageBuffer::ReturnToLineStart(std::ostream& stream) {
+    auto* buffer = dynamic_cast<TerminalMessageBuffer*>(stream.rdbuf());
+    if (!buffer) {
+        stream << '\r';
+        return;
+    }
+    buffer->Pass(true);
+    buffer->Target->sputc('\r');
+}
+
 TerminalMessageBuffer::~TerminalMessageBuffer() {
     Pass(true);
     Target->pubsync();

@@ -13,6 +13,11 @@ namespace fen {
 class TerminalMessageBuffer : public std::streambuf {
 public:
     explicit TerminalMessageBuffer(std::streambuf* target) : Target(target) {}
+
+    // Starts the line again on a terminal (a carriage return of the companion's own, for a
+    // progress line that overwrites itself): what is held is passed, escaped, first. Through
+    // a stream without this buffer in front, the carriage return is written as it is.
+    static void ReturnToLineStart(std::ostream& stream);
     ~TerminalMessageBuffer() override;
     TerminalMessageBuffer(const TerminalMessageBuffer&) = delete;
     TerminalMessageBuffer& operator=(const TerminalMessageBuffer&) = delete;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <ostream>
@@ -31,6 +32,18 @@
 
 namespace fen {
 namespace {
+
+// The window installed beside the companion, so that a notification's action opens the same
+// installation's window whatever PATH the session that shows it has; else the one on PATH.
+std::string WindowProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path sibling = self.parent_path() / "fennimore";
+        if (access(sibling.c_str(), X_OK) == 0) return sibling.string();
+    }
+    return "fennimore";
+}
 
 enum class Format { Text, Tsv, Json };
 
@@ -289,7 +302,7 @@ int NotifyItems(const std::vector<ItemText>& items, NotifyMode mode, std::ostrea
         WriteAll(report[1], (code == ExitOk ? "0" : "1") + problems.str());
         close(report[1]);
         if (code == ExitOk && notifier.WaitForDefaultAction(ids, SecondsLeftToday()))
-            platform::StartProgram("fennimore", {});
+            platform::StartProgram(WindowProgram(), {});
     }
     // Nothing of the caller's (its buffers, its exit handlers) is run a second time here.
     _exit(0);

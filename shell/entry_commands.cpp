@@ -5,6 +5,7 @@
 
 #include "base/wide_string.h"
 #include "data/contacts_import.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -32,9 +33,6 @@ constexpr char16_t NewEntryNotSaved[] =
 constexpr char16_t EditNotSaved[] =
     u"The changes could not be saved because the settings store could not be changed. "
     u"The reminder keeps its previous details.";
-constexpr char16_t DuplicateText[] =
-    u"There is an existing entry for this name. This item will not be saved.";
-constexpr char16_t DuplicateCaption[] = u"Duplicate item";
 constexpr char16_t StoreBusyForImport[] =
     u"Another program is using the settings store, so no contacts have been imported. "
     u"Try again when it has finished.";
@@ -62,8 +60,8 @@ WideString NameOf(const ReminderEntry& entry) {
 
 // The editor's duplicate test saw the store a moment before the save; another program may
 // have stored the same name in between.
-void TellDuplicate(const MainWindow& window) {
-    platform::MessageBox(window.Window, DuplicateText, DuplicateCaption, WarningFlags);
+void TellDuplicate(const MainWindow& window, EntryType type) {
+    platform::MessageBox(window.Window, DuplicateMessage(type), DuplicateCaption, WarningFlags);
 }
 
 void NewEntry(MainWindow& window, EntryType type) {
@@ -89,7 +87,7 @@ void NewEntry(MainWindow& window, EntryType type) {
     store.RemoveEntry(entry);
     window.RepaintList();
     if (outcome == EntryStore::EditOutcome::Duplicate) {
-        TellDuplicate(window);
+        TellDuplicate(window, type);
         return;
     }
     Tell(window, NewEntryNotSaved, WarningFlags);
@@ -150,7 +148,7 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
         window.List.RemoveRow(entry);
         store.RemoveEntry(entry);
         window.RepaintList();
-        if (save.Outcome == EntryStore::EditOutcome::Duplicate) TellDuplicate(window);
+        if (save.Outcome == EntryStore::EditOutcome::Duplicate) TellDuplicate(window, before.Type);
         if (save.Outcome == EntryStore::EditOutcome::Failed)
             Tell(window, NewEntryNotSaved, WarningFlags);
         return;
@@ -167,7 +165,7 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
     // The editor covered the list, but our windows keep their pixels under a dialog: the rows
     // that moved or changed are only drawn again when asked.
     window.RepaintList();
-    if (save.Outcome == EntryStore::EditOutcome::Duplicate) TellDuplicate(window);
+    if (save.Outcome == EntryStore::EditOutcome::Duplicate) TellDuplicate(window, entry->Type);
     if (save.Outcome == EntryStore::EditOutcome::Failed && accepted)
         Tell(window, EditNotSaved, WarningFlags);
     if (save.ChangedElsewhere) {

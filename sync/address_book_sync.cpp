@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "sync/multistatus.h"
+#include "sync/server_login.h"
 
 namespace fen::sync {
 
@@ -84,11 +85,7 @@ struct Copy {
 };
 
 std::string StateRoot() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && *state == '/') return std::string(state) + "/fennimore/address-books";
-    const char* home = std::getenv("HOME");
-    if (!home || *home != '/') return {};
-    return std::string(home) + "/.local/state/fennimore/address-books";
+    return ServerStateFolder("address-books");
 }
 
 std::string Hex(const std::string& text, int length) {

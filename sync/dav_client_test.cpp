@@ -59,6 +59,8 @@ TEST_F(DavClientTest, FaultsBecomeTheirKindWithTheServerNamed) {
         {"server full", R"({"kind":"status","status":507})", DavFailure::Full, 507, Longest},
         {"gone", R"({"kind":"status","status":404})", DavFailure::NotFound, 404, Longest},
         {"endless answer", R"({"kind":"huge-xml"})", DavFailure::TooLarge, 0, Longest},
+        {"announced as too large", R"({"kind":"huge-xml","announce":true})", DavFailure::TooLarge,
+         0, Longest},
         {"half an answer", R"({"kind":"drop"})", DavFailure::ConnectionLost, 0, Longest},
         {"no answer", R"({"kind":"silent"})", DavFailure::Timeout, 0, Short},
     };

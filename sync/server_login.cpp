@@ -75,6 +75,14 @@ bool KeepPassword(std::string_view address, std::string_view user, const std::st
            platform::SecretStatus::Ok;
 }
 
+std::string ServerStateFolder(std::string_view sub) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && *state == '/') return std::string(state) + "/fennimore/" + std::string(sub);
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return {};
+    return std::string(home) + "/.local/state/fennimore/" + std::string(sub);
+}
+
 void LimitPasswordStoreWait(int32_t milliseconds) {
     platform::LimitSecretStoreWait(milliseconds);
 }
@@ -85,11 +93,7 @@ namespace {
 constexpr qint64 MaxAuthorityBytes = 4 << 20;
 
 std::string AuthorityFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && *state == '/') return std::string(state) + "/fennimore/authorities";
-    const char* home = std::getenv("HOME");
-    if (!home || *home != '/') return {};
-    return std::string(home) + "/.local/state/fennimore/authorities";
+    return ServerStateFolder("authorities");
 }
 
 // One file per server origin: the same authority serves the address book and the calendar.

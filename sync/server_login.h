@@ -35,6 +35,10 @@ bool LoadPassword(std::string_view address, std::string_view user, std::string& 
 bool KeepPassword(std::string_view address, std::string_view user, const std::string& password,
                   std::string& problem);
 
+// $XDG_STATE_HOME/fennimore/<sub> (~/.local/state when unset), where the companion keeps what
+// it knows of servers; empty when neither XDG_STATE_HOME nor HOME is set.
+std::string ServerStateFolder(std::string_view sub);
+
 // Bounds each wait for the secret store; see platform::LimitSecretStoreWait.
 void LimitPasswordStoreWait(int32_t milliseconds);
 

@@ -41,7 +41,8 @@ FAULT_KINDS = {
     "redirect-loop",        # 302 to the same path with ?loop=n+1, without end
     "redirect-cross-host",  # 302 to the same path on http(s)://localhost:<port>
     "malformed-xml",        # 207 whose XML is not well formed
-    "huge-xml",             # 207 with well-formed responses streamed without end
+    "huge-xml",             # 207 with well-formed responses streamed without end; with
+                            # "announce", a Content-Length of 4 GiB says so first
     "drop",                 # announce a longer body than is sent, send half, close
     "digest",               # ask for Digest (RFC 7616, MD5, qop=auth) with "user" and
                             # "password"; a right answer is passed on with Basic instead
@@ -71,6 +72,7 @@ class Fault:
         self.times = wanted.get("times")
         self.status = int(wanted.get("status", 500))
         self.delay = float(wanted.get("delay", 0))
+        self.announce = bool(wanted.get("announce", False))
         self.user = wanted.get("user", "")
         self.password = wanted.get("password", "")
         # "drop" and "silent": pass the request on first, so that the server did the work but
@@ -205,7 +207,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                   b"<d:prop><d:getetag>\"1\"</d:getetag></d:prop></d:response>\n<d:multistatus"
             return self.answer(207, xml, "application/xml; charset=utf-8")
         if kind == "huge-xml":
-            return self.stream_huge()
+            return self.stream_huge(fault.announce)
         if kind == "digest":
             if self.digest_answered(fault):
                 basic = base64.b64encode(f"{fault.user}:{fault.password}".encode()).decode()
@@ -245,11 +247,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 except (OSError, ssl.SSLError):
                     return
 
-    def stream_huge(self):
+    def stream_huge(self, announce):
         self.close_connection = True
         self.send_response(207)
         self.send_header("Content-Type", "application/xml; charset=utf-8")
-        self.send_header("Transfer-Encoding", "chunked")
+        if announce:
+            self.send_header("Content-Length", str(4 << 30))
+        else:
+            self.send_header("Transfer-Encoding", "chunked")
         self.end_headers()
         self.record(207)
         # One block of responses made once and sent again and again: the stub keeps up with any
@@ -260,7 +265,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # Stops when the client closes the connection; 4 GiB is only a backstop.
         while sent < 4 << 30:
             try:
-                self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                self.wfile.write(chunk if announce else b"%x\r\n%s\r\n" % (len(chunk), chunk))
                 self.wfile.flush()
             except (OSError, ssl.SSLError):
                 return

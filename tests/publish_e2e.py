@@ -160,6 +160,16 @@ class Store:
                               input=password + "\n", env=env, capture_output=True, text=True,
                               timeout=900)
 
+    def private_bus(self, test):
+        """A session bus of the store's own for the rest of test."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                f"--address=unix:path={self.folder}/bus"],
+                               stdout=subprocess.PIPE, text=True)
+        test.addCleanup(bus.wait)
+        test.addCleanup(bus.terminate)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        bus.stdout.close()
+
     def cli(self, *args, stdin=None):
         result = subprocess.run([CLI, *args], input=stdin, env=self.env, capture_output=True,
                                 text=True, timeout=300)
@@ -424,13 +434,7 @@ class PublishFromTheTimer(unittest.TestCase):
         scratch = Scratch(tls=True)
         self.addCleanup(scratch.close)
         store = Store(scratch.folder, "timer")
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                f"--address=unix:path={store.folder}/bus"],
-                               stdout=subprocess.PIPE, text=True)
-        self.addCleanup(bus.wait)
-        self.addCleanup(bus.terminate)
-        store.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        bus.stdout.close()
+        store.private_bus(self)
         keyring = os.path.join(scratch.folder, "keyring")
         os.makedirs(os.path.join(keyring, "data"))
         keyring_env = dict(store.env, HOME=keyring, XDG_DATA_HOME=os.path.join(keyring, "data"))
@@ -534,10 +538,11 @@ class PublishFaults(unittest.TestCase):
              None, url, f"Too many redirections by the server {self.server}"),
             ("malformed XML", {"kind": "malformed-xml"},
              None, url, f"The answer of the server {self.server} could not be read as WebDAV"),
-            # Ends at the size bound however long 64 MB take to come: the deadline is the
-            # longest there is, so that it never runs out first.
-            ("huge XML", {"kind": "huge-xml"},
-             600, url, f"The answer of the server {self.server} was too large"),
+            # Refused for the size it announces, before any of it is read, so that no
+            # deadline can run out first; an endless answer without a length is refused at
+            # the bound in sync/dav_client_test.cpp, where the bound is small.
+            ("huge XML", {"kind": "huge-xml", "announce": True},
+             None, url, f"The answer of the server {self.server} was too large"),
             ("connection dropped", {"kind": "drop"},
              None, url, f"The connection to the server {self.server} was lost before the whole "
                         "answer came"),
@@ -653,13 +658,7 @@ class PublishFaults(unittest.TestCase):
 
     def test_a_silent_secret_store_is_waited_for_once(self):
         store, direct, url = self.fresh("silent-store")
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                f"--address=unix:path={store.folder}/bus"],
-                               stdout=subprocess.PIPE, text=True)
-        self.addCleanup(bus.wait)
-        self.addCleanup(bus.terminate)
-        store.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        bus.stdout.close()
+        store.private_bus(self)
         calls = os.path.join(store.folder, "calls.txt")
         silent = subprocess.Popen(["/usr/bin/python3", SILENT_STORE, calls], env=store.env,
                                   stdout=subprocess.PIPE, text=True)

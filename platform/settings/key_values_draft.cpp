@@ -88,9 +88,8 @@ void KeyValuesDraft::Pack(std::string& out) const {
     views.reserve(Values.size());
     for (const auto& [name, value] : Values)
         views.push_back({name, value.Type, value.Data});
-    out.clear();
-    out.reserve(Size);
-    PackedValues::Merge({}, views, out);
+    // The map keeps the names in order and each once, as Pack wants them.
+    PackedValues::Pack(views, out);
 }
 
 }  // namespace fen::platform

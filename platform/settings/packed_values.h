@@ -72,6 +72,10 @@ public:
     static bool Merge(std::string_view packed, std::span<const SettingsValueView> writes,
                       std::string& out);
 
+    // values packed into out, as they come: they must be in order with each name once. False
+    // when a value is too large to pack.
+    static bool Pack(std::span<const SettingsValueView> values, std::string& out);
+
     // packed without the value named name into out; false when packed is not valid. removed
     // tells whether there was such a value.
     static bool Remove(std::string_view packed, std::string_view name, std::string& out,

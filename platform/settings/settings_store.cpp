@@ -18,9 +18,11 @@
 #include <unordered_map>
 
 #include "formats/unicode_text.h"
+#include "platform/settings/apart_values.h"
 #include "platform/settings/key_values_draft.h"
 #include "platform/settings/overrides.h"
 #include "platform/settings/packed_values.h"
+#include "platform/settings/store_schema.h"
 
 namespace fen::platform {
 
@@ -29,11 +31,10 @@ using formats::Utf8ToUtf16;
 
 namespace {
 
-// "FENN" in the SQLite header marks a file as ours; user_version is the schema's version.
-constexpr int32_t ApplicationId = 0x46454E4E;
-constexpr int32_t SchemaVersion = 2;
-// Version 1 kept a row per value; its files are brought up to date when opened.
-constexpr int32_t RowPerValueVersion = 1;
+using store_schema::ApartVersion;
+using store_schema::ApplicationId;
+using store_schema::PackedVersion;
+using store_schema::RowPerValueVersion;
 constexpr int64_t RootKeyId = 1;
 // Key ids start at 1: this one marks a key known not to exist.
 constexpr int64_t AbsentKey = 0;
@@ -43,16 +44,6 @@ constexpr int BusyTimeoutMs = 5000;
 
 constexpr uint32_t AccessSetValue = 0x2;
 constexpr uint32_t AccessCreateSubKey = 0x4;
-
-// A key's values live packed in its own row (PackedValues), so that reading many keys with
-// their values costs one row each: stepping a row is most of the cost of reading the store.
-constexpr const char* CreateSchemaSql =
-    "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL COLLATE NOCASE, packed BLOB NOT NULL DEFAULT x'');"
-    "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, name);"
-    "INSERT INTO keys(id, parent, name)"
-    " VALUES(1, NULL, 'HKEY_CURRENT_USER');";
 
 constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
 constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
@@ -84,10 +75,8 @@ constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
 
 // Bringing a version 1 file up to date: each key's value rows, in the order of their primary
 // key (key, then name as NOCASE orders it), become its packed values.
-constexpr const char* AddPackedColumnSql =
-    "ALTER TABLE keys ADD COLUMN packed BLOB NOT NULL DEFAULT x''";
 constexpr const char* RowValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key, name";
-constexpr const char* DropValueRowsSql = "DROP TABLE vals";
+constexpr const char* UserVersionSql = "PRAGMA user_version";
 
 enum class FileState { Missing, Empty, Valid, RowPerValue };
 
@@ -130,14 +119,25 @@ struct Session {
     // yet in its row: the row is written once, when another key is written, before a walk or
     // a deletion reads or removes rows, and at the commit.
     KeyValuesDraft Draft;
+    // The names of the drafted key's values kept apart (ApartValues), in their stored case.
+    std::vector<std::string> DraftApart;
+    // Whether the file has the table of values kept apart (version 3), and its statements.
+    bool HasApart = false;
+    std::unique_ptr<ApartValues> Apart;
     // The packed values a draft makes, kept between writes so that a large import does not
     // allocate them anew for every entry.
     std::string Packed;
 };
 
 // Lets go of everything remembered inside the write transaction: it has ended, or keys went.
-void ForgetTransactionKnowledge(Session& session) {
+// Lets go of the drafted key without writing it.
+void DropDraft(Session& session) {
     session.Draft.Clear();
+    session.DraftApart.clear();
+}
+
+void ForgetTransactionKnowledge(Session& session) {
+    DropDraft(session);
     session.KnownKeys.clear();
     session.LastPathKey = AbsentKey;
     session.NewKeyWithoutValues = AbsentKey;
@@ -356,12 +356,11 @@ std::string AccessProblem(const std::string& path) {
 // The tables every operation uses, with the columns it reads; a file with our marks whose
 // tables are gone or altered is damaged, not empty.
 bool HasOurTables(sqlite3* db, int64_t version, std::string& problem) {
-    const std::initializer_list<const char*> current = {
-        "SELECT id, parent, name, packed FROM keys LIMIT 0"};
-    const std::initializer_list<const char*> rowPerValue = {
-        "SELECT id, parent, name FROM keys LIMIT 0",
-        "SELECT key, name, type, data FROM vals LIMIT 0"};
-    for (const char* sql : version == SchemaVersion ? current : rowPerValue) {
+    using Tables = std::span<const char* const>;
+    const Tables tables = version == ApartVersion    ? Tables(store_schema::ApartTablesSql)
+                          : version == PackedVersion ? Tables(store_schema::PackedTablesSql)
+                                                     : Tables(store_schema::RowPerValueTablesSql);
+    for (const char* sql : tables) {
         sqlite3_stmt* statement = nullptr;
         const int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
         sqlite3_finalize(statement);
@@ -399,14 +398,14 @@ SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
         return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
     }
     if (applicationId == ApplicationId &&
-        (version == SchemaVersion || version == RowPerValueVersion)) {
+        (version == ApartVersion || version == PackedVersion || version == RowPerValueVersion)) {
         std::string problem;
         if (!HasOurTables(db, version, problem)) {
             LastProblem() = path + " is a Fennimore settings store whose tables are damaged (" +
                             problem + "); it was left untouched";
             return SettingsStatus::NotAStore;
         }
-        state = version == SchemaVersion ? FileState::Valid : FileState::RowPerValue;
+        state = version == RowPerValueVersion ? FileState::RowPerValue : FileState::Valid;
         return SettingsStatus::Ok;
     }
     // A database with no tables and no marks holds nothing that could be lost.
@@ -474,7 +473,7 @@ private:
 // length limit packed is refused with SQLITE_TOOBIG and named in problem, before its values
 // are all read.
 int PackValueRows(sqlite3* db, std::string& problem) {
-    int code = sqlite3_exec(db, AddPackedColumnSql, nullptr, nullptr, nullptr);
+    int code = sqlite3_exec(db, store_schema::AddPackedColumnSql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
     sqlite3_stmt* rows = nullptr;
     sqlite3_stmt* update = nullptr;
@@ -544,9 +543,9 @@ int PackValueRows(sqlite3* db, std::string& problem) {
     sqlite3_finalize(rows);
     sqlite3_finalize(update);
     if (code != SQLITE_OK) return code;
-    code = sqlite3_exec(db, DropValueRowsSql, nullptr, nullptr, nullptr);
+    code = sqlite3_exec(db, store_schema::DropValueRowsSql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
-    const std::string version = "PRAGMA user_version = " + std::to_string(SchemaVersion);
+    const std::string version = "PRAGMA user_version = " + std::to_string(PackedVersion);
     return sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
 }
 
@@ -590,6 +589,8 @@ void CloseDb(Session& session) {
     for (auto& [sql, statement] : session.Statements)
         sqlite3_finalize(statement);
     session.Statements.clear();
+    session.Apart.reset();
+    session.HasApart = false;
     if (session.Db) sqlite3_close_v2(session.Db);
     session.Db = nullptr;
     session.State = FileState::Missing;
@@ -742,6 +743,36 @@ SettingsStatus Refuse(Session& session, SettingsStatus status) {
     return status;
 }
 
+// Learns whether the file has the table of values kept apart: another process may have added
+// it since the connection opened, or a rollback taken it away.
+SettingsStatus RefreshApart(Session& session) {
+    if (session.State != FileState::Valid) return SettingsStatus::Ok;
+    sqlite3_stmt* statement = Statement(session, UserVersionSql);
+    if (!statement) return SettingsStatus::Failed;
+    StatementScope scope(statement);
+    const int code = sqlite3_step(statement);
+    if (code != SQLITE_ROW) return StatusFromSqlite(code);
+    const bool hasApart = sqlite3_column_int64(statement, 0) == ApartVersion;
+    if (hasApart == session.HasApart) return SettingsStatus::Ok;
+    session.HasApart = hasApart;
+    session.Apart.reset(hasApart ? new ApartValues(session.Db) : nullptr);
+    return SettingsStatus::Ok;
+}
+
+// Lets go of a read of a value kept apart when it leaves scope, so that it holds no lock.
+class ApartReadScope {
+public:
+    explicit ApartReadScope(Session& session) : Held(session) {}
+    ~ApartReadScope() {
+        if (Held.Apart) Held.Apart->Reset();
+    }
+    ApartReadScope(const ApartReadScope&) = delete;
+    ApartReadScope& operator=(const ApartReadScope&) = delete;
+
+private:
+    Session& Held;
+};
+
 SettingsStatus InitialiseSchema(Session& session) {
     const std::string path = SettingsStorePath();
     FileState state = FileState::Missing;
@@ -762,8 +793,8 @@ SettingsStatus InitialiseSchema(Session& session) {
         return SettingsStatus::Ok;
     }
     const std::string marks = "PRAGMA application_id = " + std::to_string(ApplicationId) +
-                              "; PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
-    int code = sqlite3_exec(session.Db, CreateSchemaSql, nullptr, nullptr, nullptr);
+                              "; PRAGMA user_version = " + std::to_string(PackedVersion) + ";";
+    int code = sqlite3_exec(session.Db, store_schema::CreatePackedSql, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK)
         code = sqlite3_exec(session.Db, marks.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return StatusFromSqlite(code);
@@ -783,6 +814,14 @@ SettingsStatus BeginTransaction(Session& session) {
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.InTransaction = true;
     session.TransactionFailure = SettingsStatus::Ok;
+    if (session.State == FileState::Valid) {
+        const SettingsStatus status = RefreshApart(session);
+        if (status != SettingsStatus::Ok) {
+            sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            session.InTransaction = false;
+            return status;
+        }
+    }
     if (session.State != FileState::Valid) {
         const SettingsStatus status = InitialiseSchema(session);
         if (status != SettingsStatus::Ok) {
@@ -1047,11 +1086,11 @@ SettingsStatus FlushDraft(Session& session) {
     const int64_t keyId = session.Draft.Key();
     if (keyId == AbsentKey) return SettingsStatus::Ok;
     if (!session.Draft.Changed()) {
-        session.Draft.Clear();
+        DropDraft(session);
         return SettingsStatus::Ok;
     }
     session.Draft.Pack(session.Packed);
-    session.Draft.Clear();
+    DropDraft(session);
     return WritePacked(session, keyId, session.Packed);
 }
 
@@ -1073,15 +1112,70 @@ SettingsStatus HoldValues(Session& session, int64_t keyId) {
     const SettingsStatus found = StepPackedRead(session, keyId, read);
     StatementScope scope(read);
     if (found != SettingsStatus::Ok) return found;
-    return session.Draft.Load(keyId, ColumnBytes(read, 0)) ? SettingsStatus::Ok
-                                                           : SettingsStatus::Damaged;
+    if (!session.Draft.Load(keyId, ColumnBytes(read, 0))) return SettingsStatus::Damaged;
+    if (!session.HasApart) return SettingsStatus::Ok;
+    const SettingsStatus names = StatusFromSqlite(session.Apart->Names(keyId, session.DraftApart));
+    if (names != SettingsStatus::Ok) DropDraft(session);
+    return names;
+}
+
+// Where name is among the drafted key's values kept apart; npos when it is not.
+size_t DraftApartIndex(const Session& session, std::string_view name) {
+    for (size_t i = 0; i < session.DraftApart.size(); ++i) {
+        if (PackedValues::CompareNames(session.DraftApart[i], name) == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// Raises the file to the version with the table of values kept apart, inside the write
+// transaction under way: a rollback takes it back with everything else.
+SettingsStatus EnsureApart(Session& session) {
+    if (session.HasApart) return SettingsStatus::Ok;
+    const int code =
+        sqlite3_exec(session.Db, store_schema::AddApartValuesSql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return StatusFromSqlite(code);
+    session.HasApart = true;
+    session.Apart = std::make_unique<ApartValues>(session.Db);
+    return SettingsStatus::Ok;
+}
+
+// A value too large for the key's row goes into a row of its own, keeping a stored name's case;
+// one small again comes back into the draft.
+SettingsStatus WriteOne(Session& session, int64_t keyId, const SettingsValueView& write) {
+    const size_t apartAt = DraftApartIndex(session, write.Name);
+    if (write.Data.size() <= ApartValues::LargeValueBytes) {
+        if (apartAt == std::string::npos) {
+            session.Draft.Write(std::span(&write, 1));
+            return SettingsStatus::Ok;
+        }
+        const std::string stored = session.DraftApart[apartAt];
+        bool removed = false;
+        const int code = session.Apart->Remove(keyId, stored, removed);
+        if (code != SQLITE_OK) return StatusFromSqlite(code);
+        session.DraftApart.erase(session.DraftApart.begin() + static_cast<ptrdiff_t>(apartAt));
+        const SettingsValueView moved{stored, write.Type, write.Data};
+        session.Draft.Write(std::span(&moved, 1));
+        return SettingsStatus::Ok;
+    }
+    const SettingsStatus raised = EnsureApart(session);
+    if (raised != SettingsStatus::Ok) return raised;
+    std::string name(apartAt == std::string::npos ? write.Name : session.DraftApart[apartAt]);
+    SettingsValueView inRow;
+    if (session.Draft.Find(write.Name, inRow)) {
+        name = inRow.Name;
+        session.Draft.Remove(name);
+    }
+    const int code = session.Apart->Write(keyId, name, write.Type, write.Data);
+    if (code != SQLITE_OK) return StatusFromSqlite(code);
+    if (apartAt == std::string::npos) session.DraftApart.push_back(name);
+    return SettingsStatus::Ok;
 }
 
 // A change whose values would pass the length limit is refused at once, and the draft let go:
 // the failed write spoils the transaction, so nothing of it will be written.
 SettingsStatus CheckDraftSize(Session& session) {
     if (session.Draft.PackedSize() <= LengthLimit(session.Db)) return SettingsStatus::Ok;
-    session.Draft.Clear();
+    DropDraft(session);
     return SettingsStatus::TooLarge;
 }
 
@@ -1089,7 +1183,13 @@ SettingsStatus UpdateValues(Session& session, int64_t keyId,
                             std::span<const SettingsValueView> writes) {
     const SettingsStatus held = HoldValues(session, keyId);
     if (held != SettingsStatus::Ok) return held;
-    session.Draft.Write(writes);
+    for (const SettingsValueView& write : writes) {
+        const SettingsStatus written = WriteOne(session, keyId, write);
+        if (written != SettingsStatus::Ok) {
+            DropDraft(session);
+            return written;
+        }
+    }
     return CheckDraftSize(session);
 }
 
@@ -1098,7 +1198,11 @@ SettingsStatus RemoveValue(Session& session, int64_t keyId, std::string_view nam
     const SettingsStatus held = HoldValues(session, keyId);
     if (held != SettingsStatus::Ok) return held;
     removed = session.Draft.Remove(name);
-    return SettingsStatus::Ok;
+    const size_t apartAt = DraftApartIndex(session, name);
+    if (removed || apartAt == std::string::npos) return SettingsStatus::Ok;
+    const int code = session.Apart->Remove(keyId, session.DraftApart[apartAt], removed);
+    session.DraftApart.erase(session.DraftApart.begin() + static_cast<ptrdiff_t>(apartAt));
+    return StatusFromSqlite(code);
 }
 
 }  // namespace
@@ -1204,9 +1308,18 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
     SettingsValueView value;
     // The value is a view into the row until the read is reset.
     std::optional<StatementScope> statementScope;
+    const ApartReadScope apartScope(session);
+    if (!session.InTransaction) {
+        const SettingsStatus refreshed = RefreshApart(session);
+        if (refreshed != SettingsStatus::Ok) return refreshed;
+    }
     if (session.Draft.Key() == openKey->KeyId) {
         // Writes not yet in the row are read where they are.
-        if (!session.Draft.Find(utf8, value)) return SettingsStatus::NotFound;
+        if (!session.Draft.Find(utf8, value) &&
+            (DraftApartIndex(session, utf8) == std::string::npos ||
+             session.Apart->Find(openKey->KeyId, utf8, value) != SQLITE_ROW)) {
+            return SettingsStatus::NotFound;
+        }
     } else {
         sqlite3_stmt* read = nullptr;
         const SettingsStatus found = StepPackedRead(session, openKey->KeyId, read);
@@ -1216,7 +1329,12 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
         // Checked whole before any value is taken from it: a repeated name or one out of place
         // would otherwise give whichever copy a search met first.
         if (!PackedValues::IsValid(packed)) return SettingsStatus::Damaged;
-        if (!PackedValues::Find(packed, utf8, value)) return SettingsStatus::NotFound;
+        if (!PackedValues::Find(packed, utf8, value)) {
+            if (!session.HasApart) return SettingsStatus::NotFound;
+            const int code = session.Apart->Find(openKey->KeyId, utf8, value);
+            if (code == SQLITE_DONE) return SettingsStatus::NotFound;
+            if (code != SQLITE_ROW) return StatusFromSqlite(code);
+        }
     }
     if (type) *type = value.Type;
     const uint32_t capacity = byteCount;
@@ -1301,11 +1419,13 @@ SettingsStatus DeleteSettingsValues(SettingsKey key) {
     if (session.State != FileState::Valid) return SettingsStatus::Ok;
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
-    if (session.Draft.Key() == openKey->KeyId) session.Draft.Clear();
+    if (session.Draft.Key() == openKey->KeyId) DropDraft(session);
     sqlite3_stmt* read = nullptr;
     SettingsStatus status = StepPackedRead(session, openKey->KeyId, read);
     sqlite3_reset(read);
     if (status == SettingsStatus::Ok) status = WritePacked(session, openKey->KeyId, {});
+    if (status == SettingsStatus::Ok && session.HasApart)
+        status = StatusFromSqlite(session.Apart->RemoveAll(openKey->KeyId));
     return write.Finish(status);
 }
 
@@ -1432,6 +1552,23 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisito
     StatementScope scope(statement);
     code = sqlite3_step(statement);
     bool anyDamaged = false;
+    // The values kept apart come ordered by key id and then by name, and are merged in.
+    int64_t apartKey = 0;
+    SettingsValueView apartValue;
+    int apartCode = SQLITE_DONE;
+    if (session.HasApart) {
+        apartCode = session.Apart->Start();
+        if (apartCode == SQLITE_OK) apartCode = session.Apart->Next(apartKey, apartValue);
+        if (apartCode != SQLITE_ROW && apartCode != SQLITE_DONE) return StatusFromSqlite(apartCode);
+    }
+    // Visits the values kept apart of key id that come before name (all of them without one).
+    auto visitApart = [&](int64_t id, const std::string_view* name) {
+        while (apartCode == SQLITE_ROW && apartKey == id &&
+               (!name || PackedValues::CompareNames(apartValue.Name, *name) < 0)) {
+            visitValue(apartValue);
+            apartCode = session.Apart->Next(apartKey, apartValue);
+        }
+    };
     for (uint32_t i = top; i < keys.size(); ++i) {
         if (!inTree[i]) continue;
         const int64_t id = keys[i].Id;
@@ -1442,8 +1579,19 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisito
         const std::string_view keyPath =
             std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length);
         visitKey(keyPath);
-        if (code != SQLITE_ROW || sqlite3_column_int64(statement, 0) != id) continue;
-        if (PackedValues::ForEachReadable(ColumnBytes(statement, 1), visitValue)) continue;
+        while (apartCode == SQLITE_ROW && apartKey < id)
+            apartCode = session.Apart->Next(apartKey, apartValue);
+        bool whole = true;
+        if (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
+            whole = PackedValues::ForEachReadable(ColumnBytes(statement, 1),
+                                                  [&](const SettingsValueView& value) {
+                                                      visitApart(id, &value.Name);
+                                                      visitValue(value);
+                                                  });
+        }
+        visitApart(id, nullptr);
+        if (apartCode != SQLITE_ROW && apartCode != SQLITE_DONE) return StatusFromSqlite(apartCode);
+        if (whole) continue;
         anyDamaged = true;
         if (damaged) damaged(keyPath);
     }
@@ -1484,7 +1632,9 @@ SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
     smallCache = smallCache && ownTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
     if (smallCache) sqlite3_exec(session.Db, ScanCacheSql, nullptr, nullptr, nullptr);
-    const SettingsStatus status = scan(session, topId);
+    SettingsStatus status = RefreshApart(session);
+    if (status == SettingsStatus::Ok) status = scan(session, topId);
+    if (session.Apart) session.Apart->Reset();
     if (smallCache) sqlite3_exec(session.Db, NormalCacheSql, nullptr, nullptr, nullptr);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
     return status;

@@ -145,8 +145,9 @@ SettingsStatus StreamSettingsTree(SettingsKey parent, std::u16string_view path,
                                   const SettingsDamageVisitor& damaged = {});
 
 // The same as VisitSettingsTree for the key itself and its direct subkeys only, with each
-// subkey's name as its path, in the same order. Its memory does not grow with the number of
-// subkeys: the store is read as it is visited. counted, when given, learns the number of
+// subkey's name as its path, in the same order, but without the values too large to keep in
+// their key's row (over 64 KiB): ReadSettingsValue reads those. Its memory does not grow with the
+// number of subkeys: the store is read as it is visited. counted, when given, learns the number of
 // subkeys before the first of them is visited, so that the caller can make room for them.
 SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
                                     const SettingsTreeVisitor& visit,

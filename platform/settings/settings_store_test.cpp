@@ -13,6 +13,7 @@
 
 #include "platform/settings/packed_values.h"
 #include "platform/settings/registry_transfer.h"
+#include "platform/settings/settings_transaction.h"
 #include "testing/damaged_values.h"
 #include "testing/settings_guard.h"
 #include "testing/store_sql.h"
@@ -639,6 +640,91 @@ TEST(SettingsStoreTest, DamageStaysWithItsKey) {
     ASSERT_EQ(tree.size(), 1u);
     ASSERT_EQ(tree[0].Values.size(), 1u);
     EXPECT_EQ(tree[0].Values[0].Name, "B");
+}
+
+// A value too large for its key's row gets a row of its own: reads, walks, writes and
+// deletions treat it as any other value, and a small write beside it does not copy it.
+TEST(SettingsStoreTest, LargeValuesAreKeptApartAndReadAsAnyOther) {
+    SettingsGuard store;
+    const std::string large(100000, 'L');
+    const std::string larger(200000, 'M');
+    auto write = [](SettingsKey key, std::u16string_view name, const std::string& data) {
+        return WriteSettingsValue(key, name, 3, data.data(), static_cast<uint32_t>(data.size()));
+    };
+    auto names = [&store](const char* path) {
+        std::vector<SettingsKeyCopy> tree;
+        EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Ok);
+        std::string all;
+        for (const SettingsKeyCopy& key : tree) {
+            if (key.Path != path) continue;
+            for (const SettingsValueCopy& value : key.Values)
+                all += value.Name + "=" + std::to_string(value.Data.size()) + " ";
+        }
+        return all;
+    };
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    ASSERT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    {
+        // Rolled back, the change of the file's version goes too.
+        SettingsTransaction transaction(SettingsCurrentUser, u"App");
+        ASSERT_EQ(transaction.Begun(), SettingsStatus::Ok);
+        EXPECT_EQ(write(transaction.Key(), u"Big", large), SettingsStatus::Ok);
+        transaction.Rollback();
+    }
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 2);
+
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"Alpha", 1), SettingsStatus::Ok);
+    EXPECT_EQ(write(key, u"Big", large), SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"Zeta", 2), SettingsStatus::Ok);
+    EXPECT_EQ(write(key, u"alpha", larger), SettingsStatus::Ok) << "moves apart, keeps its case";
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 3);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT count(*) FROM apart_values"), 2);
+    EXPECT_LT(QueryStoreNumber(store.Path(), "SELECT max(length(packed)) FROM keys"), 100);
+    EXPECT_EQ(names("#1"), "Alpha=200000 Big=100000 Zeta=4 ");
+
+    // Read alone, and left out of the walk of subkeys.
+    ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App\\#1", key), SettingsStatus::Ok);
+    std::string read(large.size(), '\0');
+    uint32_t size = static_cast<uint32_t>(read.size());
+    EXPECT_EQ(ReadSettingsValue(key, u"BIG", read.data(), size), SettingsStatus::Ok);
+    EXPECT_EQ(read, large);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    std::string walked;
+    EXPECT_EQ(VisitSettingsSubkeys(
+                  SettingsCurrentUser, u"App",
+                  [&walked](std::string_view path, std::span<const SettingsValueView> values) {
+                      for (const SettingsValueView& value : values)
+                          walked += std::string(path) + ":" + std::string(value.Name) + " ";
+                  }),
+              SettingsStatus::Ok);
+    EXPECT_EQ(walked, "#1:Zeta ");
+    std::string text;
+    std::string error;
+    ASSERT_EQ(ExportRegistryText(u"App", text, error), SettingsStatus::Ok) << error;
+    EXPECT_NE(text.find("\"Big\"=hex:4c,4c"), std::string::npos);
+
+    // Small again, a value comes back into the row; removed, it is gone.
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"big", 5), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValue(key, u"ALPHA"), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValue(key, u"ALPHA"), SettingsStatus::NotFound);
+    EXPECT_EQ(write(key, u"Huge", larger), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    EXPECT_EQ(names("#1"), "Big=4 Huge=200000 Zeta=4 ");
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValues(key), SettingsStatus::Ok);
+    EXPECT_EQ(write(key, u"Huge", larger), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    EXPECT_EQ(names("#1"), "Huge=200000 ");
+    EXPECT_EQ(DeleteSettingsKey(SettingsCurrentUser, u"App"), SettingsStatus::Ok);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT count(*) FROM apart_values"), 0);
 }
 
 // Restores SQLite's own length limit however the test ends.
