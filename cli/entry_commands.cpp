@@ -360,6 +360,7 @@ int RunDelete(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!SettingsStoreReadable(err)) return ExitFailed;
     int code = ExitFailed;
     std::u16string key;
+    std::u16string askedName;
     if (ask) {
         // Asked before the store is held for writing: the window may save while the user
         // thinks. The entry is found again by its key inside the change.
@@ -380,6 +381,7 @@ int RunDelete(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return ExitFailed;
         }
         key = entry->EntryKey.View();
+        askedName = entry->SortName().View();
     }
     EntryStore store;
     platform::SettingsTransaction write(platform::SettingsCurrentUser, ApplicationKey);
@@ -387,6 +389,12 @@ int RunDelete(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string target = key.empty() ? line.Operands()[0] : Utf8(key);
     const ReminderEntry* entry = FindEntry(store, target, err, code);
     if (!entry) return code;
+    // The window may have deleted the entry and given its key to a new one meanwhile.
+    if (ask && entry->SortName().View() != askedName) {
+        err << ErrorPrefix << Utf8(key) << " changed while the question was open; nothing was "
+            << "deleted\n";
+        return ExitFailed;
+    }
     const std::string shown = Shown(*entry);
     if (!EndChange(write, store.DeleteEntry(entry), err)) return ExitFailed;
     out << "Deleted " << shown << ".\n";

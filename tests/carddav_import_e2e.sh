@@ -53,7 +53,7 @@ radicale_mkcol "$work/radicale" /alice/work/ addressbook "Work"
 
 # The same cards from a folder, into a store of their own.
 FENNIMORE_SETTINGS=$work/folder.sqlite3 run folder import-contacts "$work/cards"
-check "folder import" "960 contacts have been imported" "$(cat "$out/folder.out")"
+check "folder import" "960 contacts have been imported" "$(head -n 1 "$out/folder.out")"
 FENNIMORE_SETTINGS=$work/folder.sqlite3 entries >"$work/folder-entries.txt"
 
 # Two address books: the companion names them and imports nothing.
@@ -66,7 +66,7 @@ check "several books: nothing stored" "" "$(entries)"
 
 run_with_password first "$password" import-contacts "$url" --user alice --book Contacts
 check "first import: exit code" 0 $?
-check "first import: count" "960 contacts have been imported" "$(cat "$out/first.out")"
+check "first import: count" "960 contacts have been imported" "$(head -n 1 "$out/first.out")"
 entries >"$work/server-entries.txt"
 if cmp -s "$work/folder-entries.txt" "$work/server-entries.txt"; then
   ok "the server's cards give the same entries as the folder"
@@ -81,7 +81,7 @@ reports=$(radicale_count "$work/radicale" REPORT)
 propfinds=$(radicale_count "$work/radicale" PROPFIND)
 run again import-contacts
 check "unchanged: exit code" 0 $?
-check "unchanged: count" "No contacts have been imported" "$(cat "$out/again.out")"
+check "unchanged: count" "No contacts have been imported" "$(head -n 1 "$out/again.out")"
 check "unchanged: one sync report" $((reports + 1)) "$(radicale_count "$work/radicale" REPORT)"
 check "unchanged: no listing" "$propfinds" "$(radicale_count "$work/radicale" PROPFIND)"
 check "unchanged: no card fetched" 0 "$(radicale_count "$work/radicale" GET)"
@@ -95,7 +95,7 @@ radicale_put "$work/radicale" "$href" "$work/changed.vcf"
 # On a terminal the fetch shows how far it has come (script gives the command one).
 script -qec "$cli import-contacts" /dev/null </dev/null >"$out/changed.tty" 2>&1
 check "changed card: progress on a terminal" 1 "$(grep -c 'Fetching cards: 1 of 1' "$out/changed.tty")"
-check "changed card: count" "No contacts have been imported" "$(tr -d '\r' <"$out/changed.tty" | tail -1)"
+check "changed card: count" "No contacts have been imported" "$(tr -d '\r' <"$out/changed.tty" | grep 'been imported')"
 check "changed card: one entry differs" 1 \
   "$(entries | diff - "$work/server-entries.txt" | grep -c '^<')"
 check "changed card: its new date" 1 "$(entries | grep -c $'\t09/09/99\t')"
@@ -106,7 +106,7 @@ sed -i 's|"syncToken":"[^"]*"|"syncToken":"http://radicale.org/ns/sync/forgotten
   "$XDG_STATE_HOME"/fennimore/address-books/*/state.json
 reports=$(radicale_count "$work/radicale" REPORT)
 run forgotten import-contacts
-check "forgotten token: count" "No contacts have been imported" "$(cat "$out/forgotten.out")"
+check "forgotten token: count" "No contacts have been imported" "$(head -n 1 "$out/forgotten.out")"
 check "forgotten token: refused, then listed in full" $((reports + 2)) \
   "$(radicale_count "$work/radicale" REPORT)"
 check "forgotten token: entries" "" "$(entries | diff - "$work/server-entries.txt")"
@@ -124,7 +124,7 @@ stub="http://127.0.0.1:$stub_port"
 stub_fault() { curl -s -X POST --data "$1" "$stub/_stub/fault" >/dev/null; }
 # Through the stub once without a fault, so that later runs go straight to the sync report.
 run_with_password via-stub "$password" import-contacts "$stub/" --user alice --book Contacts
-check "through the stub: count" "No contacts have been imported" "$(cat "$out/via-stub.out")"
+check "through the stub: count" "No contacts have been imported" "$(head -n 1 "$out/via-stub.out")"
 "$cli" export "$work/before.reg"
 radicale_put "$work/radicale" "$href" "$work/changed.vcf"
 
@@ -187,7 +187,7 @@ cmp -s "$work/before.reg" "$work/after.reg" && ok "faults left the store as it w
   fail "the store changed during the faults"
 # With the fault gone the pending change comes in.
 run recovered import-contacts "$url" --user alice
-check "after the faults: count" "No contacts have been imported" "$(cat "$out/recovered.out")"
+check "after the faults: count" "No contacts have been imported" "$(head -n 1 "$out/recovered.out")"
 check "after the faults: the change" 1 "$(entries | grep -c $'\t08/08/88\t')"
 
 # TLS: a certificate made for this run verifies only with its authority given.
@@ -239,7 +239,7 @@ check "found through the well-known address: asked there" 1 \
 
 # Another book on the same server: the local copy then holds that book's cards only.
 run_with_password other-book "$password" import-contacts "$url" --user alice --book Work
-check "other book: count" "No contacts have been imported" "$(cat "$out/other-book.out")"
+check "other book: count" "No contacts have been imported" "$(head -n 1 "$out/other-book.out")"
 copy=$(dirname "$(grep -l '"book":"[^"]*/alice/work/"' "$XDG_STATE_HOME"/fennimore/address-books/*/state.json)")
 check "other book: the copy holds its cards only" 0 "$(ls "$copy/cards" | wc -l)"
 

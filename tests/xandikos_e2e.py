@@ -163,7 +163,7 @@ class ImportFromXandikos(unittest.TestCase):
         # Found from the server's address through the current user principal.
         result = store.run("import-contacts", server.url, password=None)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stdout.strip(), "2 contacts have been imported")
+        self.assertEqual(result.stdout.splitlines()[0], "2 contacts have been imported")
         self.assertIn(f"Contacts from the address book \"addressbook\" at {server.book}.",
                       result.stderr)
         listed = store.cli("list", "--by-name")

@@ -145,8 +145,11 @@ TEST_F(ContactsServiceTest, FolderIsSearchedRecursivelyForVCardFilesInPathOrder)
     EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{u"AZ", u"B1", u"B2", u"CDE"}));
     EXPECT_EQ(LiveContactsObjectsForTesting(), 0);
 
+    // A folder without a vCard file is no source: the log-on says so.
     SetContactsSourceForProcess((root + "/nothing").toStdString());
-    EXPECT_EQ(ReadAllLastNames(), (std::vector<std::u16string>{}));
+    EXPECT_EQ(ReadAllLastNames(), std::nullopt);
+    EXPECT_EQ(ContactsLogOnProblem(),
+              "There are no vCard files (.vcf) in " + (root + "/nothing").toStdString() + ".");
 }
 
 // A source that never ends (a pipe nobody writes to, a link to an endless device) or that is
@@ -254,7 +257,7 @@ TEST(ContactDateTest, BirthdaysConvertBackToTheCardsDay) {
     };
     const Case cases[] = {
         {"no birthday: a year no import takes", nullptr, {4501, 1, 1}},
-        {"unreadable birthday", "1970-02-30", {4501, 1, 1}},
+        {"unreadable birthday: another year no import takes", "1970-02-30", {4502, 1, 1}},
         {"ordinary", "19700301", {1970, 3, 1}},
         {"the automation epoch", "1899-12-30", {1899, 12, 30}},
         {"year-less lands in 2400", "--0415", {2400, 4, 15}},
