@@ -1101,13 +1101,13 @@ SettingsStatus HoldValues(Session& session, int64_t keyId) {
     }
     if (keyId == session.KnownValuesKey) {
         session.Draft.Load(keyId, session.KnownValues);
-        return SettingsStatus::Ok;
+    } else {
+        sqlite3_stmt* read = nullptr;
+        const SettingsStatus found = StepPackedRead(session, keyId, read);
+        StatementScope scope(read);
+        if (found != SettingsStatus::Ok) return found;
+        if (!session.Draft.Load(keyId, ColumnBytes(read, 0))) return SettingsStatus::Damaged;
     }
-    sqlite3_stmt* read = nullptr;
-    const SettingsStatus found = StepPackedRead(session, keyId, read);
-    StatementScope scope(read);
-    if (found != SettingsStatus::Ok) return found;
-    if (!session.Draft.Load(keyId, ColumnBytes(read, 0))) return SettingsStatus::Damaged;
     if (!session.HasApart) return SettingsStatus::Ok;
     const SettingsStatus names = StatusFromSqlite(session.Apart->Names(keyId, session.DraftApart));
     if (names != SettingsStatus::Ok) DropDraft(session);
