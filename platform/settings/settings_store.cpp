@@ -1178,6 +1178,14 @@ SettingsStatus UpdateValues(Session& session, int64_t keyId,
                             std::span<const SettingsValueView> writes) {
     const SettingsStatus held = HoldValues(session, keyId);
     if (held != SettingsStatus::Ok) return held;
+    // Nothing kept apart and nothing to keep apart (an entry's save): one merge for them all.
+    if (session.DraftApart.empty() &&
+        std::all_of(writes.begin(), writes.end(), [](const SettingsValueView& write) {
+            return write.Data.size() <= ApartValues::LargeValueBytes;
+        })) {
+        session.Draft.Write(writes);
+        return CheckDraftSize(session);
+    }
     for (const SettingsValueView& write : writes) {
         const SettingsStatus written = WriteOne(session, keyId, write);
         if (written != SettingsStatus::Ok) {
