@@ -2,11 +2,12 @@
 """Writes into one key of the settings store, timed as whole fennimore-cli processes against
 a build of the layout of one row per value, in one run, with the ratio of each to it.
 
-usage: bench/store_writes.py REFERENCE_CLI CLI [NAME=CLI ...] [--runs N] [--small]
+usage: bench/store_writes.py REFERENCE_CLI CLI [NAME=CLI ...] [--runs N] [--small] [--cap S]
 
 REFERENCE_CLI is fennimore-cli of the layout of one row per value (commit 984f223, Release);
 CLI is the build measured, and NAME=CLI adds more builds (say main=PATH). --small runs every
-case at a tenth of its size, for a quick look. The cases, with their goals:
+case at a tenth of its size, for a quick look. --cap stops a run after S seconds (default 120)
+and counts it as S: a quadratic build would otherwise take many minutes. The cases and goals:
 
   import-N-values (5k, 50k, 100k)      "import" of one key with that many values into an empty
                                        store: at most 1.5 s for 50k, linear from 5k to 100k,
@@ -32,10 +33,23 @@ import time
 APP = "HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby"
 
 
+CAP = [120.0]
+
+
 def run_once(command, env):
+    """Wall seconds and peak MB of one run; the wall time is CAP when the run was stopped."""
     start = time.perf_counter()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    _, status, usage = os.wait4(process.pid, 0)
+    while True:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid == process.pid:
+            break
+        if time.perf_counter() - start > CAP[0]:
+            process.kill()
+            _, status, usage = os.wait4(process.pid, 0)
+            print(f"  stopped after {CAP[0]:.0f} s: {' '.join(command)}", flush=True)
+            return CAP[0], usage.ru_maxrss / 1024
+        time.sleep(0.005)
     wall = time.perf_counter() - start
     error = process.stderr.read().decode(errors="replace")
     code = os.waitstatus_to_exitcode(status)
@@ -94,7 +108,7 @@ def cases(scale, work):
     def large(key, megabytes):
         path = os.path.join(work, f"large-{megabytes}.reg")
         write_large_value_file(path, key, megabytes)
-        return lambda cli, env, w: run_once([cli, "import", path], env)
+        return lambda cli, env, w: subprocess.run([cli, "import", path], env=env, check=True)
 
     megabytes = max(1, 300 // scale)
 
@@ -132,6 +146,10 @@ def main():
     if "--runs" in args:
         at = args.index("--runs")
         runs = int(args[at + 1])
+        del args[at : at + 2]
+    if "--cap" in args:
+        at = args.index("--cap")
+        CAP[0] = float(args[at + 1])
         del args[at : at + 2]
     if "--small" in args:
         args.remove("--small")

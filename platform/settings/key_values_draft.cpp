@@ -31,24 +31,44 @@ uint64_t KeyValuesDraft::PackedSizeOf(std::string_view name, uint32_t type, size
 bool KeyValuesDraft::Load(int64_t keyId, std::string_view packed) {
     Clear();
     if (!PackedValues::IsValid(packed)) return false;
+    KeyId = keyId;
+    Packed.assign(packed);
+    Size = packed.size();
+    if (Size > SmallBytes) MakeTree();
+    return true;
+}
+
+void KeyValuesDraft::MakeTree() {
     // The values come in order: each goes at the end.
-    PackedValues::ForEach(packed, [this](const SettingsValueView& value) {
+    PackedValues::ForEach(Packed, [this](const SettingsValueView& value) {
         Values.emplace_hint(Values.end(), std::string(value.Name),
                             Value{value.Type, std::string(value.Data)});
     });
-    KeyId = keyId;
-    Size = packed.size();
-    return true;
+    Packed.clear();
+    Packed.shrink_to_fit();
+    Tree = true;
 }
 
 void KeyValuesDraft::Clear() {
     KeyId = 0;
     Dirty = false;
     Size = 0;
+    Packed.clear();
+    Tree = false;
     Values.clear();
 }
 
 void KeyValuesDraft::Write(std::span<const SettingsValueView> writes) {
+    if (!Tree) {
+        // Valid values and names that differ from each other: the merge cannot fail short of
+        // a value too large to pack, which the caller's size check catches first.
+        if (!PackedValues::Merge(Packed, writes, Scratch) || Scratch == Packed) return;
+        Packed.swap(Scratch);
+        Size = Packed.size();
+        Dirty = true;
+        if (Size > SmallBytes) MakeTree();
+        return;
+    }
     for (const SettingsValueView& write : writes) {
         const auto found = Values.find(write.Name);
         if (found == Values.end()) {
@@ -68,6 +88,7 @@ void KeyValuesDraft::Write(std::span<const SettingsValueView> writes) {
 }
 
 bool KeyValuesDraft::Find(std::string_view name, SettingsValueView& found) const {
+    if (!Tree) return PackedValues::Find(Packed, name, found);
     const auto at = Values.find(name);
     if (at == Values.end()) return false;
     found = {at->first, at->second.Type, at->second.Data};
@@ -75,6 +96,14 @@ bool KeyValuesDraft::Find(std::string_view name, SettingsValueView& found) const
 }
 
 bool KeyValuesDraft::Remove(std::string_view name) {
+    if (!Tree) {
+        bool removed = false;
+        if (!PackedValues::Remove(Packed, name, Scratch, removed) || !removed) return false;
+        Packed.swap(Scratch);
+        Size = Packed.size();
+        Dirty = true;
+        return true;
+    }
     const auto found = Values.find(name);
     if (found == Values.end()) return false;
     Size -= PackedSizeOf(found->first, found->second.Type, found->second.Data.size());
@@ -84,6 +113,10 @@ bool KeyValuesDraft::Remove(std::string_view name) {
 }
 
 void KeyValuesDraft::Pack(std::string& out) const {
+    if (!Tree) {
+        out = Packed;
+        return;
+    }
     std::vector<SettingsValueView> views;
     views.reserve(Values.size());
     for (const auto& [name, value] : Values)

@@ -13,7 +13,8 @@ namespace fen::platform {
 // The values of one key as a write transaction changes them, held in memory until the key is
 // left or the transaction commits: N writes into one key then cost one write of its row instead
 // of N, and each write costs the values it changes, not all the key holds. The order and the
-// rules of the names are those of PackedValues.
+// rules of the names are those of PackedValues. A small key (an entry) stays packed, where a
+// merge of a few values costs less than a tree of them; past SmallBytes it becomes a tree.
 class KeyValuesDraft {
 public:
     // Starts from a key's packed values; false, holding no key, when they are not valid.
@@ -50,9 +51,18 @@ private:
     };
     static uint64_t PackedSizeOf(std::string_view name, uint32_t type, size_t dataSize);
 
+    // Packed values past this size are held as a tree.
+    static constexpr size_t SmallBytes = 4096;
+    // Turns the packed values into the tree.
+    void MakeTree();
+
     int64_t KeyId = 0;
     bool Dirty = false;
     uint64_t Size = 0;
+    // The values while the key is small, packed; Tree tells that Values holds them instead.
+    std::string Packed;
+    std::string Scratch;
+    bool Tree = false;
     std::map<std::string, Value, NameLess> Values;
 };
 

@@ -1106,13 +1106,13 @@ SettingsStatus HoldValues(Session& session, int64_t keyId) {
     }
     if (keyId == session.KnownValuesKey) {
         session.Draft.Load(keyId, session.KnownValues);
-        return SettingsStatus::Ok;
+    } else {
+        sqlite3_stmt* read = nullptr;
+        const SettingsStatus found = StepPackedRead(session, keyId, read);
+        StatementScope scope(read);
+        if (found != SettingsStatus::Ok) return found;
+        if (!session.Draft.Load(keyId, ColumnBytes(read, 0))) return SettingsStatus::Damaged;
     }
-    sqlite3_stmt* read = nullptr;
-    const SettingsStatus found = StepPackedRead(session, keyId, read);
-    StatementScope scope(read);
-    if (found != SettingsStatus::Ok) return found;
-    if (!session.Draft.Load(keyId, ColumnBytes(read, 0))) return SettingsStatus::Damaged;
     if (!session.HasApart) return SettingsStatus::Ok;
     const SettingsStatus names = StatusFromSqlite(session.Apart->Names(keyId, session.DraftApart));
     if (names != SettingsStatus::Ok) DropDraft(session);
@@ -1183,6 +1183,14 @@ SettingsStatus UpdateValues(Session& session, int64_t keyId,
                             std::span<const SettingsValueView> writes) {
     const SettingsStatus held = HoldValues(session, keyId);
     if (held != SettingsStatus::Ok) return held;
+    // Nothing kept apart and nothing to keep apart (an entry's save): one merge for them all.
+    if (session.DraftApart.empty() &&
+        std::all_of(writes.begin(), writes.end(), [](const SettingsValueView& write) {
+            return write.Data.size() <= ApartValues::LargeValueBytes;
+        })) {
+        session.Draft.Write(writes);
+        return CheckDraftSize(session);
+    }
     for (const SettingsValueView& write : writes) {
         const SettingsStatus written = WriteOne(session, keyId, write);
         if (written != SettingsStatus::Ok) {

@@ -723,6 +723,22 @@ TEST(SettingsStoreTest, LargeValuesAreKeptApartAndReadAsAnyOther) {
     EXPECT_EQ(write(key, u"Huge", larger), SettingsStatus::Ok);
     EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
     EXPECT_EQ(names("#1"), "Huge=200000 ");
+    {
+        // Left for another key and written again in the same transaction, a key still knows
+        // its values kept apart.
+        SettingsTransaction transaction(SettingsCurrentUser, u"App");
+        ASSERT_EQ(transaction.Begun(), SettingsStatus::Ok);
+        EXPECT_EQ(write(transaction.Key(), u"Big", large), SettingsStatus::Ok);
+        EXPECT_EQ(WriteNumber(transaction.Key(), u"Small", 1), SettingsStatus::Ok);
+        SettingsKey other = 0;
+        ASSERT_EQ(CreateSettingsKey(transaction.Key(), u"#2", SettingsAccessAll, other),
+                  SettingsStatus::Ok);
+        EXPECT_EQ(WriteNumber(other, u"X", 1), SettingsStatus::Ok);
+        EXPECT_EQ(CloseSettingsKey(other), SettingsStatus::Ok);
+        EXPECT_EQ(WriteNumber(transaction.Key(), u"big", 2), SettingsStatus::Ok);
+        EXPECT_EQ(transaction.Commit(), SettingsStatus::Ok);
+    }
+    EXPECT_EQ(names(""), "Big=4 Small=4 ");
     EXPECT_EQ(DeleteSettingsKey(SettingsCurrentUser, u"App"), SettingsStatus::Ok);
     EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT count(*) FROM apart_values"), 0);
 }
