@@ -60,6 +60,8 @@ e2e_finish() {
 }
 
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+# A wait is a bound, never a verdict: on a loaded machine an ASan build of the window takes
+# tens of seconds to start, so callers give generous limits and return as soon as it is there.
 wait_until() {
     local tenths=$1; shift
     for _ in $(seq 1 "$tenths"); do

@@ -51,7 +51,7 @@ dunst_answers() {
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null |
         grep -q true
 }
-wait_until 100 dunst_answers || fail "dunst answers on the private bus"
+wait_until 600 dunst_answers || fail "dunst answers on the private bus"
 
 seen() { ls "$work/seen" | wc -l; }
 seen_is() { [ "$(seen)" = "$1" ]; }
@@ -66,7 +66,7 @@ done
 echo "# one summary"
 companion upcoming --notify; code=$?
 check "notify: exit 0" "0" "$code"
-wait_until 100 seen_is 1 || fail "dunst shows a notification"
+wait_until 600 seen_is 1 || fail "dunst shows a notification"
 sleep 1
 shot notify-summary
 check "notify: one notification, not one per item" "1" "$(seen)"
@@ -83,7 +83,7 @@ echo "# its default action starts the window"
 check "no window yet" "0" "$(windows)"
 check "not started yet" "0" "$(starts)"
 dunstctl action 0
-wait_until 200 find_window && ok "the default action starts the window" ||
+wait_until 900 find_window && ok "the default action starts the window" ||
     fail "the default action starts the window"
 
 echo "# the same day repeats nothing"
@@ -96,9 +96,9 @@ check "again: nothing new shown" "1" "$(seen)"
 echo "# a new item's notification raises the open window"
 companion add birthday Fay Lee 1990-03-12 >/dev/null || fail "add Fay"
 companion upcoming --notify >/dev/null || fail "notify Fay"
-wait_until 100 seen_is 2 || fail "dunst shows Fay's notification"
+wait_until 600 seen_is 2 || fail "dunst shows Fay's notification"
 dunstctl action 0
-wait_until 100 starts_are 2 && ok "the default action starts the program again" ||
+wait_until 600 starts_are 2 && ok "the default action starts the program again" ||
     fail "the default action starts the program again"
 sleep 2
 check "the running window is raised, no second one" "1" "$(windows)"
