@@ -84,6 +84,7 @@ constexpr int32_t YearlessYear = 2400;
 // A card without a usable birthday; the import passes over years after 2999.
 constexpr CalendarDate NoBirthday{4501, 1, 1};
 
+#if FEN_TEST_SEAMS
 struct Faults {
     std::optional<ContactsStep> Step;
     int32_t OnlyIndex = 0;
@@ -104,17 +105,27 @@ int32_t& LiveObjects() {
     static int32_t count = 0;
     return count;
 }
+#else
+// Outside the tests no step fails on purpose.
+constexpr bool Fails(ContactsStep /*step*/, int32_t /*index*/ = 0) {
+    return false;
+}
+#endif
 
 template <typename T>
 T* HandOut(T* object) {
+#if FEN_TEST_SEAMS
     ++LiveObjects();
+#endif
     return object;
 }
 
 template <typename T>
 void GiveBack(T* object) {
     if (!object) return;
+#if FEN_TEST_SEAMS
     --LiveObjects();
+#endif
     delete object;
 }
 
@@ -382,6 +393,7 @@ std::string RememberedContactsSourceFile() {
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 void OverrideContactsFailure(std::optional<ContactsStep> step, int32_t onlyIndex) {
@@ -393,3 +405,4 @@ int32_t LiveContactsObjects() {
 }
 
 }  // namespace fen::platform::internal
+#endif

@@ -30,7 +30,10 @@ QStringList HelpFolders() {
 }  // namespace
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    if (const ProgramStarter starter = internal::ProgramStarterOverride()) return starter(program, arguments);
+#if FEN_TEST_SEAMS
+    if (const ProgramStarter starter = internal::ProgramStarterOverride())
+        return starter(program, arguments);
+#endif
     if (program.empty()) return false;
     QStringList list;
     for (const std::string& argument : arguments)
@@ -58,6 +61,7 @@ bool OpenHelpPage(std::u16string_view target) {
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 ProgramStarter& ProgramStarterOverride() {
@@ -66,3 +70,4 @@ ProgramStarter& ProgramStarterOverride() {
 }
 
 }  // namespace fen::platform::internal
+#endif

@@ -163,11 +163,13 @@ int& BusyTimeout() {
     return timeout;
 }
 
+#if FEN_TEST_SEAMS
 // Writes that gave up after waiting the whole busy timeout for another process (tests only).
 int32_t& BusyWaits() {
     static int32_t count = 0;
     return count;
 }
+#endif
 
 std::string& LastProblem() {
     static std::string problem;
@@ -675,7 +677,9 @@ SettingsStatus BeginTransaction(Session& session) {
         sqlite3_exec(session.Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     }
     const int code = sqlite3_exec(session.Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+#if FEN_TEST_SEAMS
     if ((code & 0xFF) == SQLITE_BUSY) ++BusyWaits();
+#endif
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.InTransaction = true;
     session.TransactionFailure = SettingsStatus::Ok;
@@ -1456,6 +1460,7 @@ const char* SettingsStatusText(SettingsStatus status) {
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform {
 
 int32_t internal::BusyWaitCount() {
@@ -1470,3 +1475,4 @@ void internal::OverrideBusyTimeout(std::optional<int> milliseconds) {
 }
 
 }  // namespace fen::platform
+#endif
