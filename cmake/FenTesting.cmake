@@ -30,8 +30,11 @@ function(fen_add_test)
     target_compile_definitions(${ARG_NAME} PRIVATE
       FEN_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
   endif()
+  # Listing the tests takes a sanitized program's start-up, which on a busy machine is more
+  # than CMake's 5 s: the bound is generous so that the suite never fails before it runs.
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 600
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -147,7 +147,12 @@ TEST_F(IcsFixtureTest, RealParserReadsEveryEntry) {
         const auto found = events.find(std::string("uid-") + f.key);
         ASSERT_NE(found, events.end()) << f.key;
         const ParsedEvent& event = found->second;
-        EXPECT_EQ(event.summary, f.name) << f.key;
+        // A birthday's title gives the birth year where it is known, and only then.
+        const bool withYear = f.type == EntryType::Birthday && f.year != 0;
+        EXPECT_EQ(event.summary, withYear ? std::string(f.name) + " (*" +
+                                                std::to_string(f.year) + ")"
+                                          : std::string(f.name))
+            << f.key;
         EXPECT_EQ(event.start.year, f.year != 0 ? f.year : IcsUnknownYear) << f.key;
         EXPECT_EQ(event.start.month, f.month) << f.key;
         EXPECT_EQ(event.start.day, f.day) << f.key;

@@ -2,6 +2,7 @@
 
 #include "base/wide_string.h"
 #include "data/entry_marks.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "editors/capitalising_edit.h"
 #include "editors/date_lists.h"
@@ -85,9 +86,8 @@ intptr_t BirthdayDialog::PressOk(platform::WindowHandle dialog, ReminderEntry& e
     // The entry changes whatever the check finds; the caller restores or drops it.
     entry.SetBirthday(firstName, lastName, date.Day, date.Month, date.Year, card, gift);
     if (Store.CheckEntry(&entry) == ValidationResult::Duplicate) {
-        platform::MessageBox(
-            dialog, u"There is an existing entry for this name. This item will not be saved.",
-            u"Duplicate item", platform::MessageBoxOk | platform::MessageBoxIconExclamation);
+        platform::MessageBox(dialog, DuplicateMessage(EntryType::Birthday), DuplicateCaption,
+                             platform::MessageBoxOk | platform::MessageBoxIconExclamation);
     }
     platform::EndDialog(dialog, 1);
     return 1;

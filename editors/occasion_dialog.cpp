@@ -2,6 +2,7 @@
 
 #include "base/wide_string.h"
 #include "data/entry_marks.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "editors/date_lists.h"
 #include "editors/refresh_day_list.h"
@@ -94,19 +95,16 @@ intptr_t OccasionDialog::PressOk(platform::WindowHandle dialog, ReminderEntry& e
     description.Trim();
     taskText.Trim();
 
-    if (task && taskText.IsEmpty()) {
-        platform::MessageBox(dialog, u"Please enter a task description or clear the task checkbox.",
-                             u"Fennimore", WarningFlags);
+    if (TaskTextMissing(task, taskText)) {
+        platform::MessageBox(dialog, TaskTextMissingMessage, platform::MessageCaption, WarningFlags);
         return 0;
     }
     const int32_t period = TaskPeriodAt(platform::GetListSelection(Item(dialog, AddTaskListId)));
     // The task text and period are kept even while no task is scheduled.
     entry.SetOccasion(description, date.Day, date.Month, date.Year, task, period, taskText);
     if (Store.CheckEntry(&entry) == ValidationResult::Duplicate) {
-        platform::MessageBox(
-            dialog,
-            u"An occasion with this description already exists. This item will not be saved.",
-            u"Duplicate item", WarningFlags);
+        platform::MessageBox(dialog, DuplicateMessage(EntryType::Occasion), DuplicateCaption,
+                             WarningFlags);
     }
     platform::EndDialog(dialog, 1);
     return 1;

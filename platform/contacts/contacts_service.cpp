@@ -60,7 +60,8 @@ struct ContactItems {
                   std::copy(card.FirstName.begin(), card.FirstName.end(), names));
         BlockUsed += units;
         Cards.push_back({names, static_cast<uint32_t>(card.FirstName.size()),
-                         static_cast<uint32_t>(card.LastName.size()), card.Birthday});
+                         static_cast<uint32_t>(card.LastName.size()),
+                         card.BirthdayUnreadable ? UnreadableContactBirthday : card.Birthday});
     }
 
 private:
@@ -81,8 +82,6 @@ namespace {
 // Days of the year 2400 stand in for a birthday without a year: every day exists in it, and
 // the entry rules turn any year after 2099 into "unknown".
 constexpr int32_t YearlessYear = 2400;
-// A card without a usable birthday; the import passes over years after 2999.
-constexpr CalendarDate NoBirthday{4501, 1, 1};
 
 #if FEN_TEST_SEAMS
 struct Faults {
@@ -257,6 +256,16 @@ QStringList SourceFiles(const QString& source) {
     return files;
 }
 
+// Whether a folder holds a vCard file anywhere below it, as SourceFiles finds them.
+bool HoldsVCardFiles(const QString& folder) {
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (IsVCardFile(it.fileInfo())) return true;
+    }
+    return false;
+}
+
 void AppendCardsOf(const QString& path, ContactItems& items) {
     const std::string localPath = QFile::encodeName(path).toStdString();
     std::string bytes;
@@ -276,6 +285,12 @@ ContactsSession* ContactsLogOn() {
     const std::optional<FoundSource> source = FindSource();
     if (!source) return nullptr;
     if (!IsServer(source->Path)) {
+        // A folder without cards is a wrong choice, not a source to come back to.
+        if (QFileInfo(source->Path).isDir() && !HoldsVCardFiles(source->Path)) {
+            LogOnProblem() = "There are no vCard files (.vcf) in " +
+                             QFile::encodeName(source->Path).toStdString() + ".";
+            return nullptr;
+        }
         if (source->Remember) RememberSource(source->Path);
         return HandOut(new ContactsSession{source->Path});
     }
@@ -345,7 +360,7 @@ std::optional<std::u16string> GetContactLastName(const ContactItem* item) {
 std::optional<ContactDate> GetContactBirthday(const ContactItem* item) {
     if (!item || Fails(ContactsStep::Birthday, item->Index)) return std::nullopt;
     const std::optional<CalendarDate>& birthday = item->Card.Birthday;
-    if (!birthday) return MakeContactDate(NoBirthday);
+    if (!birthday) return MakeContactDate(NoContactBirthday);
     if (birthday->Year == 0) return MakeContactDate({YearlessYear, birthday->Month, birthday->Day});
     return MakeContactDate(*birthday);
 }

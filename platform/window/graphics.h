@@ -108,8 +108,11 @@ struct FontMetrics {
 };
 FontMetrics GetFontMetrics(FontHandle font);
 
-// Bitmaps. LoadBitmap finds the image registered under the id (resources.h).
+// Bitmaps. LoadBitmap finds the image registered under the id (resources.h), in the variant
+// drawn for the screen's device pixel ratio; LoadBitmapForRatio for a given ratio. Either
+// measures and draws in logical pixels; GetBitmapPixel reads the variant's own pixels.
 BitmapHandle LoadBitmap(int32_t resourceId);
+BitmapHandle LoadBitmapForRatio(int32_t resourceId, double ratio);
 // A bitmap filled with one colour, to draw into off-screen.
 BitmapHandle CreateBitmap(int32_t width, int32_t height, Color fill);
 void DeleteBitmap(BitmapHandle bitmap);

@@ -28,6 +28,9 @@ enum MessageBoxResult : int32_t {
     AnswerNo = 7,
 };
 
+// The caption of the program's own message boxes.
+inline constexpr std::u16string_view MessageCaption = u"Fennimore";
+
 // Shows the text modally over owner (none = over nothing) in a nested loop that keeps
 // delivering posted messages and timers. Closing the box answers Cancel where there is one,
 // No for Yes/No, OK otherwise.

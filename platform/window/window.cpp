@@ -128,7 +128,7 @@ WindowHandle CreateWindow(std::u16string_view className, std::u16string_view tit
     }
     WindowRecord* created = Find(handle);
     if (!created) return WindowHandle::None;
-    const QSize size = created->Pixels.Image.size();
+    const QSize size = LogicalSize(created->Pixels.Image);
     Deliver(*created, MsgSize, 0,
             static_cast<intptr_t>(MakeParam(static_cast<uint32_t>(size.width()),
                                             static_cast<uint32_t>(size.height()))));
