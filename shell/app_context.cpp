@@ -3,6 +3,7 @@
 #include "data/occurrence_calendar.h"
 #include "platform/memory/heap_reserve.h"
 #include "platform/window/graphics.h"
+#include "shell/overrides.h"
 
 namespace fen {
 
@@ -15,11 +16,14 @@ constexpr int32_t BoldWeight = 700;
 // comes in small pages as before.
 constexpr size_t LoadHeapBytes = size_t{64} << 20;
 
+#if FEN_TEST_SEAMS
 // Constant-initialised, so it is valid however late in the exit list it is read.
 TeardownObserver Observer = nullptr;
+#endif
 
 }  // namespace
 
+#if FEN_TEST_SEAMS
 TeardownObserver& internal::TeardownObserverOverride() {
     return Observer;
 }
@@ -27,6 +31,9 @@ TeardownObserver& internal::TeardownObserverOverride() {
 void NoteTeardownStep(const char* step) {
     if (Observer) Observer(step);
 }
+#else
+void NoteTeardownStep(const char* /*step*/) {}
+#endif
 
 AppContext::AppContext() {
     platform::ReserveHeapInLargePages(LoadHeapBytes);

@@ -35,13 +35,8 @@ public:
 // The one AppContext of the process.
 AppContext& App();
 
-// Told of each step of the process-wide teardown as it happens ("main-window map", "store",
-// "normal font", "bold font"), so that a test can check their order at exit. Empty unless a
-// test sets it: the program never does.
-using TeardownObserver = void (*)(const char* step);
-namespace internal {
-TeardownObserver& TeardownObserverOverride();
-}  // namespace internal
+// Marks each step of the process-wide teardown as it happens ("main-window map", "store",
+// "normal font", "bold font"); a test observes their order at exit (shell/overrides.h).
 void NoteTeardownStep(const char* step);
 
 }  // namespace fen

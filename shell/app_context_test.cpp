@@ -11,6 +11,7 @@
 #include "testing/clock_guards.h"
 #include "testing/settings_guard.h"
 #include "platform/settings/settings_store.h"
+#include "shell/overrides.h"
 
 namespace fen {
 namespace {

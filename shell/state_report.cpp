@@ -1,15 +1,13 @@
 #include "shell/state_report.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "data/reminder_entry.h"
-#include "platform/window/scroll_bar.h"
+#include "platform/diagnostics/diagnostic_file.h"
 #include "platform/window/menu.h"
+#include "platform/window/scroll_bar.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/main_window.h"
 
@@ -17,9 +15,9 @@ namespace fen {
 
 namespace {
 
-const char* ReportPath() {
-    static const char* path = std::getenv("FENNIMORE_STATE_REPORT");
-    return path && *path ? path : nullptr;
+platform::DiagnosticFile& Report() {
+    static platform::DiagnosticFile report("FENNIMORE_STATE_REPORT");
+    return report;
 }
 
 std::string MenuLine(platform::MenuHandle menu, uint16_t command) {
@@ -51,12 +49,9 @@ std::string DayText(int32_t dayKey) {
 }  // namespace
 
 void WriteStateReport(const MainWindow& window) {
-    const char* path = ReportPath();
-    if (!path) return;
-    std::string temporary = std::string(path) + ".tmp";
+    if (!Report().Named()) return;
+    std::ostringstream out;
     {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out) return;
         const ReminderListView& list = window.List;
         out << "sort\t" << (list.SortMode() == ListSortMode::ByName ? "ByName" : "ByPriority")
             << "\n";
@@ -80,7 +75,7 @@ void WriteStateReport(const MainWindow& window) {
                 << entry->DaysToGo << "\n";
         out << "end\n";
     }
-    std::rename(temporary.c_str(), path);
+    Report().Replace(out.str());
 }
 
 }  // namespace fen

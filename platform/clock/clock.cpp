@@ -1,13 +1,14 @@
 #include "platform/clock/clock.h"
 
-#include "platform/clock/overrides.h"
-
 #include <QDate>
 #include <QLocale>
 #include <ctime>
 
+#include "platform/clock/overrides.h"
+
 namespace fen::platform {
 
+#if FEN_TEST_SEAMS
 namespace internal {
 
 std::optional<CalendarDate>& TodayOverride() {
@@ -21,21 +22,24 @@ std::optional<std::string>& LocaleOverride() {
 }
 
 }  // namespace internal
+#endif
 
 namespace {
 
-using internal::LocaleOverride;
-using internal::TodayOverride;
-
 QLocale UserLocale() {
-    if (LocaleOverride()) return QLocale(QString::fromStdString(*LocaleOverride()));
+#if FEN_TEST_SEAMS
+    if (internal::LocaleOverride())
+        return QLocale(QString::fromStdString(*internal::LocaleOverride()));
+#endif
     return QLocale::system();
 }
 
 }  // namespace
 
 CalendarDate LocalToday() {
-    if (TodayOverride()) return *TodayOverride();
+#if FEN_TEST_SEAMS
+    if (internal::TodayOverride()) return *internal::TodayOverride();
+#endif
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -83,6 +83,7 @@ namespace {
 // the entry rules turn any year after 2099 into "unknown".
 constexpr int32_t YearlessYear = 2400;
 
+#if FEN_TEST_SEAMS
 struct Faults {
     std::optional<ContactsStep> Step;
     int32_t OnlyIndex = 0;
@@ -103,17 +104,27 @@ int32_t& LiveObjects() {
     static int32_t count = 0;
     return count;
 }
+#else
+// Outside the tests no step fails on purpose.
+constexpr bool Fails(ContactsStep /*step*/, int32_t /*index*/ = 0) {
+    return false;
+}
+#endif
 
 template <typename T>
 T* HandOut(T* object) {
+#if FEN_TEST_SEAMS
     ++LiveObjects();
+#endif
     return object;
 }
 
 template <typename T>
 void GiveBack(T* object) {
     if (!object) return;
+#if FEN_TEST_SEAMS
     --LiveObjects();
+#endif
     delete object;
 }
 
@@ -397,6 +408,7 @@ std::string RememberedContactsSourceFile() {
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 void OverrideContactsFailure(std::optional<ContactsStep> step, int32_t onlyIndex) {
@@ -408,3 +420,4 @@ int32_t LiveContactsObjects() {
 }
 
 }  // namespace fen::platform::internal
+#endif

@@ -4,7 +4,8 @@
 #include <optional>
 
 // Where the contacts service fails a step on purpose, and how many of its objects are out.
-// Nothing fails until testing/ (contacts_guards.h) says so: the program never does.
+// Nothing fails until testing/ (contacts_guards.h) says so; only the library's build for the
+// tests has these (FEN_TEST_SEAMS, cmake/FenFolder.cmake).
 namespace fen::platform {
 
 enum class ContactsStep {

@@ -31,8 +31,10 @@ QStringList HelpFolders() {
 }  // namespace
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+#if FEN_TEST_SEAMS
     if (const ProgramStarter starter = internal::ProgramStarterOverride())
         return starter(program, arguments);
+#endif
     if (program.empty()) return false;
     QStringList list;
     for (const std::string& argument : arguments)
@@ -42,10 +44,12 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 
 void StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
                          std::function<void(int exitCode)> finished) {
+#if FEN_TEST_SEAMS
     if (const ProgramStarter starter = internal::ProgramStarterOverride()) {
         if (!starter(program, arguments)) finished(-1);
         return;
     }
+#endif
     QStringList list;
     for (const std::string& argument : arguments)
         list << QString::fromStdString(argument);
@@ -106,6 +110,7 @@ bool OpenHelpPage(std::u16string_view target, HelpFailureHandler failed) {
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 ProgramStarter& ProgramStarterOverride() {
@@ -114,3 +119,4 @@ ProgramStarter& ProgramStarterOverride() {
 }
 
 }  // namespace fen::platform::internal
+#endif

@@ -4,7 +4,8 @@
 #include <optional>
 
 // How long a write waits for another process's lock before it reports Busy; nullopt restores
-// the normal timeout. Only testing/ (settings_guard.h) changes it: the program never does.
+// the normal timeout. Only testing/ (settings_guard.h) changes it, and only the library's
+// build for the tests has it (FEN_TEST_SEAMS, cmake/FenFolder.cmake).
 namespace fen::platform::internal {
 
 void OverrideBusyTimeout(std::optional<int> milliseconds);

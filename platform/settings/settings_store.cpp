@@ -169,11 +169,13 @@ int& BusyTimeout() {
     return timeout;
 }
 
+#if FEN_TEST_SEAMS
 // Writes that gave up after waiting the whole busy timeout for another process (tests only).
 int32_t& BusyWaits() {
     static int32_t count = 0;
     return count;
 }
+#endif
 
 std::string& LastProblem() {
     static std::string problem;
@@ -291,11 +293,13 @@ int BindBlob(sqlite3_stmt* statement, int index, const void* data, size_t byteCo
                              static_cast<int>(byteCount), SQLITE_STATIC);
 }
 
+#if FEN_TEST_SEAMS
 // The most bytes the connection takes in one value; a test may lower it.
 std::optional<int>& LengthLimitOverride() {
     static std::optional<int> limit;
     return limit;
 }
+#endif
 
 size_t LengthLimit(sqlite3* db) {
     return static_cast<size_t>(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1));
@@ -686,7 +690,9 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     }
     sqlite3_busy_timeout(db, BusyTimeout());
     sqlite3_extended_result_codes(db, 0);
+#if FEN_TEST_SEAMS
     if (LengthLimitOverride()) sqlite3_limit(db, SQLITE_LIMIT_LENGTH, *LengthLimitOverride());
+#endif
     FileState state = FileState::Missing;
     SettingsStatus inspected = Inspect(db, path, state);
     if (inspected == SettingsStatus::Ok && state == FileState::RowPerValue)
@@ -810,7 +816,9 @@ SettingsStatus BeginTransaction(Session& session) {
         sqlite3_exec(session.Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     }
     const int code = sqlite3_exec(session.Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+#if FEN_TEST_SEAMS
     if ((code & 0xFF) == SQLITE_BUSY) ++BusyWaits();
+#endif
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.InTransaction = true;
     session.TransactionFailure = SettingsStatus::Ok;
@@ -1808,6 +1816,7 @@ const char* SettingsStatusText(SettingsStatus status) {
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform {
 
 int32_t internal::BusyWaitCount() {
@@ -1827,3 +1836,4 @@ void internal::OverrideBusyTimeout(std::optional<int> milliseconds) {
 }
 
 }  // namespace fen::platform
+#endif

@@ -13,10 +13,12 @@ namespace fen::platform {
 
 namespace {
 
+#if FEN_TEST_SEAMS
 std::function<std::optional<std::string>()>& TestAnswer() {
     static std::function<std::optional<std::string>()> answer;
     return answer;
 }
+#endif
 
 // A plain file dialog takes either a file or a folder but not both: in "any file" mode
 // confirming a selected folder would open it. Here confirming keeps whatever exists, so a
@@ -68,6 +70,7 @@ std::optional<std::string> AskForContactsSourceWithDialog() {
     const QString platform = QGuiApplication::platformName();
     const bool unseen =
         platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+#if FEN_TEST_SEAMS
     if (unseen && !TestAnswer()) return std::nullopt;
     FileOrFolderDialog dialog;
     if (TestAnswer()) {
@@ -86,6 +89,10 @@ std::optional<std::string> AskForContactsSourceWithDialog() {
             dialog.accept();
         });
     }
+#else
+    if (unseen) return std::nullopt;
+    FileOrFolderDialog dialog;
+#endif
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     QString path = dialog.Chosen.value_or(QString());
     if (path.isEmpty() && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
@@ -96,6 +103,7 @@ std::optional<std::string> AskForContactsSourceWithDialog() {
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 std::function<std::optional<std::string>()>& ContactsDialogOverride() {
@@ -103,3 +111,4 @@ std::function<std::optional<std::string>()>& ContactsDialogOverride() {
 }
 
 }  // namespace fen::platform::internal
+#endif

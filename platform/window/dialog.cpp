@@ -32,6 +32,7 @@ namespace internal {
 namespace {
 
 constexpr Color DialogBackground = 0xFFFFFF;
+#if FEN_TEST_SEAMS
 // What ends a dialog that a test driver left open, so that no test waits for a user.
 constexpr intptr_t AbandonedByDriver = -2;
 
@@ -39,6 +40,7 @@ DialogDriver& Driver() {
     static DialogDriver driver;
     return driver;
 }
+#endif
 
 int32_t MulDiv(int32_t value, int32_t numerator, int32_t denominator) {
     return static_cast<int32_t>(std::lround(static_cast<double>(value) * numerator / denominator));
@@ -440,6 +442,7 @@ WindowHandle FirstTabStop(WindowHandle dialog, const DialogTemplate& dialogTempl
     return WindowHandle::None;
 }
 
+#if FEN_TEST_SEAMS
 void RunDriver(WindowHandle dialog) {
     // A copy: the driver may replace the seam while it runs (a nested dialog, a guard).
     const DialogDriver driver = Driver();
@@ -447,6 +450,7 @@ void RunDriver(WindowHandle dialog) {
     DialogRecord* record = PartOf<DialogRecord>(Find(dialog));
     if (record && !record->Ended) EndDialog(dialog, AbandonedByDriver);
 }
+#endif
 
 }  // namespace
 
@@ -538,9 +542,12 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
             focusedEdit->deselect();
             focusedEdit->setCursorPosition(caret);
         }
+#if FEN_TEST_SEAMS
         if (Driver()) {
             RunDriver(dialog);
-        } else if (DialogRecord* open = PartOf<DialogRecord>(Find(dialog)); open && !open->Ended) {
+        } else
+#endif
+        if (DialogRecord* open = PartOf<DialogRecord>(Find(dialog)); open && !open->Ended) {
             QEventLoop loop;
             open->ModalLoop = &loop;
             loop.exec();
@@ -647,6 +654,7 @@ void SetEditSelection(WindowHandle edit, int32_t start, int32_t end) {
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 DialogDriver& DialogOverride() {
@@ -654,3 +662,4 @@ DialogDriver& DialogOverride() {
 }
 
 }  // namespace fen::platform::internal
+#endif

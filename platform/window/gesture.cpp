@@ -24,7 +24,9 @@ struct Tracker {
     QPoint Start;
     QElapsedTimer Since;
     QEventLoop* Waiting = nullptr;
+#if FEN_TEST_SEAMS
     std::optional<int32_t> Fixed;
+#endif
 };
 
 Tracker& Gesture() {
@@ -67,7 +69,9 @@ using namespace internal;
 int32_t RecognizeGesture(WindowHandle /*window*/, int32_t /*x*/, int32_t /*y*/,
                          uint32_t /*flags*/) {
     Tracker& tracker = Gesture();
+#if FEN_TEST_SEAMS
     if (tracker.Fixed) return *tracker.Fixed;
+#endif
     if (tracker.Right) {
         tracker.Right = false;
         return GestureContextMenu;
@@ -87,6 +91,7 @@ int32_t RecognizeGesture(WindowHandle /*window*/, int32_t /*x*/, int32_t /*y*/,
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 std::optional<int32_t>& GestureOverride() {
@@ -94,3 +99,4 @@ std::optional<int32_t>& GestureOverride() {
 }
 
 }  // namespace fen::platform::internal
+#endif

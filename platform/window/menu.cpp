@@ -30,7 +30,9 @@ struct MenuItem {
 struct MenuState {
     std::map<uintptr_t, std::vector<MenuItem>> Menus;
     uintptr_t Next = 1;
+#if FEN_TEST_SEAMS
     PopupMenuChooser Chooser;
+#endif
 };
 
 MenuState& Menus() {
@@ -185,12 +187,15 @@ int32_t TrackPopupMenu(MenuHandle menu, uint32_t flags, int32_t x, int32_t y, Wi
     if (!ItemsOf(menu)) return 0;
     EnsureApplication();
     uint16_t command = 0;
+#if FEN_TEST_SEAMS
     if (const PopupMenuChooser chooser = Menus().Chooser) {
         command = chooser(PopupMenuRecord{owner, Point{x, y}, GetMenuItems(menu)});
         // A user cannot pick what the menu does not offer, nor a greyed item.
         const MenuItem* item = command != 0 ? FindItem(menu, command) : nullptr;
         if (!item || (item->Flags & MenuGrayed)) command = 0;
-    } else {
+    } else
+#endif
+    {
         QMenu popup;
         FillQMenu(popup, menu, nullptr);
         popup.setTitle(TitleOf(menu));
@@ -207,6 +212,7 @@ int32_t TrackPopupMenu(MenuHandle menu, uint32_t flags, int32_t x, int32_t y, Wi
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 PopupMenuChooser& PopupMenuOverride() {
@@ -214,3 +220,4 @@ PopupMenuChooser& PopupMenuOverride() {
 }
 
 }  // namespace fen::platform::internal
+#endif

@@ -2,9 +2,9 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <cstdlib>
-#include <fstream>
+#include <string>
 
+#include "platform/diagnostics/diagnostic_file.h"
 #include "platform/window/overrides.h"
 #include "platform/window/window_internal.h"
 
@@ -17,10 +17,12 @@ using namespace internal;
 constexpr uint32_t ButtonsMask = 0x0F;
 constexpr uint32_t IconMask = 0xF0;
 
+#if FEN_TEST_SEAMS
 MessageBoxAnswerer& Answerer() {
     static MessageBoxAnswerer answerer;
     return answerer;
 }
+#endif
 
 // What closing the box without a button means for each set of buttons.
 int32_t CloseAnswer(uint32_t flags) {
@@ -69,26 +71,28 @@ std::vector<ButtonAnswer> ButtonsOf(uint32_t flags) {
             return {{QMessageBox::Ok, AnswerOk}};
     }
 }
-// A seam for the end-to-end tests, which cannot read a box's text from the screen: when
-// FENNIMORE_MESSAGE_LOG names a file, every box shown adds one line to it: caption, flags and
-// text separated by TABs, a line feed in the text written as "\n".
+// A diagnostic for scripts, such as the end-to-end tests, that cannot read a box's text from
+// the screen: when FENNIMORE_MESSAGE_LOG names a file, every box shown adds one line to it:
+// caption, flags and text separated by TABs, a line feed in the text written as "\n". Only
+// where that is safe (DiagnosticFile).
 void LogShownBox(std::u16string_view text, std::u16string_view caption, uint32_t flags) {
-    const char* path = std::getenv("FENNIMORE_MESSAGE_LOG");
-    if (!path || !*path) return;
-    std::ofstream log(path, std::ios::app);
+    static DiagnosticFile log("FENNIMORE_MESSAGE_LOG");
+    if (!log.Named()) return;
     const QString oneLine = ToQString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    log << ToQString(caption).toStdString() << '\t' << flags << '\t' << oneLine.toStdString()
-        << '\n';
+    log.Append(ToQString(caption).toStdString() + '\t' + std::to_string(flags) + '\t' +
+               oneLine.toStdString() + '\n');
 }
 
 }  // namespace
 
 int32_t MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                    uint32_t flags) {
+#if FEN_TEST_SEAMS
     if (const MessageBoxAnswerer answerer = Answerer()) {
         return answerer(
             MessageBoxRecord{owner, std::u16string(text), std::u16string(caption), flags});
     }
+#endif
     EnsureApplication();
     WindowRecord* ownerRecord = Find(owner);
     QWidget* parent = ownerRecord && ownerRecord->Widget ? ownerRecord->Widget->window() : nullptr;
@@ -114,6 +118,7 @@ int32_t MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_
 
 }  // namespace fen::platform
 
+#if FEN_TEST_SEAMS
 namespace fen::platform::internal {
 
 MessageBoxAnswerer& MessageBoxOverride() {
@@ -125,3 +130,4 @@ int32_t MessageBoxCloseAnswer(uint32_t flags) {
 }
 
 }  // namespace fen::platform::internal
+#endif

@@ -11,7 +11,8 @@
 
 // Where the window layer answers by itself instead of asking the user: message boxes, modal
 // dialogs, pop-up menus and tap and hold; and a spy on every delivered message. Each is empty,
-// and the user is asked, until testing/ (test_seams.h) fills it: the program never does.
+// and the user is asked, until testing/ (test_seams.h) fills it. Only the library's build for
+// the tests has them (FEN_TEST_SEAMS, cmake/FenFolder.cmake); the shipped programs do not.
 namespace fen::platform {
 
 struct MessageBoxRecord {

@@ -29,7 +29,9 @@ struct Registry {
     int DeliveryDepth = 0;
     uintptr_t NextHandle = FirstHandle;
     std::map<std::u16string, WindowClass> Classes;
+#if FEN_TEST_SEAMS
     MessageSpy Spy;
+#endif
 };
 
 Registry& TheRegistry() {
@@ -117,7 +119,9 @@ intptr_t Deliver(WindowRecord& record, uint32_t message, uintptr_t wParam, intpt
     if (!record.Proc) return 0;
     const WindowHandle handle = record.Handle;
     const WindowProc proc = record.Proc;
+#if FEN_TEST_SEAMS
     if (state.Spy) state.Spy(SpiedMessage{handle, message, wParam, lParam});
+#endif
     ++state.DeliveryDepth;
     const intptr_t result = proc(handle, message, wParam, lParam);
     if (--state.DeliveryDepth == 0) ScheduleBurial();
@@ -140,9 +144,11 @@ const WindowClass* FindWindowClass(std::u16string_view name) {
     return found == classes.end() ? nullptr : &found->second;
 }
 
+#if FEN_TEST_SEAMS
 MessageSpy& MessageSpyOverride() {
     return TheRegistry().Spy;
 }
+#endif
 
 }  // namespace internal
 
