@@ -24,10 +24,15 @@ bool ReadAll(const std::string& path, std::string& bytes) {
         bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return !std::cin.bad();
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // Read into room of the file's size: a buffer that grows as it reads takes up to twice it.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    return !in.bad() && in.gcount() == size;
 }
 
 }  // namespace
@@ -42,15 +47,19 @@ int RunImport(const std::vector<std::string>& args, std::ostream& /*out*/, std::
         err << ErrorPrefix << "cannot read " << path << ": " << std::strerror(errno) << '\n';
         return ExitFailed;
     }
-    // The whole file is checked before the store is touched.
-    std::vector<formats::RegistryChange> changes;
+    // The whole file is checked before the store is touched, then read again change by change
+    // into the store: a large file's changes would take many times its size in memory.
     std::string error;
-    if (!formats::ParseRegistryText(bytes, changes, error)) {
+    if (!formats::ParseRegistryText(
+            bytes, [](formats::RegistryChange&) { return true; }, error)) {
         err << ErrorPrefix << path << ": " << error << "; nothing was imported\n";
         return ExitFailed;
     }
     if (!SettingsStoreReadable(err)) return ExitFailed;
-    if (platform::ApplyRegistryChanges(changes, error) != platform::SettingsStatus::Ok) {
+    const auto read = [&bytes, &error](const formats::RegistryChangeSink& take) {
+        return formats::ParseRegistryText(bytes, take, error);
+    };
+    if (platform::ApplyRegistryChanges(read, error) != platform::SettingsStatus::Ok) {
         err << ErrorPrefix << error << "; nothing was imported\n";
         return ExitFailed;
     }

@@ -448,12 +448,12 @@ ValidationResult EntryStore::CheckEntry(const ReminderEntry* entry) const {
     const ValidationResult result = entry->Validate();
     if (result != ValidationResult::Ok) return result;
     const bool birthday = entry->Type == EntryType::Birthday;
+    // Compared in place: a large store would otherwise put every other name together.
     const WideString name = birthday ? entry->DisplayName() : entry->Description;
     for (const auto& other : Entries) {
         if (other.get() == entry || other->Type != entry->Type) continue;
-        if ((birthday ? other->DisplayName() : other->Description) == name) {
+        if (birthday ? other->HasDisplayName(name.View()) : other->Description == name)
             return ValidationResult::Duplicate;
-        }
     }
     return ValidationResult::Ok;
 }
@@ -544,6 +544,10 @@ bool EntryStore::LoadAll() {
 
 bool EntryStore::Load(std::vector<bool>* asSaved) {
     Clear();
+    // No mark (a store that does not exist yet) leaves the default, which no later mark matches:
+    // whoever follows the store then reads it whole once it is there.
+    LoadedMark = {};
+    platform::ReadSettingsChangeMark(platform::SettingsCurrentUser, ApplicationKey, LoadedMark);
     std::vector<bool> loadedAsSaved;
     const bool complete = VisitStored(
         // Moved, not copied: a copy would allocate every name a second time.
@@ -608,6 +612,43 @@ bool EntryStore::VisitStored(const std::function<void(ReminderEntry&, bool)>& vi
         });
     // No application key (no store yet, or none in it) is an empty store, not a failure.
     return status == SettingsStatus::Ok || status == SettingsStatus::NotFound;
+}
+
+bool EntryStore::ReadChangesSince(const platform::SettingsChangeMark& since, size_t most,
+                                  StoredChanges& changes) {
+    changes = {};
+    const platform::CalendarDate today = platform::LocalToday();
+    const SettingsStatus status = platform::VisitSettingsSubkeysChangedSince(
+        platform::SettingsCurrentUser, ApplicationKey, since,
+        [&changes, &today, most](std::string_view path,
+                                 std::span<const platform::SettingsValueView> values) {
+            // As VisitStored: a name holding "\\" is no entry.
+            if (path.find('\\') != std::string_view::npos || changes.TooMany) return;
+            if (changes.Written.size() == most) {
+                changes.TooMany = true;
+                return;
+            }
+            ReminderEntry& entry =
+                changes.Written.emplace_back(EntryType::Birthday, WideString::FromUtf8(path));
+            SetNewEntryDefaults(entry);
+            FillEntry(entry, ViewReader(values), today);
+        },
+        [&changes](std::string_view name) {
+            if (name.find('\\') == std::string_view::npos)
+                changes.Deleted.push_back(WideString::FromUtf8(name));
+        },
+        changes.Now);
+    // No application key: everything is gone, which a whole read shows.
+    if (status == SettingsStatus::NotFound) {
+        changes.Now = {};
+        return true;
+    }
+    return status == SettingsStatus::Ok;
+}
+
+ReminderEntry* EntryStore::Adopt(ReminderEntry entry) {
+    Entries.push_back(std::make_unique<ReminderEntry>(std::move(entry)));
+    return Entries.back().get();
 }
 
 std::optional<EntryStore::CaughtUp> EntryStore::CatchUp() {

@@ -114,7 +114,7 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
     const bool accepted = store.CheckEntry(entry) == ValidationResult::Ok;
     const bool saved = accepted && store.SaveEntry(entry);
     if (saved) {
-        window.List.Resort();
+        window.List.Reposition(entry);
         window.List.Select(-1);
     } else {
         *entry = before;

@@ -30,9 +30,11 @@ namespace {
 
 // "FENN" in the SQLite header marks a file as ours; user_version is the schema's version.
 constexpr int32_t ApplicationId = 0x46454E4E;
-constexpr int32_t SchemaVersion = 2;
-// Version 1 kept a row per value; its files are brought up to date when opened.
+constexpr int32_t SchemaVersion = 3;
+// Version 1 kept a row per value, version 2 had no change counter; their files are brought up
+// to date when opened (BringUpToDate).
 constexpr int32_t RowPerValueVersion = 1;
+constexpr int32_t PackedVersion = 2;
 constexpr int64_t RootKeyId = 1;
 // Key ids start at 1: this one marks a key known not to exist.
 constexpr int64_t AbsentKey = 0;
@@ -52,6 +54,40 @@ constexpr const char* CreateSchemaSql =
     "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, name);"
     "INSERT INTO keys(id, parent, name)"
     " VALUES(1, NULL, 'HKEY_CURRENT_USER');";
+
+// The change counter. Every key added, written or deleted takes the counter's next number in
+// the same transaction as the write, by triggers, so that every writer of the file keeps it:
+// a reader that holds what the store held at number N asks only for the keys changed since N
+// (ChangedSubkeysSql). A deleted key leaves its name and number in deleted_keys. A new file
+// gets it right after CreateSchemaSql, an older file when it is brought up to date: one text.
+constexpr const char* AddChangeCounterSql =
+    "ALTER TABLE keys ADD COLUMN changed INTEGER NOT NULL DEFAULT 0;"
+    "CREATE INDEX keys_by_change ON keys(changed);"
+    "CREATE TABLE change_counter(value INTEGER NOT NULL);"
+    "INSERT INTO change_counter VALUES(0);"
+    "CREATE TABLE deleted_keys(id INTEGER PRIMARY KEY, parent INTEGER,"
+    " name TEXT NOT NULL COLLATE NOCASE, changed INTEGER NOT NULL);"
+    "CREATE INDEX deleted_keys_by_change ON deleted_keys(changed);"
+    "CREATE TRIGGER key_added AFTER INSERT ON keys BEGIN"
+    " UPDATE change_counter SET value = value + 1;"
+    " UPDATE keys SET changed = (SELECT value FROM change_counter) WHERE id = NEW.id; END;"
+    "CREATE TRIGGER key_written AFTER UPDATE OF parent, name, packed ON keys BEGIN"
+    " UPDATE change_counter SET value = value + 1;"
+    " UPDATE keys SET changed = (SELECT value FROM change_counter) WHERE id = NEW.id; END;"
+    "CREATE TRIGGER key_deleted AFTER DELETE ON keys BEGIN"
+    " UPDATE change_counter SET value = value + 1;"
+    " INSERT OR REPLACE INTO deleted_keys"
+    " VALUES(OLD.id, OLD.parent, OLD.name, (SELECT value FROM change_counter)); END;";
+constexpr const char* ChangeCounterSql = "SELECT value FROM change_counter";
+// The direct subkeys of ?1 written since number ?2, in the order written, with their values;
+// then those deleted since then whose name no key under ?1 holds now.
+constexpr const char* ChangedSubkeysSql =
+    "SELECT name, packed FROM keys WHERE changed > ?2 AND parent = ?1 AND id > ?1"
+    " ORDER BY changed";
+constexpr const char* DeletedSubkeysSql =
+    "SELECT d.name FROM deleted_keys d WHERE d.changed > ?2 AND d.parent = ?1"
+    " AND NOT EXISTS (SELECT 1 FROM keys k WHERE k.parent = ?1 AND k.name = d.name)"
+    " ORDER BY d.changed";
 
 constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
 constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
@@ -88,7 +124,7 @@ constexpr const char* AddPackedColumnSql =
 constexpr const char* RowValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key, name";
 constexpr const char* DropValueRowsSql = "DROP TABLE vals";
 
-enum class FileState { Missing, Empty, Valid, RowPerValue };
+enum class FileState { Missing, Empty, Valid, Outdated };
 
 struct OpenKey {
     int64_t KeyId = RootKeyId;
@@ -308,11 +344,18 @@ std::string AccessProblem(const std::string& path) {
 // tables are gone or altered is damaged, not empty.
 bool HasOurTables(sqlite3* db, int64_t version, std::string& problem) {
     const std::initializer_list<const char*> current = {
+        "SELECT id, parent, name, packed, changed FROM keys LIMIT 0",
+        "SELECT value FROM change_counter LIMIT 0",
+        "SELECT id, parent, name, changed FROM deleted_keys LIMIT 0"};
+    const std::initializer_list<const char*> packed = {
         "SELECT id, parent, name, packed FROM keys LIMIT 0"};
     const std::initializer_list<const char*> rowPerValue = {
         "SELECT id, parent, name FROM keys LIMIT 0",
         "SELECT key, name, type, data FROM vals LIMIT 0"};
-    for (const char* sql : version == SchemaVersion ? current : rowPerValue) {
+    const auto& tables = version == SchemaVersion  ? current
+                         : version == PackedVersion ? packed
+                                                    : rowPerValue;
+    for (const char* sql : tables) {
         sqlite3_stmt* statement = nullptr;
         const int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
         sqlite3_finalize(statement);
@@ -350,14 +393,14 @@ SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
         return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
     }
     if (applicationId == ApplicationId &&
-        (version == SchemaVersion || version == RowPerValueVersion)) {
+        (version == SchemaVersion || version == PackedVersion || version == RowPerValueVersion)) {
         std::string problem;
         if (!HasOurTables(db, version, problem)) {
             LastProblem() = path + " is a Fennimore settings store whose tables are damaged (" +
                             problem + "); it was left untouched";
             return SettingsStatus::NotAStore;
         }
-        state = version == SchemaVersion ? FileState::Valid : FileState::RowPerValue;
+        state = version == SchemaVersion ? FileState::Valid : FileState::Outdated;
         return SettingsStatus::Ok;
     }
     // A database with no tables and no marks holds nothing that could be lost.
@@ -458,10 +501,21 @@ int PackValueRows(sqlite3* db) {
     sqlite3_finalize(rows);
     sqlite3_finalize(update);
     if (code != SQLITE_OK) return code;
-    code = sqlite3_exec(db, DropValueRowsSql, nullptr, nullptr, nullptr);
+    return sqlite3_exec(db, DropValueRowsSql, nullptr, nullptr, nullptr);
+}
+
+// Brings a file of an earlier version up to this one, step by step, inside the caller's write
+// transaction: a failure anywhere leaves the file as it was once the caller rolls back.
+int BringUpToDate(sqlite3* db) {
+    int64_t version = 0;
+    int code = SQLITE_OK;
+    if (!QueryInt(db, "PRAGMA user_version", version, code)) return code;
+    code = version == RowPerValueVersion ? PackValueRows(db) : SQLITE_OK;
+    if (code == SQLITE_OK && version <= PackedVersion)
+        code = sqlite3_exec(db, AddChangeCounterSql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
-    const std::string version = "PRAGMA user_version = " + std::to_string(SchemaVersion);
-    return sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
+    const std::string marks = "PRAGMA user_version = " + std::to_string(SchemaVersion);
+    return sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr);
 }
 
 // Brings a version 1 file up to date, unless another process did so while we waited for it.
@@ -474,7 +528,7 @@ SettingsStatus UpdateRowPerValueFile(sqlite3* db, const std::string& path, FileS
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return inspected;
         }
-        if (state == FileState::RowPerValue) code = PackValueRows(db);
+        if (state == FileState::Outdated) code = BringUpToDate(db);
         if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) {
             state = FileState::Valid;
@@ -588,7 +642,7 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     sqlite3_extended_result_codes(db, 0);
     FileState state = FileState::Missing;
     SettingsStatus inspected = Inspect(db, path, state);
-    if (inspected == SettingsStatus::Ok && state == FileState::RowPerValue)
+    if (inspected == SettingsStatus::Ok && state == FileState::Outdated)
         inspected = UpdateRowPerValueFile(db, path, state);
     if (inspected != SettingsStatus::Ok) {
         sqlite3_close_v2(db);
@@ -650,9 +704,9 @@ SettingsStatus InitialiseSchema(Session& session) {
     if (inspected != SettingsStatus::Ok) return inspected;
     session.State = state;
     if (state == FileState::Valid) return SettingsStatus::Ok;
-    if (state == FileState::RowPerValue) {
+    if (state == FileState::Outdated) {
         // An earlier version made the file while we waited for the lock.
-        const int code = PackValueRows(session.Db);
+        const int code = BringUpToDate(session.Db);
         if (code != SQLITE_OK) return StatusFromSqlite(code);
         session.State = FileState::Valid;
         return SettingsStatus::Ok;
@@ -660,6 +714,8 @@ SettingsStatus InitialiseSchema(Session& session) {
     const std::string marks = "PRAGMA application_id = " + std::to_string(ApplicationId) +
                               "; PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
     int code = sqlite3_exec(session.Db, CreateSchemaSql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(session.Db, AddChangeCounterSql, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK)
         code = sqlite3_exec(session.Db, marks.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return StatusFromSqlite(code);
@@ -1397,6 +1453,49 @@ SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path
         [&visit, &counted](Session& session, int64_t topId) {
             return ScanChildren(session, topId, visit, counted);
         });
+}
+
+SettingsStatus VisitSettingsSubkeysChangedSince(
+    SettingsKey parent, std::u16string_view path, const SettingsChangeMark& since,
+    const SettingsTreeVisitor& written, const std::function<void(std::string_view)>& deleted,
+    SettingsChangeMark& now) {
+    now = {};
+    return WalkKey(
+        parent, path, [] {}, false,
+        [&](Session& session, int64_t topId) {
+            int64_t counter = 0;
+            int code = SQLITE_OK;
+            if (!QueryInt(session.Db, ChangeCounterSql, counter, code)) return StatusFromSqlite(code);
+            now = {topId, counter};
+            if (topId != since.KeyId || counter < since.Counter) return SettingsStatus::Ok;
+            std::vector<SettingsValueView> views;
+            for (const char* sql : {ChangedSubkeysSql, DeletedSubkeysSql}) {
+                sqlite3_stmt* rows = Statement(session, sql);
+                if (!rows) return SettingsStatus::Failed;
+                StatementScope scope(rows);
+                sqlite3_bind_int64(rows, 1, topId);
+                sqlite3_bind_int64(rows, 2, since.Counter);
+                while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+                    if (sql == DeletedSubkeysSql) {
+                        deleted(ColumnBytes(rows, 0));
+                        continue;
+                    }
+                    if (!PackedValues::Unpack(ColumnBytes(rows, 1), views))
+                        return SettingsStatus::Failed;
+                    written(ColumnBytes(rows, 0), views);
+                }
+                if (code != SQLITE_DONE) return StatusFromSqlite(code);
+            }
+            return SettingsStatus::Ok;
+        });
+}
+
+SettingsStatus ReadSettingsChangeMark(SettingsKey parent, std::u16string_view path,
+                                      SettingsChangeMark& now) {
+    // A mark of no key asks for nothing.
+    return VisitSettingsSubkeysChangedSince(
+        parent, path, {}, [](std::string_view, std::span<const SettingsValueView>) {},
+        [](std::string_view) {}, now);
 }
 
 SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
