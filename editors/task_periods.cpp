@@ -1,12 +1,13 @@
 #include "editors/task_periods.h"
 
-#include <array>
+#include "data/entry_rules.h"
 
 namespace fen {
 
 namespace {
 
-constexpr std::array<int32_t, TaskPeriodCount> Periods = {3, 7, 10, 14};
+constexpr const auto& Periods = TaskPeriods;
+static_assert(Periods.size() == TaskPeriodCount);
 constexpr int32_t LastIndex = TaskPeriodCount - 1;
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "list/row_text.h"
 
+#include "data/entry_marks.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
 
@@ -39,21 +40,13 @@ WideString OccasionPhrase(int32_t years, int32_t days) {
     return Number(years) + WideString(u" years") + When(days);
 }
 
-// The marks the row painter draws, by the exact value of ScheduleFlags; empty for none.
+// The marks the row painter draws; empty for none.
 std::u16string_view SpokenMarks(const ReminderEntry& entry) {
-    if (entry.Type == EntryType::Birthday) {
-        switch (entry.ScheduleFlags) {
-            case ScheduleCard:
-                return u"card";
-            case ScheduleGift:
-                return u"gift";
-            case ScheduleCard | ScheduleGift:
-                return u"card and gift";
-            default:
-                return u"";
-        }
-    }
-    return entry.ScheduleFlags == ScheduleTask ? u"task" : u"";
+    const EntryMarks marks = EntryMarks::Of(entry);
+    if (marks.Card && marks.Gift) return u"card and gift";
+    if (marks.Card) return u"card";
+    if (marks.Gift) return u"gift";
+    return marks.Task ? u"task" : u"";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/wide_string.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -27,7 +28,7 @@ using platform::WindowHandle;
 
 constexpr uintptr_t RefreshTimerId = 1971;
 constexpr uint32_t RefreshPeriodMs = 1000;
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr char16_t HelpTarget[] = u"file:pxguide.htm#Main_Contents";
 constexpr uint32_t AboutFullScreenFlags =
     platform::FullScreenCaptionOk | platform::FullScreenSize | platform::FullScreenInputPanelDown;
@@ -56,11 +57,32 @@ intptr_t AboutProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intp
     return 0;
 }
 
-WideString DeleteQuestion(const ReminderEntry& entry) {
-    if (entry.Type == EntryType::Birthday)
-        return WideString(u"Permanently remove birthday for '") + entry.DisplayName() +
-               WideString(u"'?");
-    return WideString(u"Permanently remove occasion of '") + entry.Description + WideString(u"'?");
+// Says why the help page did not open and where it is, so that the user can open it by hand.
+void ShowHelpFailure(WindowHandle window, const platform::HelpFailure& failure) {
+    if (!platform::IsWindow(window)) return;
+    WideString text;
+    switch (failure.Problem) {
+        case platform::HelpProblem::PageNotFound:
+            text = WideString(u"The help page could not be found. It was looked for at:\n");
+            break;
+        case platform::HelpProblem::NoOpener:
+            text = WideString(
+                u"The help page could not be opened because xdg-open, which passes it to the web "
+                u"browser, could not be started.\n\nThe page is at:\n");
+            break;
+        case platform::HelpProblem::NoBrowser:
+            text = WideString(
+                u"The help page could not be opened because no web browser was found.\n\n"
+                u"The page is at:\n");
+            break;
+        case platform::HelpProblem::OpenerFailed:
+            text = WideString(u"The help page could not be opened: xdg-open ended with code ") +
+                   WideString::FromNumber(failure.ExitCode) + WideString(u".\n\nThe page is at:\n");
+            break;
+    }
+    text += WideString(failure.Path);
+    platform::MessageBox(window, text.View(), MessageCaption,
+                         platform::MessageBoxOk | platform::MessageBoxIconExclamation);
 }
 
 }  // namespace
@@ -126,7 +148,10 @@ void MainWindow::OnCommand(uint32_t command) {
             ImportFromContacts(*this);
             return;
         case CommandHelpContents:
-            platform::OpenHelpPage(HelpTarget);
+            platform::OpenHelpPage(HelpTarget,
+                                   [window = Window](const platform::HelpFailure& failure) {
+                                       ShowHelpFailure(window, failure);
+                                   });
             return;
         case CommandHelpAbout:
             platform::DialogBox(AboutDialogId, Window, AboutProc, 0);

@@ -4,8 +4,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "shell/shell_test_support.h"
 #include "shell/startup.h"
 #include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
 #include "testing/runtime_folder_guard.h"
 #include "testing/settings_guard.h"
 #include "testing/window/test_seams.h"
@@ -30,6 +33,7 @@
 namespace fen {
 namespace {
 
+using platform::EnvironmentGuard;
 using platform::WindowHandle;
 using testing::Key;
 
@@ -257,6 +261,44 @@ TEST_F(MainWindowTest, HelpContentsOpensOurPageAtItsContents) {
     for (const std::string& part : started)
         all += part + " ";
     EXPECT_NE(all.find("pxguide.htm#Main_Contents"), std::string::npos) << all;
+}
+
+// The real xdg-open, in an environment where it finds nothing to open the page with.
+TEST_F(MainWindowTest, HelpContentsSaysWhyThePageDidNotOpenAndWhereItIs) {
+    std::string emptyBin = "/tmp/fen-no-programs-XXXXXX";
+    ASSERT_NE(mkdtemp(emptyBin.data()), nullptr);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Path;
+        const char16_t* Reason;
+    };
+    const Case cases[] = {
+        {"no web browser", path, u"no web browser was found"},
+        {"no xdg-open", emptyBin, u"xdg-open"},
+    };
+    // Neither a desktop nor a display for xdg-open to ask; the one browser it is given fails.
+    const EnvironmentGuard browser("BROWSER", "false");
+    const EnvironmentGuard display("DISPLAY", std::nullopt);
+    const EnvironmentGuard wayland("WAYLAND_DISPLAY", std::nullopt);
+    const EnvironmentGuard desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    const EnvironmentGuard session("DESKTOP_SESSION", std::nullopt);
+    const EnvironmentGuard kde("KDE_FULL_SESSION", std::nullopt);
+    const EnvironmentGuard gnome("GNOME_DESKTOP_SESSION_ID", std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const EnvironmentGuard programs("PATH", c.Path);
+        platform::MessageBoxGuard boxes;
+        Command(CommandHelpContents);
+        // xdg-open answers from its own process: generous, as a busy machine may be slow.
+        for (int i = 0; i < 600 && boxes.Shown.empty(); ++i)
+            platform::PumpMessagesFor(50);
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        const std::u16string& text = boxes.Shown[0].Text;
+        EXPECT_NE(text.find(c.Reason), std::u16string::npos);
+        EXPECT_NE(text.find(u"/pxguide.htm"), std::u16string::npos);
+    }
+    std::filesystem::remove(emptyBin);
 }
 
 TEST_F(MainWindowTest, AboutShowsNameAndVersionAndClosesWithTheCaptionOk) {

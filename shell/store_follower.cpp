@@ -85,7 +85,9 @@ void StoreFollower::OnTick(MainWindow& window, bool entriesInUse) {
     // A store that cannot be read just now (locked, damaged) is no reason to change the list:
     // it stays as it is and the store is read again at the next tick.
     if (!EntryStore::ReadChangesSince(held.LoadedMark, MostFollowed, changes)) return;
-    if (changes.Now.KeyId != held.LoadedMark.KeyId ||
+    // No counter in the file (a store no write has touched since it was made by an earlier
+    // copy), another application key or another file, or too much at once: read it whole.
+    if (changes.Now.Counter < 0 || changes.Now.KeyId != held.LoadedMark.KeyId ||
         changes.Now.Counter < held.LoadedMark.Counter || changes.TooMany) {
         Reload(window);
         return;
@@ -161,9 +163,11 @@ void StoreFollower::Replace(MainWindow& window, std::unique_ptr<EntryStore> fres
     App().Store = std::move(fresh);
     AddStoreRows(list, *App().Store);
 
-    RestoreView(list, view);
+    // Selecting scrolls the row into view; the view is put back afterwards, so that a selected
+    // row the user scrolled away from stays out of sight.
     const int32_t selectedRow = selectedKey.IsEmpty() ? -1 : RowOfKey(list.Rows(), selectedKey);
     if (selectedRow >= 0) list.Select(selectedRow);
+    RestoreView(list, view);
     window.RepaintList();
     ++Reloads;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every program the shipped code starts by name (StartProgram("...")) is installed here by a
+# Every program the shipped code starts by name (StartProgram("...") or StartWatchedProgram("...")) is installed here by a
 # package in scripts/debian-packages.txt. Without it the command that needs the program
 # (Help > Contents needs xdg-open) does nothing at all on a minimal system.
 #
@@ -8,8 +8,8 @@ set -u
 root=${1:?source root}
 list=$root/scripts/debian-packages.txt
 mapfile -t programs < <(grep -rhoE --include='*.cpp' --exclude='*_test.cpp' --exclude-dir='build*' \
-    --exclude-dir=tests --exclude-dir=bench --exclude-dir=.git 'StartProgram\("[^"]+"' "$root" |
-    sed -E 's/^StartProgram\("//; s/"$//' | sort -u)
+    --exclude-dir=tests --exclude-dir=bench --exclude-dir=.git 'Start(Watched)?Program\("[^"]+"' "$root" |
+    sed -E 's/^Start(Watched)?Program\("//; s/"$//' | sort -u)
 [ ${#programs[@]} -gt 0 ] || { echo "not ok - no program started by name was found"; exit 1; }
 mapfile -t listed < <(grep -v '^\s*#' "$list" | awk 'NF {print $1}')
 failed=0

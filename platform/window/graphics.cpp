@@ -402,7 +402,14 @@ bool BitBlt(DeviceContext destination, int32_t x, int32_t y, int32_t width, int3
     if (!painter) return target->IsWindow;  // nothing of the window is being painted
     painter->save();
     painter->setCompositionMode(mode);
-    painter->drawImage(QPoint(x, y), *image, QRect(sourceX, sourceY, width, height));
+    // A bitmap drawn for a finer screen covers the same logical rectangle with its own pixels.
+    const qreal ratio = image->devicePixelRatio();
+    if (ratio == 1.0) {
+        painter->drawImage(QPoint(x, y), *image, QRect(sourceX, sourceY, width, height));
+    } else {
+        painter->drawImage(QRectF(x, y, width, height), *image,
+                           QRectF(sourceX * ratio, sourceY * ratio, width * ratio, height * ratio));
+    }
     painter->restore();
     return true;
 }
@@ -459,8 +466,13 @@ FontMetrics GetFontMetrics(FontHandle font) {
 }
 
 BitmapHandle LoadBitmap(int32_t resourceId) {
+    // Bitmaps are loaded once for every window, so the finest screen decides.
     EnsureApplication();
-    QImage image = LoadResourceImage(resourceId, false);
+    return LoadBitmapForRatio(resourceId, qApp->devicePixelRatio());
+}
+
+BitmapHandle LoadBitmapForRatio(int32_t resourceId, double ratio) {
+    QImage image = LoadResourceImage(resourceId, false, ratio);
     if (image.isNull()) return BitmapHandle::None;
     return AddBitmap(std::move(image));
 }
@@ -481,7 +493,8 @@ void DeleteBitmap(BitmapHandle bitmap) {
 Point GetBitmapSize(BitmapHandle bitmap) {
     const QImage* image = BitmapImage(bitmap);
     if (!image) return {};
-    return {image->width(), image->height()};
+    const QSize size = image->deviceIndependentSize().toSize();
+    return {size.width(), size.height()};
 }
 
 Color GetBitmapPixel(BitmapHandle bitmap, int32_t x, int32_t y) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -85,10 +86,30 @@ void SetProgramIcon(std::span<const std::string_view> paths) {
 
 namespace internal {
 
-QImage LoadResourceImage(int32_t id, bool icon) {
+QImage LoadResourceImage(int32_t id, bool icon, double screen) {
     const std::string* path = Lookup(icon ? Tables().Icons : Tables().Bitmaps, id);
     if (!path) return {};
-    return QImage(QString::fromStdString(*path));
+    const QString file = QString::fromStdString(*path);
+    if (icon) return QImage(file);
+    // The smallest variant at least as fine as the screen's pixels, as shrinking blurs less
+    // than enlarging; the largest beyond that.
+    struct Variant {
+        qreal Ratio;
+        const char* Suffix;
+    };
+    static constexpr Variant Variants[] = {{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}};
+    const Variant* chosen = &Variants[std::size(Variants) - 1];
+    for (const Variant& variant : Variants) {
+        if (variant.Ratio + 0.01 < screen) continue;
+        chosen = &variant;
+        break;
+    }
+    if (chosen->Ratio == 1.0) return QImage(file);
+    const qsizetype dot = file.lastIndexOf(u'.');
+    QImage image(file.left(dot) + QLatin1String(chosen->Suffix) + file.mid(dot));
+    if (image.isNull()) return QImage(file);
+    image.setDevicePixelRatio(chosen->Ratio);
+    return image;
 }
 
 }  // namespace internal

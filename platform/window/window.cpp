@@ -128,7 +128,7 @@ WindowHandle CreateWindow(std::u16string_view className, std::u16string_view tit
     }
     WindowRecord* created = Find(handle);
     if (!created) return WindowHandle::None;
-    const QSize size = created->Pixels.Image.size();
+    const QSize size = LogicalSize(created->Pixels.Image);
     Deliver(*created, MsgSize, 0,
             static_cast<intptr_t>(MakeParam(static_cast<uint32_t>(size.width()),
                                             static_cast<uint32_t>(size.height()))));
@@ -240,7 +240,8 @@ WindowHandle SetFocus(WindowHandle window) {
 }
 
 bool SetForegroundWindow(WindowHandle window) {
-    // The classic request sets the lowest bit to bring owned pop-ups along; ours always come.
+    // A caller may set the lowest bit to bring owned pop-ups along; they always come, so the bit
+    // is dropped.
     const auto plain = static_cast<WindowHandle>(static_cast<uintptr_t>(window) & ~uintptr_t{3});
     WindowRecord* record = Find(plain);
     if (!record) return false;

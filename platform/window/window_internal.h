@@ -55,12 +55,15 @@ void StopTimers(WindowRecord& record);
 // Calls the window's procedure through the message spy.
 intptr_t Deliver(WindowRecord& record, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Input from Qt widgets becomes queued messages, as on the handheld.
+// Input from Qt widgets becomes queued messages, handled by the message loop in the order it
+// came, never inside the handler of another message.
 void PostInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                std::u16string text = {});
 
 // The client rectangle in widget pixels (excludes a visible scroll bar).
 QRect ClientRectOf(const WindowRecord& record);
+// The size of a window's pixels in logical pixels, whatever the screen's ratio.
+QSize LogicalSize(const QImage& image);
 // Resizes the surface to the client size, keeping the old pixels, and invalidates what is new.
 void SyncSurface(WindowRecord& record);
 // After a change of the widget's size or of the scroll bar: resizes the surface and, when the
@@ -111,7 +114,8 @@ void EndWindowContext(DeviceContext context);
 // Bitmaps of resources.h and graphics.h.
 QImage* BitmapImage(BitmapHandle bitmap);
 BitmapHandle AddBitmap(QImage image);
-QImage LoadResourceImage(int32_t id, bool icon);
+// A bitmap comes in the variant drawn for `screen` device pixels to the pixel, when there is one.
+QImage LoadResourceImage(int32_t id, bool icon, double screen = 1.0);
 
 // Fonts as Qt fonts (DejaVu Sans at the requested cell or em size).
 QFont QtFont(FontHandle font);

@@ -1,5 +1,6 @@
 #include <QPainter>
 #include <QRegion>
+#include <QtMath>
 #include <algorithm>
 
 #include "platform/window/window.h"
@@ -11,9 +12,9 @@ namespace fen::platform {
 namespace internal {
 
 void ResyncClient(WindowRecord& record, bool created) {
-    const QSize before = record.Pixels.Image.size();
+    const QSize before = LogicalSize(record.Pixels.Image);
     SyncSurface(record);
-    const QSize after = record.Pixels.Image.size();
+    const QSize after = LogicalSize(record.Pixels.Image);
     if (!created || before == after) return;
     Deliver(record, MsgSize, 0,
             static_cast<intptr_t>(MakeParam(static_cast<uint32_t>(after.width()),
@@ -28,11 +29,23 @@ QRect ClientRectOf(const WindowRecord& record) {
     return {0, 0, std::max(width, 0), std::max(record.Widget->height(), 0)};
 }
 
+QSize LogicalSize(const QImage& image) {
+    return image.deviceIndependentSize().toSize();
+}
+
 void SyncSurface(WindowRecord& record) {
     const QRect client = ClientRectOf(record);
     Surface& pixels = record.Pixels;
-    if (pixels.Image.size() == client.size() && !pixels.Image.isNull()) return;
-    QImage image(client.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Kept in the screen's own pixels, so that text and bitmaps are drawn as fine as it shows
+    // them; everything else works in the window's logical pixels.
+    const qreal ratio = record.Widget ? record.Widget->devicePixelRatioF() : 1.0;
+    if (LogicalSize(pixels.Image) == client.size() && pixels.Image.devicePixelRatio() == ratio &&
+        !pixels.Image.isNull())
+        return;
+    const QSize logical = client.size().expandedTo(QSize(1, 1));
+    QImage image(QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QRegion fresh(client);
     if (!pixels.Image.isNull()) {
@@ -42,7 +55,8 @@ void SyncSurface(WindowRecord& record) {
         painter.end();
         const bool redrawAll =
             (record.ClassStyle & (ClassHorizontalRedraw | ClassVerticalRedraw)) != 0;
-        if (!redrawAll) fresh -= QRegion(pixels.Image.rect());
+        const bool sameRatio = pixels.Image.devicePixelRatio() == ratio;
+        if (!redrawAll && sameRatio) fresh -= QRegion(QRect(QPoint(), LogicalSize(pixels.Image)));
     }
     pixels.Image = image;
     pixels.Pending &= QRegion(client);

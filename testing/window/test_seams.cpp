@@ -140,7 +140,10 @@ BitmapHandle CaptureClientForTesting(WindowHandle window) {
     internal::PaintPending(*record);
     record = internal::Find(window);
     if (!record) return BitmapHandle::None;
-    return internal::AddBitmap(record->Pixels.Image.copy(internal::ClientRectOf(*record)));
+    const QImage& image = record->Pixels.Image;
+    const QRect client = internal::ClientRectOf(*record);
+    const qreal ratio = image.devicePixelRatio();
+    return internal::AddBitmap(image.copy(QRect(client.topLeft() * ratio, client.size() * ratio)));
 }
 
 // --- Input -----------------------------------------------------------------------------------
