@@ -489,7 +489,7 @@ TEST(SettingsStoreTest, AStoreOfTheEarlierLayoutIsBroughtUpToDateUnchanged) {
             EXPECT_EQ(tree[i].Values[v].Data, expected[v].Data);
         }
     }
-    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 3);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 2);
     EXPECT_EQ(
         QueryStoreNumber(store.Path(), "SELECT count(*) FROM sqlite_schema WHERE name = 'vals'"),
         0);
