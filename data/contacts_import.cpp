@@ -143,7 +143,7 @@ public:
         const std::u16string_view name = DisplayName(entry, Scratch);
         const size_t hash = std::hash<std::u16string_view>()(name);
         for (int32_t i = Heads[hash & (Heads.size() - 1)]; i != None; i = Nodes[i].Next) {
-            if (Nodes[i].Hash == hash && HasDisplayName(*Nodes[i].Entry, name))
+            if (Nodes[i].Hash == hash && Nodes[i].Entry->HasDisplayName(name))
                 visit(Nodes[i].Entry, Nodes[i].StoredAsSaved);
         }
     }
@@ -169,17 +169,6 @@ private:
         scratch += u' ';
         scratch += entry.LastName.View();
         return scratch;
-    }
-
-    // Whether entry.DisplayName() == name, without putting it together.
-    static bool HasDisplayName(const ReminderEntry& entry, std::u16string_view name) {
-        const std::u16string_view first = entry.FirstName.View();
-        const std::u16string_view last = entry.LastName.View();
-        if (first.empty()) return last == name;
-        if (last.empty()) return first == name;
-        return name.size() == first.size() + 1 + last.size() &&
-               name.substr(0, first.size()) == first && name[first.size()] == u' ' &&
-               name.substr(first.size() + 1) == last;
     }
 
     size_t Hash(const ReminderEntry& entry) const {

@@ -575,6 +575,10 @@ bool EntryStore::LoadAll() {
 
 bool EntryStore::Load(std::vector<bool>* asSaved) {
     Clear();
+    // No mark (a store that does not exist yet) leaves the default, which no later mark matches:
+    // whoever follows the store then reads it whole once it is there.
+    LoadedMark = {};
+    platform::ReadSettingsChangeMark(platform::SettingsCurrentUser, ApplicationKey, LoadedMark);
     DamagedEntries.clear();
     std::vector<bool> loadedAsSaved;
     const bool complete = VisitStored(
@@ -665,6 +669,43 @@ bool EntryStore::IsDamaged(const WideString& key) const {
 void EntryStore::ForgetDamage(const WideString& key) {
     std::erase_if(DamagedEntries,
                   [&key](const DamagedEntry& damaged) { return damaged.Key == key; });
+}
+
+bool EntryStore::ReadChangesSince(const platform::SettingsChangeMark& since, size_t most,
+                                  StoredChanges& changes) {
+    changes = {};
+    const platform::CalendarDate today = platform::LocalToday();
+    const SettingsStatus status = platform::VisitSettingsSubkeysChangedSince(
+        platform::SettingsCurrentUser, ApplicationKey, since,
+        [&changes, &today, most](std::string_view path,
+                                 std::span<const platform::SettingsValueView> values) {
+            // As VisitStored: a name holding "\\" is no entry.
+            if (path.find('\\') != std::string_view::npos || changes.TooMany) return;
+            if (changes.Written.size() == most) {
+                changes.TooMany = true;
+                return;
+            }
+            ReminderEntry& entry =
+                changes.Written.emplace_back(EntryType::Birthday, WideString::FromUtf8(path));
+            SetNewEntryDefaults(entry);
+            FillEntry(entry, ViewReader(values), today);
+        },
+        [&changes](std::string_view name) {
+            if (name.find('\\') == std::string_view::npos)
+                changes.Deleted.push_back(WideString::FromUtf8(name));
+        },
+        changes.Now);
+    // No application key: everything is gone, which a whole read shows.
+    if (status == SettingsStatus::NotFound) {
+        changes.Now = {};
+        return true;
+    }
+    return status == SettingsStatus::Ok;
+}
+
+ReminderEntry* EntryStore::Adopt(ReminderEntry entry) {
+    Entries.push_back(std::make_unique<ReminderEntry>(std::move(entry)));
+    return Entries.back().get();
 }
 
 std::optional<EntryStore::CaughtUp> EntryStore::CatchUp() {

@@ -10,6 +10,7 @@
 
 #include "base/wide_string.h"
 #include "data/reminder_entry.h"
+#include "platform/settings/settings_store.h"
 
 namespace fen {
 
@@ -84,6 +85,30 @@ public:
     // counted, when given, learns how many entries will come before the first one does.
     bool VisitStoredEntries(const std::function<void(ReminderEntry&)>& visit,
                             const std::function<void(size_t)>& counted = {});
+    // What other programs changed since the settings store's change counter stood at since.
+    struct StoredChanges {
+        // The entries written since, each filled as LoadAll fills it, in the order written.
+        std::vector<ReminderEntry> Written;
+        // The keys of entries deleted since and not stored again.
+        std::vector<WideString> Deleted;
+        // More than `most` entries were written: Written stops there, and the caller reads the
+        // store whole instead.
+        bool TooMany = false;
+        // The mark the changes belong to; when its key is not since's (the application key
+        // was made anew) or its counter is below since's, nothing was read.
+        platform::SettingsChangeMark Now;
+    };
+    // One read of the store; false when it could not be read.
+    static bool ReadChangesSince(const platform::SettingsChangeMark& since, size_t most,
+                                 StoredChanges& changes);
+    // Takes an entry read from the store as one of its own: it is stored, so its next save is
+    // an edit. Appended; the caller places its row.
+    ReminderEntry* Adopt(ReminderEntry entry);
+    // Where the change counter stood when LoadAll began to read: read before the entries, so
+    // that a change made meanwhile is read again later rather than missed. The caller that
+    // takes up later changes moves it on.
+    platform::SettingsChangeMark LoadedMark;
+
     // New DaysToGo and AgeAtNext for today, then sorted by priority.
     void RecomputeAll();
     // Once its subkey is read, the entry is the stored one and its next save is an edit.

@@ -94,6 +94,15 @@ WideString ReminderEntry::DisplayName() const {
     return FirstName + WideString(u" ") + LastName;
 }
 
+bool ReminderEntry::HasDisplayName(std::u16string_view name) const {
+    const std::u16string_view first = FirstName.View();
+    const std::u16string_view last = LastName.View();
+    if (first.empty()) return last == name;
+    if (last.empty()) return first == name;
+    return name.size() == first.size() + 1 + last.size() && name.substr(0, first.size()) == first &&
+           name[first.size()] == u' ' && name.substr(first.size() + 1) == last;
+}
+
 WideString ReminderEntry::SortName() const {
     return Type == EntryType::Birthday ? DisplayName() : Description;
 }

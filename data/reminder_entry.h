@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/wide_string.h"
 
@@ -42,6 +43,8 @@ public:
     // Codes Ok to DateInvalid; Duplicate comes from the store.
     ValidationResult Validate() const;
     WideString DisplayName() const;
+    // Whether DisplayName() == name, without putting the name together.
+    bool HasDisplayName(std::u16string_view name) const;
     WideString SortName() const;
 
     WideString EntryKey;

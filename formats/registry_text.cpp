@@ -29,18 +29,29 @@ bool LooksLikeUtf16WithoutMark(std::string_view bytes) {
     return zeroOdd * 2 > pairs || zeroEven * 2 > pairs;
 }
 
-bool DecodeFile(std::string_view bytes, std::string& utf8) {
+// The file's text as UTF-8: UTF-8 input (its mark dropped) is used where it lies, UTF-16 is
+// converted into utf8, which then holds it.
+bool DecodeFile(std::string_view bytes, std::string& utf8, std::string_view& text) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         if (bytes.size() % 2 != 0) return false;
         std::u16string units((bytes.size() - 2) / 2, u'\0');
         std::memcpy(units.data(), bytes.data() + 2, bytes.size() - 2);
-        return Utf16ToUtf8(units, utf8);
+        if (!Utf16ToUtf8(units, utf8)) return false;
+        text = utf8;
+        return true;
     }
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    // Checked a line at a time: a file of hundreds of megabytes converted whole would take
+    // twice its size again.
     std::u16string check;
-    if (!Utf8ToUtf16(bytes, check)) return false;
-    utf8 = bytes;
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = bytes.find('\n', start);
+        end = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (!Utf8ToUtf16(bytes.substr(start, end - start), check)) return false;
+        start = end;
+    }
+    text = bytes;
     return true;
 }
 
@@ -123,7 +134,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 class Parser {
 public:
-    explicit Parser(std::vector<RegistryChange>& changes) : Changes(changes) {}
+    explicit Parser(const RegistryChangeSink& take) : Take(take) {}
 
     bool Line(std::string_view line, std::string& problem) {
         if (line.empty() || line.front() == ';') return true;
@@ -162,7 +173,7 @@ private:
         RegistryChange change;
         change.What = remove ? RegistryChange::Kind::DeleteKey : RegistryChange::Kind::CreateKey;
         change.Path = CurrentPath;
-        Changes.push_back(std::move(change));
+        if (!Take(change)) return Stopped(problem);
         return true;
     }
 
@@ -193,7 +204,7 @@ private:
             return false;
         }
         if (!Data(rest, change, problem)) return false;
-        Changes.push_back(std::move(change));
+        if (!Take(change)) return Stopped(problem);
         return true;
     }
 
@@ -251,7 +262,13 @@ private:
         return true;
     }
 
-    std::vector<RegistryChange>& Changes;
+    // The sink asked for no more changes; the reading ends there, with no line at fault.
+    static bool Stopped(std::string& problem) {
+        problem.clear();
+        return false;
+    }
+
+    const RegistryChangeSink& Take;
     std::u16string CurrentPath;
     bool HaveKey = false;
     bool InDeletedKey = false;
@@ -290,11 +307,9 @@ bool FormatRegistryText(std::string_view rootPath, std::span<const RegistryKey> 
     return written;
 }
 
-bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& changes,
+bool ParseRegistryText(std::string_view bytes, const RegistryChangeSink& take,
                        std::string& error) {
-    changes.clear();
     error.clear();
-    std::string text;
     const bool hasMark =
         bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF");
     if (!hasMark && LooksLikeUtf16WithoutMark(bytes)) {
@@ -303,48 +318,75 @@ bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& chan
             "UTF-16LE with a byte order mark";
         return false;
     }
-    if (!DecodeFile(bytes, text)) {
+    std::string converted;
+    std::string_view text;
+    if (!DecodeFile(bytes, converted, text)) {
         error = "the file is neither UTF-8 nor UTF-16LE with a byte order mark";
         return false;
     }
-    std::vector<std::string_view> lines;
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
+    // The lines are taken one at a time, trimmed, with their numbers.
+    size_t next = 0;
+    size_t lineNumber = 0;
+    bool more = true;
+    auto nextLine = [&](std::string_view& line) {
+        if (!more) return false;
+        size_t end = text.find('\n', next);
+        if (end == std::string_view::npos) {
+            end = text.size();
+            more = false;
+        }
+        line = text.substr(next, end - next);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(TrimSpaces(line));
-        start = end + 1;
+        line = TrimSpaces(line);
+        next = end + 1;
+        ++lineNumber;
+        return true;
+    };
+    std::string_view line;
+    bool found = false;
+    while ((found = nextLine(line)) && line.empty()) {
     }
-    size_t index = 0;
-    while (index < lines.size() && lines[index].empty())
-        ++index;
-    if (index == lines.size()) {
+    if (!found) {
         error = "the file is empty";
         return false;
     }
-    if (lines[index] != Header) {
-        error = LineError(index + 1, "expected \"" + std::string(Header) + "\"");
+    if (line != Header) {
+        error = LineError(lineNumber, "expected \"" + std::string(Header) + "\"");
         return false;
     }
-    Parser parser(changes);
-    for (++index; index < lines.size(); ++index) {
-        const size_t lineNumber = index + 1;
-        std::string logical(lines[index]);
+    Parser parser(take);
+    std::string logical;
+    while (nextLine(line)) {
+        const size_t first = lineNumber;
+        logical = line;
         // Hex data may go on over lines that end in "\".
+        std::string_view following;
         while (IsHexValue(logical) && !logical.empty() && logical.back() == '\\' &&
-               index + 1 < lines.size()) {
+               nextLine(following)) {
             logical.pop_back();
-            logical += lines[++index];
+            logical += following;
         }
         std::string problem;
         if (!parser.Line(logical, problem)) {
-            error = LineError(lineNumber, problem);
-            changes.clear();
+            if (!problem.empty()) error = LineError(first, problem);
             return false;
         }
     }
     return true;
+}
+
+bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& changes,
+                       std::string& error) {
+    changes.clear();
+    const bool read = ParseRegistryText(
+        bytes,
+        [&changes](RegistryChange& change) {
+            changes.push_back(std::move(change));
+            return true;
+        },
+        error);
+    if (!read) changes.clear();
+    return read;
 }
 
 }  // namespace fen::formats

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,14 @@ bool FormatRegistryText(std::string_view rootPath, std::span<const RegistryKey> 
 
 // Reads the whole text before anything is changed; error names the line of the first fault.
 bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& changes,
+                       std::string& error);
+
+// Takes each change as it is read (it may move from it); false from it ends the reading
+// (false, error empty).
+using RegistryChangeSink = std::function<bool(RegistryChange&)>;
+// The same reading, each change handed to take and none kept, so that a large file costs no
+// memory per change: a caller that must not act on a faulty file reads it twice, once to check.
+bool ParseRegistryText(std::string_view bytes, const RegistryChangeSink& take,
                        std::string& error);
 
 }  // namespace fen::formats

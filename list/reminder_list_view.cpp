@@ -8,6 +8,7 @@
 #include "base/handle_map.h"
 #include "base/wide_string.h"
 #include "data/entry_order.h"
+#include "data/entry_store.h"
 #include "data/reminder_entry.h"
 #include "list/list_messages.h"
 #include "list/row_text.h"
@@ -241,6 +242,43 @@ void ReminderListView::Resort() {
     EndRefill();
     SortRows();
     OrderStale = false;
+    AfterSort();
+}
+
+void ReminderListView::Reposition(ReminderEntry* entry) {
+    EndRefill();
+    EnsureSorted();
+    const int32_t index = IndexOf(entry);
+    assert(index >= 0 && "Reposition of an entry among the rows");
+    if (index < 0) return;
+    RowList.erase(RowList.begin() + index);
+    InsertSorted(entry);
+    AfterSort();
+}
+
+void ReminderListView::PlaceRow(ReminderEntry* entry) {
+    assert(entry && "PlaceRow needs an entry");
+    EndRefill();
+    EnsureSorted();
+    if (const int32_t index = IndexOf(entry); index >= 0) RowList.erase(RowList.begin() + index);
+    InsertSorted(entry);
+    if (Selected) SelectedRow = IndexOf(Selected);
+    platform::ScrollInfo info;
+    info.Mask = platform::ScrollMaskRange;
+    info.Minimum = 0;
+    info.Maximum = ContentHeight(RowList.size()) - 1;
+    platform::SetScrollInfo(Handle, platform::ScrollBarVertical, info, true);
+    platform::InvalidateRect(Handle, std::nullopt, true);
+    platform::NotifyListRowsChanged(Handle);
+}
+
+void ReminderListView::InsertSorted(ReminderEntry* entry) {
+    const auto less =
+        Mode == ListSortMode::ByPriority ? EntryStore::PriorityLess : EntryStore::NameLess;
+    RowList.insert(std::upper_bound(RowList.begin(), RowList.end(), entry, less), entry);
+}
+
+void ReminderListView::AfterSort() {
     platform::NotifyListRowsChanged(Handle);
     if (Selected) {
         SelectRow(IndexOf(Selected));

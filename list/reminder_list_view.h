@@ -56,6 +56,13 @@ public:
     void SortByName();
     // Sorts again after entries changed; a selected entry stays selected at its new row.
     void Resort();
+    // The same as Resort when only this entry changed: its row alone moves to where a sort
+    // puts it, so that a large list is not sorted again for one entry.
+    void Reposition(ReminderEntry* entry);
+    // For an entry another program changed or added: its row moves to (or is inserted at)
+    // where a sort puts it. The selection stays on its entry, the scroll position is left for
+    // the caller to keep the view, and nothing is reported: the selected entry is the same.
+    void PlaceRow(ReminderEntry* entry);
     // -1 drops the selection; otherwise a valid row, scrolled wholly into view.
     void Select(int32_t index);
     // Scrolls so that the entry's row lies near the middle; the caller repaints.
@@ -87,6 +94,10 @@ private:
 
     void SelectRow(int32_t index);
     void SortRows() const;
+    // What follows a new order: the selected entry selected at its row, else the top shown.
+    void AfterSort();
+    // Into the sorted rows, after the rows equal to it.
+    void InsertSorted(ReminderEntry* entry);
     void EnsureSorted() const;
     void EndRefill();
     int32_t IndexOf(const ReminderEntry* entry) const;

@@ -154,7 +154,7 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
         return;
     }
     if (saved) {
-        window.List.Resort();
+        window.List.Reposition(entry);
         window.List.Select(-1);
     } else {
         *entry = before;

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "data/entry_store.h"
 #include "data/reminder_entry.h"
@@ -16,6 +17,9 @@ namespace fen {
 
 namespace {
 
+// Beyond this many written entries one at a time costs more than reading the store whole.
+constexpr size_t MostFollowed = 512;
+
 // What the store holds of an entry. The day counts are left out: they follow from the date, and
 // the timer recomputes them for a new day by itself.
 bool SameStoredEntry(const ReminderEntry& a, const ReminderEntry& b) {
@@ -26,29 +30,49 @@ bool SameStoredEntry(const ReminderEntry& a, const ReminderEntry& b) {
            a.TaskText == b.TaskText && a.LS1 == b.LS1 && a.LS2 == b.LS2;
 }
 
-// Whether two stores hold the same entries, whatever their order. This process's own saves
-// reach the watch as commits too; they end here without touching the list.
+// Whether two stores hold the same entries, whatever their order.
 bool SameEntries(const EntryStore& held, const EntryStore& fresh) {
     if (held.Count() != fresh.Count()) return false;
-    std::unordered_map<std::string, const ReminderEntry*> byKey;
+    std::unordered_map<std::u16string_view, const ReminderEntry*> byKey;
     for (int32_t i = 0; i < held.Count(); ++i)
-        byKey.emplace(held.At(i)->EntryKey.ToUtf8(), held.At(i));
+        byKey.emplace(held.At(i)->EntryKey.View(), held.At(i));
     for (int32_t i = 0; i < fresh.Count(); ++i) {
         const ReminderEntry* entry = fresh.At(i);
-        const auto found = byKey.find(entry->EntryKey.ToUtf8());
+        const auto found = byKey.find(entry->EntryKey.View());
         if (found == byKey.end() || !SameStoredEntry(*found->second, *entry)) return false;
     }
     return true;
 }
 
-int32_t RowOfKey(const std::vector<ReminderEntry*>& rows, const std::string& key) {
+int32_t RowOfKey(const std::vector<ReminderEntry*>& rows, const WideString& key) {
     for (size_t row = 0; row < rows.size(); ++row)
-        if (rows[row]->EntryKey.ToUtf8() == key) return static_cast<int32_t>(row);
+        if (rows[row]->EntryKey == key) return static_cast<int32_t>(row);
     return -1;
 }
 
-std::string KeyOf(const ReminderEntry* entry) {
-    return entry ? entry->EntryKey.ToUtf8() : std::string();
+// The view is kept by the entry at its top, so that rows added, removed or moved above it do
+// not move what the user is looking at.
+struct View {
+    platform::ScrollInfo Scroll;
+    WideString TopKey;
+    int32_t WithinTopRow = 0;
+};
+
+View TakeView(const ReminderListView& list) {
+    View view;
+    view.Scroll.Mask = platform::ScrollMaskPosition;
+    platform::GetScrollInfo(list.Window(), platform::ScrollBarVertical, view.Scroll);
+    const std::vector<ReminderEntry*>& rows = list.Rows();
+    const auto topRow = static_cast<size_t>(view.Scroll.Position / RowHeight);
+    if (topRow < rows.size()) view.TopKey = rows[topRow]->EntryKey;
+    view.WithinTopRow = view.Scroll.Position % RowHeight;
+    return view;
+}
+
+void RestoreView(const ReminderListView& list, View& view) {
+    const int32_t newTopRow = view.TopKey.IsEmpty() ? -1 : RowOfKey(list.Rows(), view.TopKey);
+    if (newTopRow >= 0) view.Scroll.Position = newTopRow * RowHeight + view.WithinTopRow;
+    platform::SetScrollInfo(list.Window(), platform::ScrollBarVertical, view.Scroll, true);
 }
 
 }  // namespace
@@ -56,28 +80,82 @@ std::string KeyOf(const ReminderEntry* entry) {
 void StoreFollower::OnTick(MainWindow& window, bool entriesInUse) {
     if (Watch.Changed()) Pending = true;
     if (!Pending || entriesInUse) return;
-    auto fresh = std::make_unique<EntryStore>();
-    // A store that cannot be read just now (locked, damaged) is no reason to empty the list:
+    EntryStore& held = *App().Store;
+    EntryStore::StoredChanges changes;
+    // A store that cannot be read just now (locked, damaged) is no reason to change the list:
     // it stays as it is and the store is read again at the next tick.
+    if (!EntryStore::ReadChangesSince(held.LoadedMark, MostFollowed, changes)) return;
+    // No counter in the file (a store no write has touched since it was made by an earlier
+    // copy), another application key or another file, or too much at once: read it whole.
+    if (changes.Now.Counter < 0 || changes.Now.KeyId != held.LoadedMark.KeyId ||
+        changes.Now.Counter < held.LoadedMark.Counter || changes.TooMany) {
+        Reload(window);
+        return;
+    }
+    Pending = false;
+    held.LoadedMark = changes.Now;
+    Apply(window, changes);
+}
+
+void StoreFollower::Reload(MainWindow& window) {
+    auto fresh = std::make_unique<EntryStore>();
     if (!fresh->LoadAll()) return;
     Pending = false;
-    if (SameEntries(*App().Store, *fresh)) return;
+    if (SameEntries(*App().Store, *fresh)) {
+        App().Store->LoadedMark = fresh->LoadedMark;
+        return;
+    }
     Replace(window, std::move(fresh));
+}
+
+void StoreFollower::Apply(MainWindow& window, EntryStore::StoredChanges& changes) {
+    EntryStore& store = *App().Store;
+    // The held entries of the keys that changed, found in one pass over the store.
+    std::unordered_map<std::u16string_view, ReminderEntry*> changed;
+    for (const ReminderEntry& entry : changes.Written)
+        changed.emplace(entry.EntryKey.View(), nullptr);
+    for (const WideString& key : changes.Deleted)
+        changed.emplace(key.View(), nullptr);
+    if (changed.empty()) return;
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        const auto found = changed.find(store.At(i)->EntryKey.View());
+        if (found != changed.end()) found->second = store.At(i);
+    }
+    ReminderListView& list = window.List;
+    View view = TakeView(list);
+    bool shown = false;
+    for (const WideString& key : changes.Deleted) {
+        ReminderEntry* gone = changed[key.View()];
+        if (!gone) continue;
+        // Neither the list nor the window may hold the entry once the store lets it go.
+        list.RemoveRow(gone);
+        store.RemoveEntry(gone);
+        shown = true;
+        ++EntriesFollowed;
+    }
+    for (ReminderEntry& written : changes.Written) {
+        ReminderEntry* entry = changed[written.EntryKey.View()];
+        // The window's own save, or a write that left the entry as it was.
+        if (entry && SameStoredEntry(*entry, written)) continue;
+        if (entry) {
+            *entry = std::move(written);
+        } else {
+            entry = store.Adopt(std::move(written));
+        }
+        list.PlaceRow(entry);
+        shown = true;
+        ++EntriesFollowed;
+    }
+    if (!shown) return;
+    RestoreView(list, view);
+    window.RepaintList();
 }
 
 void StoreFollower::Replace(MainWindow& window, std::unique_ptr<EntryStore> fresh) {
     ReminderListView& list = window.List;
-    const platform::WindowHandle listWindow = list.Window();
-    const std::string selectedKey = KeyOf(list.SelectedEntry());
-    platform::ScrollInfo scroll;
-    scroll.Mask = platform::ScrollMaskPosition;
-    platform::GetScrollInfo(listWindow, platform::ScrollBarVertical, scroll);
-    // The view is kept by the entry at its top, so that rows added or removed above it do not
-    // move what the user is looking at.
-    const std::vector<ReminderEntry*>& before = list.Rows();
-    const auto topRow = static_cast<size_t>(scroll.Position / RowHeight);
-    const std::string topKey = topRow < before.size() ? KeyOf(before[topRow]) : std::string();
-    const int32_t withinTopRow = scroll.Position % RowHeight;
+    const ReminderEntry* selected = list.SelectedEntry();
+    const WideString selectedKey = selected ? selected->EntryKey : WideString();
+    View view = TakeView(list);
 
     // Neither the list nor the window may hold an old entry once the old store is gone.
     list.Select(-1);
@@ -85,14 +163,11 @@ void StoreFollower::Replace(MainWindow& window, std::unique_ptr<EntryStore> fres
     App().Store = std::move(fresh);
     AddStoreRows(list, *App().Store);
 
-    const std::vector<ReminderEntry*>& rows = list.Rows();
     // Selecting scrolls the row into view; the view is put back afterwards, so that a selected
     // row the user scrolled away from stays out of sight.
-    if (const int32_t selectedRow = RowOfKey(rows, selectedKey); selectedRow >= 0)
-        list.Select(selectedRow);
-    const int32_t newTopRow = RowOfKey(rows, topKey);
-    if (newTopRow >= 0) scroll.Position = newTopRow * RowHeight + withinTopRow;
-    platform::SetScrollInfo(listWindow, platform::ScrollBarVertical, scroll, true);
+    const int32_t selectedRow = selectedKey.IsEmpty() ? -1 : RowOfKey(list.Rows(), selectedKey);
+    if (selectedRow >= 0) list.Select(selectedRow);
+    RestoreView(list, view);
     window.RepaintList();
     ++Reloads;
 }

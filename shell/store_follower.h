@@ -3,30 +3,37 @@
 #include <cstdint>
 #include <memory>
 
+#include "data/entry_store.h"
 #include "platform/settings/settings_store_watch.h"
 
 namespace fen {
 
-class EntryStore;
 class MainWindow;
 
 // Keeps the main window showing what the settings store holds while other programs (the
 // companion, a second copy's import, anything else) change it. Each tick of the window's timer
-// asks the store whether anything was committed; only then is the store read again, and only
-// when what it holds differs from the window's entries are they replaced. The sort mode, the
-// selected entry (by key) and the scroll position stay as they were where the entries still
-// exist.
+// asks the store whether anything was committed; only then does it ask the store which entries
+// were written or deleted since it last looked (the store's change counter), and only those
+// rows are updated, added, removed and moved. An entry that the store holds as the window holds
+// it (the window's own save) changes nothing. The sort mode, the selected entry and the rows in
+// view stay as they were where the entries still exist. When the store was replaced, or too
+// much changed at once, the store is read again whole.
 class StoreFollower {
 public:
     // entriesInUse: an editor, message box, menu or command below holds entries of the store;
     // the change is then taken up at the first tick after it ends.
     void OnTick(MainWindow& window, bool entriesInUse);
 
-    // How many times the window's entries were replaced; the state report shows it.
+    // How many times the window's entries were replaced by a whole read; the state report
+    // shows it.
     int32_t Reloads = 0;
+    // How many entries' changes were taken up one by one.
+    int32_t EntriesFollowed = 0;
 
 private:
+    void Reload(MainWindow& window);
     void Replace(MainWindow& window, std::unique_ptr<EntryStore> fresh);
+    void Apply(MainWindow& window, EntryStore::StoredChanges& changes);
 
     platform::SettingsStoreWatch Watch;
     // The store may have changed between the start's loading and the watch's first look.

@@ -1,5 +1,7 @@
 #include "platform/settings/registry_transfer.h"
 
+#include <algorithm>
+
 #include "formats/registry_text_writer.h"
 #include "formats/unicode_text.h"
 #include "platform/settings/settings_transaction.h"
@@ -80,8 +82,11 @@ SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, s
     return status;
 }
 
-SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,
-                                    std::string& error) {
+namespace {
+
+// Every change that feed hands to its sink, in one transaction.
+template <typename Feed>
+SettingsStatus ApplyInOneTransaction(const Feed& feed, std::string& error) {
     error.clear();
     // Every change in one transaction.
     SettingsTransaction write(SettingsCurrentUser, u"");
@@ -100,8 +105,7 @@ SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,
         error = std::string("HKEY_CURRENT_USER\\") + name + ": " + SettingsStatusText(failed);
         return failed;
     };
-    for (const RegistryChange& change : changes) {
-        if (status != SettingsStatus::Ok) break;
+    const bool readWhole = feed([&](const RegistryChange& change) {
         // A deletion may remove the open key or one above it, so it never reuses the handle.
         const bool sameKey =
             open && change.Path == currentPath && change.What != RegistryChange::Kind::DeleteKey;
@@ -142,8 +146,11 @@ SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,
                 break;
             }
         }
-    }
+        return status == SettingsStatus::Ok;
+    });
     if (open) CloseSettingsKey(current);
+    // A reader that stopped on its own (a fault in the text) leaves error to the caller.
+    if (status == SettingsStatus::Ok && !readWhole) status = SettingsStatus::InvalidArgument;
     if (status != SettingsStatus::Ok) {
         write.Rollback();
         return status;
@@ -154,6 +161,25 @@ SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,
         return committed;
     }
     return SettingsStatus::Ok;
+}
+
+}  // namespace
+
+SettingsStatus ApplyRegistryChanges(const RegistryChangeReader& read, std::string& error) {
+    return ApplyInOneTransaction(
+        [&read](const auto& apply) {
+            return read([&apply](RegistryChange& change) { return apply(change); });
+        },
+        error);
+}
+
+SettingsStatus ApplyRegistryChanges(const std::vector<RegistryChange>& changes,
+                                    std::string& error) {
+    return ApplyInOneTransaction(
+        [&changes](const auto& apply) {
+            return std::all_of(changes.begin(), changes.end(), apply);
+        },
+        error);
 }
 
 }  // namespace fen::platform

@@ -27,5 +27,10 @@ SettingsStatus ExportRegistryText(std::u16string_view path, const RegistryTextSi
 // Applies the changes in one transaction: all of them are stored, or none.
 SettingsStatus ApplyRegistryChanges(const std::vector<formats::RegistryChange>& changes,
                                     std::string& error);
+// The same for changes that read hands to its sink one at a time, so that none is kept: the
+// transaction stays open while read runs. When read returns false, or the sink's change
+// fails, nothing is stored (a failed read leaves error empty for the caller to fill).
+using RegistryChangeReader = std::function<bool(const formats::RegistryChangeSink&)>;
+SettingsStatus ApplyRegistryChanges(const RegistryChangeReader& read, std::string& error);
 
 }  // namespace fen::platform

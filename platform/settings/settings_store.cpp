@@ -808,6 +808,14 @@ SettingsStatus InitialiseSchema(Session& session) {
     return SettingsStatus::Ok;
 }
 
+bool HasChangeCounter(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    const int code =
+        sqlite3_prepare_v2(db, store_schema::ChangeCounterTableSql, -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    return code == SQLITE_OK;
+}
+
 SettingsStatus BeginTransaction(Session& session) {
     if (session.InTransaction) return SettingsStatus::Ok;
     if (session.State == FileState::Empty) {
@@ -830,14 +838,18 @@ SettingsStatus BeginTransaction(Session& session) {
             return status;
         }
     }
-    if (session.State != FileState::Valid) {
-        const SettingsStatus status = InitialiseSchema(session);
-        if (status != SettingsStatus::Ok) {
-            sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
-            session.InTransaction = false;
-            ForgetTransactionKnowledge(session);
-            return status;
-        }
+    SettingsStatus status =
+        session.State != FileState::Valid ? InitialiseSchema(session) : SettingsStatus::Ok;
+    if (status == SettingsStatus::Ok && !HasChangeCounter(session.Db)) {
+        const int added =
+            sqlite3_exec(session.Db, store_schema::AddChangeCounterSql, nullptr, nullptr, nullptr);
+        status = StatusFromSqlite(added);
+    }
+    if (status != SettingsStatus::Ok) {
+        sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        session.InTransaction = false;
+        ForgetTransactionKnowledge(session);
+        return status;
     }
     return SettingsStatus::Ok;
 }
@@ -1751,6 +1763,59 @@ SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path
         [&visit, &counted, &damaged](Session& session, int64_t topId) {
             return ScanChildren(session, topId, visit, counted, damaged);
         });
+}
+
+SettingsStatus VisitSettingsSubkeysChangedSince(
+    SettingsKey parent, std::u16string_view path, const SettingsChangeMark& since,
+    const SettingsTreeVisitor& written, const std::function<void(std::string_view)>& deleted,
+    SettingsChangeMark& now) {
+    now = {};
+    return WalkKey(
+        parent, path, [] {}, false,
+        [&](Session& session, int64_t topId) {
+            // A file without the counter yet: no number says what is known, so the caller
+            // reads the store whole.
+            if (!HasChangeCounter(session.Db)) {
+                now = {topId, -1};
+                return SettingsStatus::Ok;
+            }
+            int64_t counter = 0;
+            int code = SQLITE_OK;
+            if (!QueryInt(session.Db, store_schema::ChangeCounterSql, counter, code))
+                return StatusFromSqlite(code);
+            now = {topId, counter};
+            if (topId != since.KeyId || counter < since.Counter) return SettingsStatus::Ok;
+            std::vector<SettingsValueView> views;
+            for (const char* sql : {store_schema::ChangedSubkeysSql, store_schema::DeletedSubkeysSql}) {
+                sqlite3_stmt* rows = Statement(session, sql);
+                if (!rows) return SettingsStatus::Failed;
+                StatementScope scope(rows);
+                sqlite3_bind_int64(rows, 1, topId);
+                sqlite3_bind_int64(rows, 2, since.Counter);
+                while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+                    if (sql == store_schema::DeletedSubkeysSql) {
+                        deleted(ColumnBytes(rows, 0));
+                        continue;
+                    }
+                    // A damaged key is the whole read's to report.
+                    if (!PackedValues::Unpack(ColumnBytes(rows, 1), views)) {
+                        now = {topId, -1};
+                        return SettingsStatus::Ok;
+                    }
+                    written(ColumnBytes(rows, 0), views);
+                }
+                if (code != SQLITE_DONE) return StatusFromSqlite(code);
+            }
+            return SettingsStatus::Ok;
+        });
+}
+
+SettingsStatus ReadSettingsChangeMark(SettingsKey parent, std::u16string_view path,
+                                      SettingsChangeMark& now) {
+    // A mark of no key asks for nothing.
+    return VisitSettingsSubkeysChangedSince(
+        parent, path, {}, [](std::string_view, std::span<const SettingsValueView>) {},
+        [](std::string_view) {}, now);
 }
 
 SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,

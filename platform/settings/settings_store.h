@@ -154,6 +154,29 @@ SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path
                                     const std::function<void(uint64_t)>& counted = {},
                                     const SettingsDamageVisitor& damaged = {});
 
+// Where the store's change counter stood for a key: every key written or deleted takes the
+// counter's next number in the same transaction as the write, whichever program writes.
+struct SettingsChangeMark {
+    // The key's own id: a key deleted and made again has another, and what was read of the
+    // old one says nothing about the new one. 0 when the key does not exist.
+    int64_t KeyId = 0;
+    int64_t Counter = 0;
+    bool operator==(const SettingsChangeMark&) const = default;
+};
+// What changed below a key since `since` was read: written gets each direct subkey written
+// since then, with its values as VisitSettingsSubkeys gives them, in the order written;
+// deleted the name of each direct subkey deleted since then that no subkey has now. now gets
+// the mark the answer belongs to, which the next question passes as `since`. When now's key is
+// not since's, or its counter is below since's (another file was put in place), nothing is
+// visited: what the caller holds must be read again whole. Neither visitor may call the store.
+SettingsStatus VisitSettingsSubkeysChangedSince(
+    SettingsKey parent, std::u16string_view path, const SettingsChangeMark& since,
+    const SettingsTreeVisitor& written, const std::function<void(std::string_view)>& deleted,
+    SettingsChangeMark& now);
+// The mark of the key as the store holds it now (nothing visited).
+SettingsStatus ReadSettingsChangeMark(SettingsKey parent, std::u16string_view path,
+                                      SettingsChangeMark& now);
+
 // The file in use: $FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3
 // (~/.config when XDG_CONFIG_HOME is unset). Looked up afresh for every operation.
 std::string SettingsStorePath();

@@ -41,6 +41,42 @@ inline constexpr const char* AddApartValuesSql =
     " PRIMARY KEY(key, name));"
     "PRAGMA user_version = 3;";
 
+// The change counter, at any version from 2 on. Every key added, written or deleted takes the
+// counter's next number in the same transaction as the write, by triggers in the file, so that
+// every writer keeps it, copies that do not know it included (they read and write the keys'
+// columns as before): a reader that holds what the store held at number N asks only for the
+// keys changed since N. A deleted key leaves its name and number in deleted_keys. Added by the
+// first write transaction that finds it missing; a file without it is read whole instead.
+inline constexpr const char* ChangeCounterTableSql = "SELECT value FROM change_counter LIMIT 0";
+inline constexpr const char* AddChangeCounterSql =
+    "ALTER TABLE keys ADD COLUMN changed INTEGER NOT NULL DEFAULT 0;"
+    "CREATE INDEX keys_by_change ON keys(changed);"
+    "CREATE TABLE change_counter(value INTEGER NOT NULL);"
+    "INSERT INTO change_counter VALUES(0);"
+    "CREATE TABLE deleted_keys(id INTEGER PRIMARY KEY, parent INTEGER,"
+    " name TEXT NOT NULL COLLATE NOCASE, changed INTEGER NOT NULL);"
+    "CREATE INDEX deleted_keys_by_change ON deleted_keys(changed);"
+    "CREATE TRIGGER key_added AFTER INSERT ON keys BEGIN"
+    " UPDATE change_counter SET value = value + 1;"
+    " UPDATE keys SET changed = (SELECT value FROM change_counter) WHERE id = NEW.id; END;"
+    "CREATE TRIGGER key_written AFTER UPDATE OF parent, name, packed ON keys BEGIN"
+    " UPDATE change_counter SET value = value + 1;"
+    " UPDATE keys SET changed = (SELECT value FROM change_counter) WHERE id = NEW.id; END;"
+    "CREATE TRIGGER key_deleted AFTER DELETE ON keys BEGIN"
+    " UPDATE change_counter SET value = value + 1;"
+    " INSERT OR REPLACE INTO deleted_keys"
+    " VALUES(OLD.id, OLD.parent, OLD.name, (SELECT value FROM change_counter)); END;";
+inline constexpr const char* ChangeCounterSql = "SELECT value FROM change_counter";
+// The direct subkeys of ?1 written since number ?2, in the order written, with their values;
+// then those deleted since then whose name no key under ?1 holds now.
+inline constexpr const char* ChangedSubkeysSql =
+    "SELECT name, packed FROM keys WHERE changed > ?2 AND parent = ?1 AND id > ?1"
+    " ORDER BY changed";
+inline constexpr const char* DeletedSubkeysSql =
+    "SELECT d.name FROM deleted_keys d WHERE d.changed > ?2 AND d.parent = ?1"
+    " AND NOT EXISTS (SELECT 1 FROM keys k WHERE k.parent = ?1 AND k.name = d.name)"
+    " ORDER BY d.changed";
+
 // Statements that read every column each version's operations use: a file with our marks whose
 // tables are gone or altered is damaged, not empty.
 inline constexpr const char* RowPerValueTablesSql[] = {

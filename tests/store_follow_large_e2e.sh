@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The window follows a store of 10,000 entries change by change, end to end under Xvfb: another
+# program's rename and deletion are shown without a reload of the store.
+#
+# usage: store_follow_large_e2e.sh FENNIMORE FENNIMORE_CLI
+#
+# Each outside change prints "shown after N ms" (from the companion's end to the window's
+# report); the wait itself is generous, so that a busy machine does not fail the test.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e_lib.sh
+. "$here/e2e_lib.sh"
+e2e_setup "${1:?fennimore}" "${2:?fennimore-cli}"
+
+today='2030-03-10 12:00:00'
+key=HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby
+# 10,000 birthdays, the first one on today's date so that it is the top row.
+awk -v key="$key" 'BEGIN {
+    print "Windows Registry Editor Version 5.00\n"
+    for (i = 1; i <= 10000; i++) {
+        day = i == 1 ? 10 : 1 + i % 28; month = i == 1 ? 3 : 1 + i % 12
+        if (i > 1 && day == 10 && month == 3) day = 11
+        printf "[%s\\#%d]\n\"Type\"=\"Birthday\"\n\"FirstName\"=\"Given%d\"\n\"LastName\"=\"Family\"\n", key, i, i
+        printf "\"DOBDay\"=dword:%08x\n\"DOBMonth\"=dword:%08x\n\"DOBYear\"=dword:00000000\n\"Schedule\"=dword:00000000\n\n", day, month
+    }
+}' > "$work/large.reg"
+"$cli" import "$work/large.reg" >/dev/null || fail "store of 10,000 entries imported"
+
+reg() {
+    printf 'Windows Registry Editor Version 5.00\n\n'
+    printf '%s\n' "$@"
+}
+now_ms() { date +%s%3N; }
+row_name_is() { [ "$(report_row_name "$1")" = "$2" ]; }
+no_row() { [ -z "$(report_row_name "$1")" ]; }
+rows_count_is() { [ "$(grep -c '^row' "$FENNIMORE_STATE_REPORT" 2>/dev/null)" = "$1" ]; }
+shown_after() {
+    local name=$1; shift
+    local started
+    started=$(now_ms)
+    if wait_until 300 "$@"; then
+        ok "$name shows in the window"
+        echo "# $name: shown after $(( $(now_ms) - started )) ms"
+    else
+        fail "$name shows in the window"
+    fi
+}
+
+start "$today"
+wait_until 300 rows_count_is 10000 || fail "10,000 rows shown"
+check "top row" "#1" "$(report_rows | cut -d' ' -f1)"
+
+# Three ticks of the window's timer with nothing changed.
+sleep 3.5
+check "no reload while nothing changed" "0" "$(report_field reloads)"
+
+echo "# another program's changes"
+"$cli" edit '#2' --first Renamed >/dev/null || fail "rename stored"
+shown_after "a rename" row_name_is '#2' 'Renamed Family'
+"$cli" delete '#3' --yes >/dev/null || fail "deletion stored"
+shown_after "a deletion" no_row '#3'
+check "rows after the changes" "9999" "$(grep -c '^row' "$FENNIMORE_STATE_REPORT")"
+check "no reload for another program's changes" "0" "$(report_field reloads)"
+check "the selection is kept" "-" "$(report_field selected)"
+
+stop
+e2e_finish
