@@ -3,6 +3,8 @@
 #include <QAuthenticator>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -98,22 +100,47 @@ bool IssuerUnknown(QSslError::SslError error) {
            error == QSslError::SelfSignedCertificateInChain;
 }
 
+// Where the system's own authorities lie: Qt trusts them already, and reading them again for
+// each client would cost seconds (hundreds of files, each named twice by its links).
+bool IsSystemAuthorities(const QString& canonicalPath) {
+    static const char* const System[] = {"/etc/ssl/certs", "/etc/ssl/certs/ca-certificates.crt",
+                                         "/usr/lib/ssl/certs", "/etc/pki/tls/certs",
+                                         "/etc/pki/tls/certs/ca-bundle.crt", "/etc/ssl"};
+    for (const char* path : System) {
+        if (canonicalPath == QFileInfo(QString::fromLatin1(path)).canonicalFilePath()) return true;
+    }
+    return false;
+}
+
 // The authorities OpenSSL's own variables name, as other programs on the system trust them:
-// $SSL_CERT_FILE (one PEM file) and $SSL_CERT_DIR (folders, separated by ":").
-QList<QSslCertificate> EnvironmentAuthorities() {
-    QList<QSslCertificate> found;
-    if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
-        found += QSslCertificate::fromPath(QString::fromLocal8Bit(file), QSsl::Pem,
-                                           QSslCertificate::PatternSyntax::FixedString);
-    if (const char* folders = std::getenv("SSL_CERT_DIR"); folders && *folders) {
+// $SSL_CERT_FILE (one PEM file) and $SSL_CERT_DIR (folders, separated by ":"). Read once a
+// process; each file once, however many links name it.
+const QList<QSslCertificate>& EnvironmentAuthorities() {
+    static const QList<QSslCertificate> found = [] {
+        QList<QSslCertificate> read;
+        QSet<QString> seen;
+        const auto take = [&](const QString& path) {
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            if (canonical.isEmpty() || IsSystemAuthorities(canonical) || seen.contains(canonical))
+                return;
+            seen.insert(canonical);
+            read += QSslCertificate::fromPath(canonical, QSsl::Pem,
+                                              QSslCertificate::PatternSyntax::FixedString);
+        };
+        if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
+            take(QString::fromLocal8Bit(file));
+        const char* folders = std::getenv("SSL_CERT_DIR");
+        if (!folders || !*folders) return read;
         for (const QString& folder :
              QString::fromLocal8Bit(folders).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-            const QDir dir(folder);
+            const QString canonical = QFileInfo(folder).canonicalFilePath();
+            if (canonical.isEmpty() || IsSystemAuthorities(canonical)) continue;
+            const QDir dir(canonical);
             for (const QString& name : dir.entryList(QDir::Files | QDir::Readable))
-                found += QSslCertificate::fromPath(dir.filePath(name), QSsl::Pem,
-                                                   QSslCertificate::PatternSyntax::FixedString);
+                take(dir.filePath(name));
         }
-    }
+        return read;
+    }();
     return found;
 }
 
