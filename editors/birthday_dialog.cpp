@@ -7,6 +7,7 @@
 #include "editors/date_lists.h"
 #include "editors/editor_title_strip.h"
 #include "editors/refresh_day_list.h"
+#include "platform/language/language.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/dialog.h"
 #include "platform/window/message_box.h"
@@ -18,7 +19,8 @@ namespace fen {
 
 namespace {
 
-constexpr EditorTitleStrip TitleStrip{u"New Birthday", u"Edit Birthday"};
+constexpr EditorTitleStrip TitleStrip{FEN_TR("Editor", "New Birthday"),
+                                      FEN_TR("Editor", "Edit Birthday")};
 // Selecting from 50 to 50 puts the caret after any text the field can hold.
 constexpr int32_t CaretAtEnd = 50;
 // Room for any text the field gives back; the field itself holds at most MaxTextLength.
@@ -119,8 +121,11 @@ intptr_t BirthdayDialog::PressOk(platform::WindowHandle dialog) {
     Entry->SetBirthday(firstName, lastName, date.Day, date.Month, date.Year, card, gift);
     if (Store.CheckEntry(Entry) == ValidationResult::Duplicate) {
         platform::MessageBox(
-            dialog, u"There is an existing entry for this name. This item will not be saved.",
-            u"Duplicate item", platform::MessageBoxOk | platform::MessageBoxIconExclamation);
+            dialog,
+            FEN_TR("Message",
+                   "There is an existing entry for this name. This item will not be saved."),
+            FEN_TR("Message", "Duplicate item"),
+            platform::MessageBoxOk | platform::MessageBoxIconExclamation);
     }
     platform::EndDialog(dialog, 1);
     return 1;

@@ -7,6 +7,7 @@
 #include "editors/editor_title_strip.h"
 #include "editors/refresh_day_list.h"
 #include "editors/task_periods.h"
+#include "platform/language/language.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/dialog.h"
 #include "platform/window/message_box.h"
@@ -18,7 +19,8 @@ namespace fen {
 
 namespace {
 
-constexpr EditorTitleStrip TitleStrip{u"New Occasion", u"Edit Occasion"};
+constexpr EditorTitleStrip TitleStrip{FEN_TR("Editor", "New Occasion"),
+                                      FEN_TR("Editor", "Edit Occasion")};
 // Selecting from 50 to 50 puts the caret after any text the field can hold.
 constexpr int32_t CaretAtEnd = 50;
 // Room for any text the field gives back; the field itself holds at most MaxTextLength.
@@ -126,8 +128,10 @@ intptr_t OccasionDialog::PressOk(platform::WindowHandle dialog) {
     taskText.Trim();
 
     if (task && taskText.IsEmpty()) {
-        platform::MessageBox(dialog, u"Please enter a task description or clear the task checkbox.",
-                             u"Fennimore", WarningFlags);
+        platform::MessageBox(
+            dialog,
+            FEN_TR("Message", "Please enter a task description or clear the task checkbox."),
+            u"Fennimore", WarningFlags);
         return 0;
     }
     const int32_t period = TaskPeriodAt(platform::GetListSelection(Item(dialog, AddTaskListId)));
@@ -136,8 +140,10 @@ intptr_t OccasionDialog::PressOk(platform::WindowHandle dialog) {
     if (Store.CheckEntry(Entry) == ValidationResult::Duplicate) {
         platform::MessageBox(
             dialog,
-            u"An occasion with this description already exists. This item will not be saved.",
-            u"Duplicate item", WarningFlags);
+            FEN_TR(
+                "Message",
+                "An occasion with this description already exists. This item will not be saved."),
+            FEN_TR("Message", "Duplicate item"), WarningFlags);
     }
     platform::EndDialog(dialog, 1);
     return 1;

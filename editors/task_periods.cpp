@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/language/language.h"
+
 namespace fen {
 
 namespace {
@@ -12,7 +14,8 @@ constexpr int32_t LastIndex = TaskPeriodCount - 1;
 }  // namespace
 
 WideString TaskPeriodText(int32_t index) {
-    return WideString::FromNumber(TaskPeriodAt(index)) + WideString(u" days before");
+    return WideString(platform::TranslateCount("Editor", FEN_TR_N("Editor", "%n days before"),
+                                               TaskPeriodAt(index)));
 }
 
 int32_t TaskPeriodAt(int32_t index) {

@@ -6,8 +6,9 @@
 
 #include "list/list_messages.h"
 #include "list/reminder_list_view.h"
-#include "platform/window/message_box.h"
+#include "platform/language/language.h"
 #include "platform/running_copy/running_copy.h"
+#include "platform/window/message_box.h"
 #include "platform/window/window.h"
 #include "resources/shell_resource_ids.h"
 #include "shell/app_context.h"
@@ -22,13 +23,15 @@ using platform::WindowHandle;
 
 constexpr char16_t MessageCaption[] = u"Fennimore";
 constexpr char16_t OwnerSilentText[] =
-    u"Fennimore is already running but does not answer. Wait a moment and start it again, or "
-    u"end the other copy first.";
+    FEN_TR("Message",
+           "Fennimore is already running but does not answer. Wait a moment and "
+           "start it again, or end the other copy first.");
 
 // Tells the user why this launch ends without a window: in a box, and on the terminal for
 // launches without a desktop to show it on.
 void TellUser(const WideString& text) {
-    std::fprintf(stderr, "fennimore: %s\n", text.ToUtf8().c_str());
+    const WideString shown(platform::Translate("Message", text.View()));
+    std::fprintf(stderr, "fennimore: %s\n", shown.ToUtf8().c_str());
     platform::MessageBox(WindowHandle::None, text.View(), MessageCaption,
                          platform::MessageBoxOk | platform::MessageBoxIconExclamation);
 }
@@ -54,11 +57,13 @@ std::optional<int32_t> ClaimOrHandOver(const WideString& commandLine) {
     }
     // Without a private folder no launch can find another, so any of them could open a second
     // window over the same entries.
-    TellUser(WideString(u"Fennimore cannot make sure that only one copy of it runs, because no "
-                        u"private folder for it can be had (") +
-             WideString::FromUtf8(claim.Problem) +
-             WideString(u"). Set XDG_RUNTIME_DIR to a folder that only you can use and start "
-                        u"it again."));
+    TellUser(WideString(platform::FillIn(
+        platform::Translate(
+            "Message", FEN_TR("Message",
+                              "Fennimore cannot make sure that only one copy of it runs, because "
+                              "no private folder for it can be had (%1). Set XDG_RUNTIME_DIR to a "
+                              "folder that only you can use and start it again.")),
+        {WideString::FromUtf8(claim.Problem).View()})));
     return 1;
 }
 
