@@ -1,127 +1,91 @@
 #!/usr/bin/env bash
-# Start-up to the first painted list: the time from launching `fennimore` until its window
-# "Reminders" is on the screen with the list painted, on an empty store, on 1,000 entries and
-# on ENTRIES entries, taking turns. Goals: with 100,000 entries at most 2 times the empty
-# store's time, with 1,000 at most 1.3 times.
+# Start-up to the first painted list: the time from launching `fennimore` until the screen shows
+# the window's list as it settles (read off the screen's pixels by window_frames, not the
+# moment the window is mapped, which may still be black), on an empty store and on stores of
+# each ENTRIES count, taking turns. Goals: at 100,000 entries at most 1.5 times the empty
+# store's time, at 1,000,000 at most 8 times.
 #
-# usage: bench/startup_first_paint.sh [BUILD_DIR] [ENTRIES] [RUNS] [OTHER_PROGRAM]
-#   BUILD_DIR      a Release build (default: build-rel; made with
-#                  cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel)
-#   ENTRIES        number of stored entries in the large store (default 100000)
-#   RUNS           how many starts of each (default 7)
-#   OTHER_PROGRAM  another build of fennimore (an older one) to time in the same turns
+# usage: bench/startup_first_paint.sh [BUILD_DIR] [RUNS] [ENTRIES...]
+#   BUILD_DIR  a Release build with benchmarks (default: build-release; made with
+#              cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-release)
+#   RUNS       how many starts of each store (default 7)
+#   ENTRIES    store sizes (default 100000 1000000); stores from bench/store_text.py
+#   OTHER_BUILD (environment) another build to time in the same turns, on stores of its own CLI
 #
-# Runs its own X server (Xvfb) so that it can be run anywhere; needs xvfb, xdotool, python3.
-# The window is shown right after start-up has created, filled, sorted and painted it, so the
-# moment it becomes visible is the moment the first painted list is there. Prints every start
-# (wall time and the program's CPU time up to then), the best and median of each store, their
-# ratios to the empty store, and the load average.
+# Runs its own X server (Xvfb); needs xvfb, python3. Prints every start (wall time to the
+# picture, to the window's mapping, the program's CPU time and resident memory at the picture),
+# the best and median of each store, their ratios to the empty store, and the load average.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-rel}
-entries=${2:-100000}
-runs=${3:-7}
-other=${4:-}
-program=$build/shell/fennimore
-cli=${FENNIMORE_CLI:-$build/cli/fennimore-cli}  # any build of it will do for filling the store
-[ -x "$program" ] && [ -x "$cli" ] || { echo "build $build first (fennimore, fennimore-cli)" >&2; exit 2; }
+. "$(dirname "$0")/bench_lib.sh"
+build=${1:-$bench_root/build-release}
+runs=${2:-7}
+sizes=("${@:3}")
+[ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000)
+builds=("${BUILD_NAME:-branch}=$build")
+[ -n "${OTHER_BUILD:-}" ] && builds+=("other=$OTHER_BUILD")
+for b in "${builds[@]}"; do
+    for tool in shell/fennimore cli/fennimore-cli bench/window_frames; do
+        [ -x "${b#*=}/$tool" ] || { echo "build ${b#*=} first ($tool)" >&2; exit 2; }
+    done
+done
+# The frames are read with the branch's tool whatever build is timed.
+frames=$build/bench/window_frames
 
 work=$(mktemp -d /tmp/fen-bench-XXXXXX)
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-xpid=""
-apid=""
+bench_xvfb=""
 cleanup() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    [ -n "$bench_xvfb" ] && kill "$bench_xvfb" 2>/dev/null
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-fill() {
-    python3 - "$1" > "$work/store.reg" <<'PYTHON'
-import sys
-count = int(sys.argv[1])
-print("Windows Registry Editor Version 5.00\r\n")
-base = "HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby"
-for n in range(1, count + 1):
-    day, month, year = n % 28 + 1, n % 12 + 1, 1930 + n % 90
-    if n % 5:
-        print(f'[{base}\\#{n}]\r\n"Type"="Birthday"\r\n"FirstName"="First{n}"\r\n'
-              f'"LastName"="Last{n}"\r\n"DOBDay"=dword:{day:08x}\r\n"DOBMonth"=dword:{month:08x}\r\n'
-              f'"DOBYear"=dword:{year:08x}\r\n"Schedule"=dword:{n % 4:08x}\r\n')
-    else:
-        print(f'[{base}\\#{n}]\r\n"Type"="Occasion"\r\n"Description"="Occasion {n}"\r\n'
-              f'"DOBDay"=dword:{day:08x}\r\n"DOBMonth"=dword:{month:08x}\r\n'
-              f'"DOBYear"=dword:{year:08x}\r\n"Schedule"=dword:00000004\r\n'
-              f'"SchedulePeriod"=dword:00000007\r\n"TaskText"="Task {n}"\r\n')
-PYTHON
-    FENNIMORE_SETTINGS=$2 "$cli" import "$work/store.reg"
-    # A build of the earlier layout refuses a store of this one: its own copy, by its own CLI.
-    [ -z "$other" ] || FENNIMORE_SETTINGS=$work/other/${2##*/} "$other_cli" import "$work/store.reg"
-}
-other_cli=${OTHER_FENNIMORE_CLI:-$(dirname "${other:-.}")/../cli/fennimore-cli}
-mkdir "$work/other"
-fill 1000 "$work/store-1000.sqlite3"
-fill "$entries" "$work/store-$entries.sqlite3"
-stores=("empty=$work/no-store.sqlite3" "1000=$work/store-1000.sqlite3" "$entries=$work/store-$entries.sqlite3")
-programs=("fennimore=$program")
-[ -n "$other" ] && programs+=("other=$other")
-
-for n in $(seq 140 180); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+for b in "${builds[@]}"; do
+    for size in "${sizes[@]}"; do
+        bench_store "$size" "${b#*=}/cli/fennimore-cli" "$work/${b%%=*}-$size.sqlite3"
+    done
 done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-export DISPLAY=":$n"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+bench_display
 
-echo "load average before: $(cat /proc/loadavg)"
+bench_load before
 : > "$work/runs.txt"
 for run in $(seq 1 "$runs"); do
-    for entry in "${programs[@]}"; do
-        for store in "${stores[@]}"; do
-            export FENNIMORE_SETTINGS=${store#*=}
-            [ "${entry%%=*}" = other ] && FENNIMORE_SETTINGS=$work/other/${FENNIMORE_SETTINGS##*/}
-            start=$(date +%s%N)
-            "${entry#*=}" &
-            apid=$!
-            until xdotool search --onlyvisible --name '^Reminders$' >/dev/null 2>&1; do
-                kill -0 "$apid" 2>/dev/null || { echo "fennimore ended early" >&2; exit 1; }
-                sleep 0.01
-            done
-            end=$(date +%s%N)
-            # The CPU time the program used up to then: on a busy machine the wall time also
-            # counts the time other processes had the CPU.
-            read -r -a stat < "/proc/$apid/stat"
-            cpu_ms=$(((stat[13] + stat[14]) * 1000 / $(getconf CLK_TCK)))
-            wall_ms=$(((end - start) / 1000000))
-            echo "run $run ${entry%%=*} ${store%%=*}: $wall_ms ms to the first painted list ($cpu_ms ms of CPU)"
-            echo "${entry%%=*} ${store%%=*} $wall_ms $cpu_ms" >> "$work/runs.txt"
-            kill "$apid"
-            wait "$apid" 2>/dev/null || true
-            apid=""
+    for b in "${builds[@]}"; do
+        for size in empty "${sizes[@]}"; do
+            store=$work/${b%%=*}-$size.sqlite3
+            [ "$size" = empty ] && store=$work/none-${b%%=*}.sqlite3
+            result=$(FENNIMORE_SETTINGS=$store "$frames" launch 1500 -- "${b#*=}/shell/fennimore")
+            picture=$(awk '$1 == "picture" { print $2 }' <<< "$result")
+            mapped=$(awk '$1 == "mapped" { print $2 }' <<< "$result")
+            cpu=$(awk '$1 == "cpu" { print $2 }' <<< "$result")
+            rss=$(awk '$1 == "rss" { print $2 }' <<< "$result")
+            echo "run $run ${b%%=*} $size: $picture ms to the painted list (mapped at $mapped ms; $cpu ms of CPU; $rss MB)"
+            echo "${b%%=*} $size $picture $cpu $rss" >> "$work/runs.txt"
+            [ "$size" = empty ] && rm -f "$store"
         done
     done
 done
-echo "load average after: $(cat /proc/loadavg)"
-python3 - "$work/runs.txt" "$entries" <<'PYTHON'
+bench_load after
+python3 - "$work/runs.txt" <<'PYTHON'
 import collections, statistics, sys
 runs = collections.defaultdict(list)
 for line in open(sys.argv[1]):
-    program, store, wall, cpu = line.split()
-    runs[(program, store)].append((int(wall), int(cpu)))
-for (program, store), values in runs.items():
+    build, store, wall, cpu, rss = line.split()
+    runs[(build, store)].append((float(wall), float(cpu), float(rss)))
+for (build, store), values in runs.items():
     walls, cpus = [v[0] for v in values], [v[1] for v in values]
-    print(f"{program} {store}: wall best {min(walls)} ms, median {statistics.median(walls):.0f} ms; "
-          f"CPU best {min(cpus)} ms, median {statistics.median(cpus):.0f} ms")
-for program in sorted({p for p, _ in runs}):
-    empty = runs[(program, "empty")]
-    for store, goal in (("1000", 1.3), (sys.argv[2], 2.0)):
-        values = runs[(program, store)]
-        median = statistics.median(v[0] for v in values) / statistics.median(v[0] for v in empty)
-        best = min(v[0] for v in values) / min(v[0] for v in empty)
-        print(f"ratio {program} {store} / empty: wall median {median:.2f}, best {best:.2f} "
-              f"(goal at most {goal})")
+    print(f"{build} {store}: wall best {min(walls):.0f} ms, median {statistics.median(walls):.0f} ms; "
+          f"CPU best {min(cpus):.0f} ms, median {statistics.median(cpus):.0f} ms; "
+          f"resident {max(v[2] for v in values):.0f} MB")
+goals = {"100000": 1.5, "1000000": 8.0}
+for (build, store), values in runs.items():
+    if store == "empty":
+        continue
+    empty = runs[(build, "empty")]
+    median = statistics.median(v[0] for v in values) / statistics.median(v[0] for v in empty)
+    best = min(v[0] for v in values) / min(v[0] for v in empty)
+    goal = f" (goal at most {goals[store]})" if store in goals else ""
+    print(f"ratio {build} {store} / empty: wall median {median:.2f}, best {best:.2f}{goal}")
 PYTHON

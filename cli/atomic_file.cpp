@@ -95,9 +95,9 @@ bool WriteFileAtomically(const std::string& path,
         error = Failure(path, LastError());
         return false;
     }
-    // A new file gets the permissions any other new file of the user would get; a replaced
-    // file keeps its own.
-    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
+    // What is written here holds the store's personal data, so a new file is the user's alone,
+    // as the store is; a replaced file keeps its own permissions.
+    const mode_t mode = exists ? (existing.st_mode & 07777) : (0600 & ~CurrentUmask());
     int code = ::fchmod(fd, mode) != 0 ? LastError() : 0;
     bool produced = false;
     if (code == 0) produced = Produce(fd, produce, code);

@@ -49,6 +49,7 @@ UpcomingSettings CalendarSource::Settings() const {
 bool LoadCalendarSource(CalendarSource& source, std::ostream& err) {
     if (!SettingsStoreReadable(err)) return false;
     source.Store.LoadAll();
+    TellDamagedEntries(source.Store, err);
     for (int32_t i = 0; i < source.Store.Count(); ++i)
         source.Entries.push_back(source.Store.At(i));
     return CalendarUids(source.Entries, source.Uids, err);

@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,70 +11,25 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
 
+#include "cli/cli_process_test_support.h"
 #include "cli/store_commands.h"
 #include "data/entry_store.h"
 #include "platform/settings/settings_store.h"
 #include "testing/clock_guards.h"
+#include "testing/contacts_guards.h"
+#include "testing/damaged_values.h"
 #include "testing/settings_guard.h"
-
-extern char** environ;
+#include "testing/store_sql.h"
 
 namespace fen {
 namespace {
 
 using platform::SettingsCurrentUser;
 using platform::SettingsStatus;
-
-struct Outcome {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Starts fennimore-cli as its own process with the test's environment (and so its store).
-pid_t Start(const std::vector<std::string>& args, const std::string& outPath,
-            const std::string& errPath) {
-    std::vector<std::string> all{FENNIMORE_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-Outcome Finish(pid_t pid, const std::string& outPath, const std::string& errPath) {
-    Outcome outcome;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        outcome.Code = WEXITSTATUS(status);
-    }
-    outcome.Out = FileText(outPath);
-    outcome.Err = FileText(errPath);
-    return outcome;
-}
-
-Outcome RunCli(const platform::SettingsGuard& settings, const std::vector<std::string>& args) {
-    const std::string out = settings.FolderPath() + "/out.txt";
-    const std::string err = settings.FolderPath() + "/err.txt";
-    return Finish(Start(args, out, err), out, err);
-}
 
 Outcome RunInProcess(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
                      const std::vector<std::string>& args) {
@@ -163,6 +120,54 @@ TEST(CliTest, ListWritesOneEscapedLinePerEntry) {
               "#7\tOccasion\tTab\\there\\\\\\nline\\r\t01/01\t306 days to go\t-\n"
               "#5\tOccasion\tWedding\t12/24/95\t10 years in 298 days\ttask\n"
               "#2\tBirthday\tzed\t03/01\tBirthday today\tcard\n");
+}
+
+// Another program broke the values of John Smith's key. The other entries list and export as
+// always, the damaged one is named on standard error, and the contacts import neither stores a
+// second John Smith nor touches his key.
+TEST(CliTest, ADamagedEntryStaysWithItsKey) {
+    platform::TodayGuard today(2005, 3, 1);
+    std::vector<platform::DamagedValues> cases;
+    {
+        platform::SettingsGuard settings;
+        EntryStore store;
+        SaveBirthday(store, u"#1", u"John", u"Smith", 5, 5, 1980, 0);
+        cases = platform::DamageCases(platform::ReadPackedValues(settings.Path(), "#1"));
+    }
+    for (const platform::DamagedValues& damage : cases) {
+        SCOPED_TRACE(damage.Name);
+        platform::SettingsGuard settings;
+        platform::EnvironmentGuard config("XDG_CONFIG_HOME", settings.FolderPath());
+        {
+            EntryStore store;
+            SaveBirthday(store, u"#1", u"John", u"Smith", 5, 5, 1980, 0);
+            SaveBirthday(store, u"#2", u"Ann", u"Lee", 6, 6, 1981, 0);
+            SaveBirthday(store, u"#3", u"Bob", u"Ray", 7, 7, 1982, 0);
+        }
+        platform::WritePackedValues(settings.Path(), "#1", damage.Packed);
+
+        const Outcome list = RunCli(settings, {"list"});
+        EXPECT_EQ(list.Code, 0) << list.Err;
+        EXPECT_NE(list.Out.find("#2\tBirthday\tAnn Lee"), std::string::npos) << list.Out;
+        EXPECT_NE(list.Out.find("#3\tBirthday\tBob Ray"), std::string::npos) << list.Out;
+        EXPECT_NE(list.Err.find("entry #1"), std::string::npos) << list.Err;
+        EXPECT_NE(list.Err.find("could not be read completely"), std::string::npos) << list.Err;
+
+        const Outcome exported = RunCli(settings, {"export"});
+        EXPECT_EQ(exported.Code, 1);
+        EXPECT_NE(exported.Err.find("Marrowby\\#1 could not be read"), std::string::npos)
+            << exported.Err;
+        EXPECT_NE(exported.Out.find("Marrowby\\#3]"), std::string::npos) << exported.Out;
+
+        const std::string cards = settings.FolderPath() + "/john.vcf";
+        std::ofstream(cards) << "BEGIN:VCARD\nN:Smith;John\nBDAY:1980-05-05\nEND:VCARD\n";
+        const Outcome imported = RunCli(settings, {"import-contacts", cards});
+        EXPECT_EQ(imported.Code, 1);
+        EXPECT_NE(imported.Err.find("could not be saved"), std::string::npos) << imported.Err;
+        EXPECT_EQ(platform::QueryStoreNumber(settings.Path(), "SELECT count(*) FROM keys"), 7)
+            << "the root, three keys of the path and three entries";
+        EXPECT_EQ(platform::ReadPackedValues(settings.Path(), "#1"), damage.Packed);
+    }
 }
 
 TEST(CliTest, BadArgumentsAndUnreadableStoresFailLoudly) {
@@ -506,6 +511,132 @@ TEST(CliTest, ImportAndSavesFromTwoProcessesBothLand) {
     }
     EXPECT_EQ(savedSeen, Saved);
     EXPECT_EQ(importedSeen, Imported);
+}
+
+// Each entry the store holds: key -> "name d.m".
+std::map<std::string, std::string> StoredEntries() {
+    EntryStore reader;
+    reader.LoadAll();
+    std::map<std::string, std::string> result;
+    for (int32_t i = 0; i < reader.Count(); ++i) {
+        const ReminderEntry& entry = *reader.At(i);
+        const WideString name =
+            entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description;
+        result[entry.EntryKey.ToUtf8()] = name.ToUtf8() + " " + std::to_string(entry.DOBDay) +
+                                          "." + std::to_string(entry.DOBMonth);
+    }
+    return result;
+}
+
+std::string Section(const std::string& key, const std::string& type, const std::string& name,
+                    int day) {
+    const bool birthday = type == "Birthday";
+    char dword[16];
+    std::snprintf(dword, sizeof dword, "%08x", day);
+    return "[HKEY_CURRENT_USER\\Software\\Quillfeather\\Marrowby\\" + key + "]\n\"Type\"=\"" +
+           type + "\"\n\"" + (birthday ? "FirstName" : "Description") + "\"=\"" + name +
+           "\"\n\"DOBDay\"=dword:" + dword + "\n\"DOBMonth\"=dword:00000003\n\n";
+}
+
+// An import never writes one entry over another: a key of the file that holds another entry
+// (another type or name) goes to a free key, the same entry is updated wherever it is stored,
+// and the count of each is told.
+TEST(CliTest, ImportNeverReplacesAnotherEntry) {
+    platform::SettingsGuard settings;
+    {
+        EntryStore store;
+        SaveBirthday(store, u"#1", u"Ann", u"", 1, 3, 0, 0);
+        SaveBirthday(store, u"#2", u"Bob", u"", 2, 3, 0, 0);
+        SaveOccasion(store, u"#3", u"Fair", 3, 3, 0, 0);
+    }
+    const std::string file = settings.FolderPath() + "/in.reg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "Windows Registry Editor Version 5.00\n\n"
+            << Section("#1", "Birthday", "Zed", 11)    // another name at a stored key
+            << Section("#2", "Birthday", "Bob", 12)    // the same entry, a new date
+            << Section("#3", "Birthday", "Fair", 13)   // another type at a stored key
+            << Section("#6", "Birthday", "Ann", 16)    // the entry stored at #1
+            << Section("#7", "Occasion", "Picnic", 17);  // a free key
+    }
+    const Outcome outcome = RunCli(settings, {"import", file});
+    ASSERT_EQ(outcome.Code, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "1 added, 2 updated, 2 renumbered (their keys held other entries)\n");
+    const std::map<std::string, std::string> expected = {
+        {"#1", "Ann 16.3"}, {"#2", "Bob 12.3"},  {"#3", "Fair 3.3"},
+        {"#7", "Picnic 17.3"}, {"#8", "Zed 11.3"}, {"#9", "Fair 13.3"}};
+    EXPECT_EQ(StoredEntries(), expected);
+}
+
+// A restore makes the store equal to the file, after writing the store as it was to a private
+// backup that it names.
+TEST(CliTest, RestoreReplacesTheStoreAfterABackup) {
+    platform::SettingsGuard settings;
+    const std::string state = settings.FolderPath() + "/state";
+    const char* previous = std::getenv("XDG_STATE_HOME");
+    const std::optional<std::string> kept =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    {
+        EntryStore store;
+        SaveBirthday(store, u"#1", u"Ann", u"", 1, 3, 0, 0);
+        SaveBirthday(store, u"#2", u"Bob", u"", 2, 3, 0, 0);
+    }
+    const std::string file = settings.FolderPath() + "/backup.reg";
+    ASSERT_EQ(RunCli(settings, {"export", file}).Code, 0);
+    {
+        EntryStore store;
+        SaveBirthday(store, u"#3", u"Cy", u"", 3, 3, 0, 0);
+    }
+    const std::string before = RunCli(settings, {"export"}).Out;
+    const Outcome outcome = RunCli(settings, {"restore", file});
+    if (kept) {
+        setenv("XDG_STATE_HOME", kept->c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
+    }
+    ASSERT_EQ(outcome.Code, 0) << outcome.Err;
+    const std::map<std::string, std::string> expected = {{"#1", "Ann 1.3"}, {"#2", "Bob 2.3"}};
+    EXPECT_EQ(StoredEntries(), expected);
+    const std::string folder = state + "/fennimore/backups";
+    std::vector<std::filesystem::path> backups;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        backups.push_back(item.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_NE(outcome.Out.find(backups[0].string()), std::string::npos) << outcome.Out;
+    EXPECT_EQ(FileText(backups[0].string()), before);
+    struct stat info {};
+    ASSERT_EQ(stat(backups[0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Import reads a regular file or standard input only: a device or a named pipe could block or
+// never end, and is refused at once.
+TEST(CliTest, ImportReadsOnlyRegularFiles) {
+    platform::SettingsGuard settings;
+    const std::string fifo = settings.FolderPath() + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+        const std::string out = settings.FolderPath() + "/out.txt";
+        const std::string err = settings.FolderPath() + "/err.txt";
+        const pid_t pid = Start({"import", path}, out, err);
+        ASSERT_GT(pid, 0);
+        // Generous: the refusal is immediate; only a command that hangs comes near it.
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 1200 && ended == 0; ++i) {
+            ended = waitpid(pid, &status, WNOHANG);
+            if (ended == 0) usleep(100 * 1000);
+        }
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ASSERT_NE(ended, 0) << path << " held the import up";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << path;
+        EXPECT_NE(FileText(err).find("it is not a regular file"), std::string::npos) << path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(settings.Path()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 
 #include <algorithm>
 #include <ostream>
@@ -7,7 +8,6 @@ namespace fen {
 
 namespace {
 
-constexpr int ExitUsage = 2;
 
 const CommandOption* FindOption(std::span<const CommandOption> options, std::string_view name) {
     const auto found =
@@ -26,7 +26,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args,
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        // No option name starts with a digit: "--03-10" is a date without its year.
+        const bool dateLike = arg.size() > 2 && arg[1] == '-' && arg[2] >= '0' && arg[2] <= '9';
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || dateLike) {
             OperandList.push_back(arg);
             continue;
         }
@@ -51,6 +53,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args,
         }
         if (equals != std::string::npos) {
             Given.emplace_back(name, arg.substr(equals + 1));
+            continue;
+        }
+        if (option->ValueAfterEqualsOnly) {
+            Given.emplace_back(name, std::string());
             continue;
         }
         if (i + 1 == args.size()) {

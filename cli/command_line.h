@@ -16,11 +16,14 @@ inline constexpr std::string_view ErrorPrefix = "fennimore-cli: ";
 struct CommandOption {
     std::string_view Name;
     bool TakesValue = false;
+    // Takes a value only after "=" ("--notify=each"); alone it stands for itself.
+    bool ValueAfterEqualsOnly = false;
 };
 
 // A command's arguments split into options and operands. An option's value may follow as the
 // next argument ("--format json") or after "=" ("--format=json"); "--" ends the options and
-// "-" alone is an operand (standard input or output).
+// "-" alone is an operand (standard input or output), as is "--" followed by a digit (a date
+// without its year, "--03-10").
 class CommandLine {
 public:
     // False, with Error() set, for an unknown option, a missing value or a value given to an

@@ -3,6 +3,7 @@
 
 #include "cli/atomic_file.h"
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "data/entry_store.h"
@@ -12,8 +13,6 @@ namespace fen {
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 
 }  // namespace
 
@@ -47,15 +46,22 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // Written beside the target and renamed over it, so a failed export never leaves a
     // half-written file in place of an older one.
     std::string exportError;
+    platform::SettingsStatus exported = platform::SettingsStatus::Ok;
+    // A damaged key still leaves a file with everything that could be read, and is named.
     const bool written = WriteFileAtomically(
         file,
-        [&exportError](const FilePieceWriter& write) {
-            return platform::ExportRegistryText(ApplicationKey, write, exportError) ==
-                   platform::SettingsStatus::Ok;
+        [&exportError, &exported](const FilePieceWriter& write) {
+            exported = platform::ExportRegistryText(ApplicationKey, write, exportError);
+            return exported == platform::SettingsStatus::Ok ||
+                   exported == platform::SettingsStatus::Damaged;
         },
         error);
     if (!written) {
         err << ErrorPrefix << (error.empty() ? exportError : error) << '\n';
+        return ExitFailed;
+    }
+    if (exported == platform::SettingsStatus::Damaged) {
+        err << ErrorPrefix << exportError << '\n';
         return ExitFailed;
     }
     return ExitOk;

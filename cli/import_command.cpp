@@ -1,59 +1,351 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <ctime>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
+#include "data/entry_store.h"
 #include "formats/registry_text.h"
+#include "platform/contacts/contacts_file.h"
 #include "platform/settings/registry_transfer.h"
+#include "platform/settings/settings_transaction.h"
 
 namespace fen {
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 
-bool ReadAll(const std::string& path, std::string& bytes) {
-    if (path == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
+// Far above any store's export, and a bound for a pipe that never ends.
+constexpr int64_t RegistryFileSizeLimit = int64_t{1} << 30;
+constexpr const char* TooLarge = "it is larger than 1 GB";
+
+using formats::RegistryChange;
+using platform::SettingsStatus;
+
+// Reads FILE, or standard input for "-"; only a regular file, and never more than the limit.
+bool ReadInput(const std::string& path, std::string& bytes, std::string& reason) {
+    if (path == "-")
+        return platform::ReadBoundedDescriptor(STDIN_FILENO, RegistryFileSizeLimit, TooLarge,
+                                               bytes, reason);
+    return platform::ReadBoundedFile(path, RegistryFileSizeLimit, TooLarge, bytes, reason);
+}
+
+// Reads and checks the whole file before the store is touched; false after saying why.
+bool ReadChanges(const std::string& path, std::vector<RegistryChange>& changes,
+                 std::string_view nothing, std::ostream& err) {
+    std::string bytes;
+    std::string reason;
+    if (!ReadInput(path, bytes, reason)) {
+        err << ErrorPrefix << "cannot read " << path << ": " << reason << '\n';
+        return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string error;
+    if (!formats::ParseRegistryText(bytes, changes, error)) {
+        err << ErrorPrefix << path << ": " << error << "; " << nothing << '\n';
+        return false;
+    }
+    return true;
+}
+
+std::u16string Lower(std::u16string_view text) {
+    std::u16string lower(text);
+    for (char16_t& unit : lower) {
+        if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + 32);
+    }
+    return lower;
+}
+
+// The entry key a path lies in ("#5" for the application key's "#5" and anything below it), or
+// nothing for a path outside the entries.
+std::optional<std::u16string> EntryKeyOf(std::u16string_view path) {
+    const std::u16string prefix = Lower(ApplicationKey) + u"\\";
+    if (path.size() <= prefix.size() || Lower(path.substr(0, prefix.size())) != prefix)
+        return std::nullopt;
+    const std::u16string_view rest = path.substr(prefix.size());
+    return std::u16string(rest.substr(0, rest.find(u'\\')));
+}
+
+WideString TextOf(const std::string& data) {
+    std::u16string units(data.size() / 2, u'\0');
+    std::memcpy(units.data(), data.data(), units.size() * 2);
+    return WideString(std::u16string_view(units).substr(0, units.find(u'\0')));
+}
+
+// Who an entry is: its type and the name the duplicate test compares.
+struct Identity {
+    EntryType Type = EntryType::None;
+    WideString Name;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const ReminderEntry& entry) {
+    return {entry.Type, entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description};
+}
+
+// The entry each key of the file describes, from the values it sets, as loading would read it.
+// A key the file deletes somewhere is the file's to replace and is left out.
+std::map<std::u16string, std::optional<Identity>> FileEntries(
+    const std::vector<RegistryChange>& changes) {
+    std::map<std::u16string, ReminderEntry> entries;
+    std::map<std::u16string, bool> deleted;
+    for (const RegistryChange& change : changes) {
+        const std::optional<std::u16string> key = EntryKeyOf(change.Path);
+        if (!key) continue;
+        const std::u16string lower = Lower(*key);
+        if (change.What == RegistryChange::Kind::DeleteKey) deleted[lower] = true;
+        ReminderEntry& entry =
+            entries.try_emplace(lower, EntryType::None, WideString(*key)).first->second;
+        // Only the entry key's own values name it; a key below it is no entry's.
+        const bool onEntryKey = change.Path.size() == ApplicationKey.size() + 1 + key->size();
+        if (change.What != RegistryChange::Kind::SetValue || !onEntryKey) continue;
+        const std::u16string name = Lower(change.Name);
+        const bool text = change.Type == formats::RegistryTypeText;
+        if (name == u"type" && text) {
+            const WideString type = TextOf(change.Data);
+            entry.Type = type == WideString(u"Birthday")   ? EntryType::Birthday
+                         : type == WideString(u"Occasion") ? EntryType::Occasion
+                                                           : EntryType::None;
+        } else if (name == u"firstname" && text) {
+            entry.FirstName = TextOf(change.Data);
+        } else if (name == u"lastname" && text) {
+            entry.LastName = TextOf(change.Data);
+        } else if (name == u"description" && text) {
+            entry.Description = TextOf(change.Data);
+        }
+    }
+    std::map<std::u16string, std::optional<Identity>> result;
+    for (auto& [lower, entry] : entries) {
+        if (deleted.count(lower) != 0) continue;
+        if (entry.Type == EntryType::None) {
+            result.emplace(lower, std::nullopt);
+            continue;
+        }
+        entry.Normalise();
+        result.emplace(lower, IdentityOf(entry));
+    }
+    return result;
+}
+
+int64_t KeyNumber(std::u16string_view key) {
+    if (key.size() < 2 || key[0] != u'#' || key.size() > 11) return 0;
+    int64_t number = 0;
+    for (const char16_t unit : key.substr(1)) {
+        if (unit < u'0' || unit > u'9') return 0;
+        number = number * 10 + (unit - u'0');
+    }
+    return number;
+}
+
+struct ImportCounts {
+    int Added = 0;
+    int Updated = 0;
+    int Renumbered = 0;
+};
+
+// Points every key of the file at the stored key it is to land on: its own when that is free
+// or holds the same entry, the stored entry's key when the store holds the same entry under
+// another, and a free key when its own holds another entry. Runs inside the import's
+// transaction, so that what it reads stays true until the changes are stored.
+bool PlaceEntries(std::vector<RegistryChange>& changes, ImportCounts& counts) {
+    EntryStore stored;
+    if (!stored.LoadAll()) return false;
+    std::map<std::u16string, Identity> storedAt;
+    std::map<std::u16string, std::u16string> keyOfEntry;  // by type and name
+    int64_t highest = 0;
+    auto nameKey = [](const Identity& identity) {
+        return std::u16string(1, static_cast<char16_t>(u'0' + static_cast<int>(identity.Type))) +
+               std::u16string(identity.Name.View());
+    };
+    for (int32_t i = 0; i < stored.Count(); ++i) {
+        const ReminderEntry& entry = *stored.At(i);
+        const std::u16string key(entry.EntryKey.View());
+        storedAt.emplace(Lower(key), IdentityOf(entry));
+        keyOfEntry.emplace(nameKey(IdentityOf(entry)), key);
+        highest = std::max(highest, KeyNumber(key));
+    }
+    const std::map<std::u16string, std::optional<Identity>> fileEntries = FileEntries(changes);
+    for (const auto& [lower, identity] : fileEntries)
+        highest = std::max(highest, KeyNumber(lower));
+
+    std::map<std::u16string, std::u16string> moved;  // file key (lower case) -> stored key
+    for (const auto& [lower, identity] : fileEntries) {
+        const auto there = storedAt.find(lower);
+        if (there != storedAt.end() && (!identity || there->second == *identity)) {
+            ++counts.Updated;
+            continue;
+        }
+        if (identity) {
+            if (const auto same = keyOfEntry.find(nameKey(*identity)); same != keyOfEntry.end()) {
+                moved.emplace(lower, same->second);
+                ++counts.Updated;
+                continue;
+            }
+        }
+        if (there == storedAt.end()) {
+            ++counts.Added;
+            continue;
+        }
+        moved.emplace(lower, u"#" + std::u16string(WideString::FromNumber(static_cast<int32_t>(
+                                        std::min<int64_t>(++highest, INT32_MAX)))
+                                        .View()));
+        ++counts.Renumbered;
+    }
+    const size_t prefixLength = ApplicationKey.size() + 1;
+    for (RegistryChange& change : changes) {
+        const std::optional<std::u16string> key = EntryKeyOf(change.Path);
+        if (!key) continue;
+        const auto found = moved.find(Lower(*key));
+        if (found == moved.end()) continue;
+        change.Path.replace(prefixLength, key->size(), found->second);
+    }
+    return true;
+}
+
+// $XDG_STATE_HOME/fennimore/backups, made private when missing; empty when it cannot be had.
+std::string BackupFolder(std::string& reason) {
+    std::string state;
+    if (const char* set = std::getenv("XDG_STATE_HOME"); set && *set == '/') {
+        state = set;
+    } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        state = std::string(home) + "/.local/state";
+    } else {
+        reason = "neither XDG_STATE_HOME nor HOME is set";
+        return {};
+    }
+    std::string folder = state;
+    for (const char* part : {"", "/fennimore", "/backups"}) {
+        folder += part;
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            reason = folder + " cannot be made: " + std::strerror(errno);
+            return {};
+        }
+    }
+    return folder;
+}
+
+// Writes the store as it is now to a new file of the backup folder, named by the local date
+// and time, readable by the user alone; the file's path, or empty with the reason.
+std::string WriteBackup(std::string& reason) {
+    const std::string folder = BackupFolder(reason);
+    if (folder.empty()) return {};
+    std::string text;
+    std::string error;
+    if (platform::ExportRegistryText(ApplicationKey, text, error) != SettingsStatus::Ok) {
+        reason = "the settings store cannot be read: " + error;
+        return {};
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        std::string path = folder + "/settings-" + stamp;
+        if (attempt > 1) path += "-" + std::to_string(attempt);
+        path += ".reg";
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            reason = path + " cannot be made: " + std::strerror(errno);
+            return {};
+        }
+        size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = write(fd, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            written += static_cast<size_t>(n);
+        }
+        const bool whole = written == text.size() && fsync(fd) == 0;
+        const int problem = errno;
+        close(fd);
+        if (whole) return path;
+        reason = path + " cannot be written: " + std::strerror(problem);
+        unlink(path.c_str());
+        return {};
+    }
+    reason = "too many backups in " + folder + " this second";
+    return {};
 }
 
 }  // namespace
 
-int RunImport(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
     if (!line.Parse(args, {})) return UsageError(err, line.Error(), "import FILE");
     if (line.Operands().size() != 1) return UsageError(err, "expected one FILE", "import FILE");
     const std::string& path = line.Operands()[0];
-    std::string bytes;
-    if (!ReadAll(path, bytes)) {
-        err << ErrorPrefix << "cannot read " << path << ": " << std::strerror(errno) << '\n';
-        return ExitFailed;
-    }
-    // The whole file is checked before the store is touched.
-    std::vector<formats::RegistryChange> changes;
-    std::string error;
-    if (!formats::ParseRegistryText(bytes, changes, error)) {
-        err << ErrorPrefix << path << ": " << error << "; nothing was imported\n";
-        return ExitFailed;
-    }
+    std::vector<RegistryChange> changes;
+    if (!ReadChanges(path, changes, "nothing was imported", err)) return ExitFailed;
     if (!SettingsStoreReadable(err)) return ExitFailed;
-    if (platform::ApplyRegistryChanges(changes, error) != platform::SettingsStatus::Ok) {
-        err << ErrorPrefix << error << "; nothing was imported\n";
+    // Where each entry lands is decided and its values stored in one transaction: nobody can
+    // take a key in between.
+    platform::SettingsTransaction write(platform::SettingsCurrentUser, u"");
+    std::string error;
+    ImportCounts counts;
+    SettingsStatus status = write.Begun();
+    if (status == SettingsStatus::Ok && !PlaceEntries(changes, counts))
+        status = SettingsStatus::Failed;
+    if (status == SettingsStatus::Ok) status = platform::ApplyRegistryChanges(changes, error);
+    if (status == SettingsStatus::Ok) status = write.Commit();
+    if (status != SettingsStatus::Ok) {
+        err << ErrorPrefix << (error.empty() ? platform::SettingsStatusText(status) : error)
+            << "; nothing was imported\n";
         return ExitFailed;
     }
+    out << counts.Added << " added, " << counts.Updated << " updated, " << counts.Renumbered
+        << " renumbered";
+    if (counts.Renumbered > 0) out << " (their keys held other entries)";
+    out << '\n';
+    return ExitOk;
+}
+
+int RunRestore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    if (!line.Parse(args, {})) return UsageError(err, line.Error(), "restore FILE");
+    if (line.Operands().size() != 1) return UsageError(err, "expected one FILE", "restore FILE");
+    const std::string& path = line.Operands()[0];
+    std::vector<RegistryChange> changes;
+    if (!ReadChanges(path, changes, "nothing was restored", err)) return ExitFailed;
+    if (!SettingsStoreReadable(err)) return ExitFailed;
+    // The backup is the store as the restore replaces it: both happen inside one transaction.
+    platform::SettingsTransaction write(platform::SettingsCurrentUser, u"");
+    std::string error;
+    std::string backup;
+    SettingsStatus status = write.Begun();
+    if (status == SettingsStatus::Ok) {
+        backup = WriteBackup(error);
+        if (backup.empty()) {
+            err << ErrorPrefix << "no backup could be written (" << error
+                << "); nothing was restored\n";
+            return ExitFailed;
+        }
+        const SettingsStatus removed =
+            platform::DeleteSettingsKey(platform::SettingsCurrentUser, ApplicationKey);
+        if (removed != SettingsStatus::Ok && removed != SettingsStatus::NotFound)
+            status = removed;
+    }
+    if (status == SettingsStatus::Ok) status = platform::ApplyRegistryChanges(changes, error);
+    if (status == SettingsStatus::Ok) status = write.Commit();
+    if (status != SettingsStatus::Ok) {
+        err << ErrorPrefix << (error.empty() ? platform::SettingsStatusText(status) : error)
+            << "; nothing was restored\n";
+        return ExitFailed;
+    }
+    out << "Restored from " << path << ". The entries it replaced are in " << backup << '\n';
     return ExitOk;
 }
 

@@ -12,7 +12,10 @@
 #include <system_error>
 
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/server_options.h"
+#include "cli/terminal_message_buffer.h"
+#include "cli/terminal_text.h"
 #include "data/contacts_import.h"
 #include "data/entry_store.h"
 #include "platform/contacts/contacts_service.h"
@@ -29,8 +32,28 @@ bool Exists(const std::string& path) {
 }
 
 constexpr std::string_view Usage =
-    "import-contacts [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
+    "import-contacts [--verbose] [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
     "[--ca-file FILE]]";
+
+// One line per reason a card was passed over, and with names, each card below its reason.
+void ReportSkippedCards(const ContactsImportReport& report, bool named, std::ostream& out) {
+    constexpr const char* Why[SkippedCardReasons] = {"no birthday",
+                                                     "a birthday that is no date of the calendar",
+                                                     "a birth year before 1900 or after 2999"};
+    for (size_t reason = 0; reason < SkippedCardReasons; ++reason) {
+        const int32_t count = report.SkippedCards[reason];
+        if (count == 0) continue;
+        out << count << (count == 1 ? " card was" : " cards were")
+            << " passed over: " << Why[reason] << '\n';
+        if (!named) continue;
+        for (const SkippedCard& card : report.SkippedCardNames) {
+            if (static_cast<size_t>(card.Reason) != reason) continue;
+            std::string line = "  ";
+            AppendTerminalText(line, card.Name.View());
+            out << line << '\n';
+        }
+    }
+}
 
 // Why the log-on will fail, for the terminal only; the window just says that nothing was
 // imported. Nothing when a source is there to read.
@@ -69,8 +92,10 @@ public:
         const bool terminal = isatty(STDERR_FILENO) != 0;
         fetch.Progress = [this, terminal](int64_t done, int64_t total) {
             if (!terminal || total == 0) return;
-            Err << "\rFetching cards: " << done << " of " << total << (done == total ? "\n" : "")
-                << std::flush;
+            WriteProgressLine(Err,
+                              "Fetching cards: " + std::to_string(done) + " of " +
+                                  std::to_string(total),
+                              done == total);
         };
         sync::AddressBookCopy copy;
         const sync::DavError error = sync::FetchAddressBook(fetch, copy);
@@ -82,25 +107,29 @@ public:
                     problem += " \"" + book.Name + "\"";
                 problem += "; name one with --book NAME";
             } else if (error.Kind == sync::DavFailure::Unauthorized &&
-                       access.Options.User.empty()) {
-                problem += " Give the user name with --user NAME.";
-            } else if (error.Kind == sync::DavFailure::Unauthorized && !access.PasswordGiven) {
+                       !access.Options.User.empty() && !access.PasswordGiven) {
                 problem += " The password kept in the secret store was refused; give the new "
                            "one with --password-stdin.";
+            } else {
+                problem += ServerFailureHint(error.Kind, error.UnknownAuthority, access);
             }
             return std::nullopt;
         }
-        Warning = KeepAcceptedPassword(access);
+        Warnings = KeepAcceptedAccess(access);
+        Book = "Contacts from the address book \"" + copy.BookName + "\" at " + copy.BookUrl;
         return platform::ServerContacts{
             copy.Folder, sync::AddressWithUser(access.Address.Address, access.Options.User)};
     }
 
-    const std::string& KeepWarning() const { return Warning; }
+    const std::vector<std::string>& KeepWarnings() const { return Warnings; }
+    // Which address book the contacts came from; empty when none was read.
+    const std::string& BookUsed() const { return Book; }
 
 private:
     const CommandLine& Line;
     std::ostream& Err;
-    std::string Warning;
+    std::vector<std::string> Warnings;
+    std::string Book;
 };
 
 // The import reads whole files into large buffers and frees them before it builds the entries.
@@ -115,6 +144,7 @@ void KeepFreedMemory() {
 std::vector<CommandOption> ImportOptions() {
     std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
     options.push_back({"--book", true});
+    options.push_back({"--verbose", false});
     return options;
 }
 
@@ -128,13 +158,13 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     const std::vector<std::string>& operands = line.Operands();
     if (operands.size() > 1 || (operands.size() == 1 && operands[0].empty())) {
         err << "usage: fennimore-cli " << Usage << '\n';
-        return 2;
+        return ExitUsage;
     }
     std::string detail;
     const platform::SettingsStatus status = platform::CheckSettingsStore(detail);
     if (status != platform::SettingsStatus::Ok && status != platform::SettingsStatus::NotFound) {
         err << ErrorPrefix << detail << '\n';
-        return 1;
+        return ExitFailed;
     }
 
     const std::optional<std::string> path =
@@ -142,7 +172,7 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     // Nothing was imported because nothing was read: the reason alone says it.
     if (const std::optional<std::string> problem = MissingSource(path)) {
         err << ErrorPrefix << *problem << '\n';
-        return 1;
+        return ExitFailed;
     }
     // The terminal has no dialog: without PATH, $FENNIMORE_CONTACTS or a remembered choice
     // the log-on asks, and this asker only notes that nobody named a source.
@@ -159,24 +189,28 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     // and a load before it would read the whole store twice.
     EntryStore store;
     ContactsImportReport report;
-    const int32_t count = ImportContacts(store, &report);
+    const bool verbose = line.Has("--verbose");
+    const int32_t count = ImportContacts(store, &report, verbose);
     platform::SetContactsSourceAsker({});
     platform::SetContactsSourceForProcess(std::nullopt);
     platform::SetContactsServerReader({});
 
     if (const std::string problem = platform::ContactsLogOnProblem(); !problem.empty()) {
         err << ErrorPrefix << problem << '\n';
-        return 1;
+        return ExitFailed;
     }
-    if (!reader.KeepWarning().empty()) err << ErrorPrefix << reader.KeepWarning() << '\n';
+    for (const std::string& warning : reader.KeepWarnings())
+        err << ErrorPrefix << warning << '\n';
+    if (!reader.BookUsed().empty()) err << reader.BookUsed() << ".\n";
 
     if (asked) {
         err << ErrorPrefix
             << "no contacts source: give a vCard file or folder as PATH, or an address book's "
                "server address as URL, or set FENNIMORE_CONTACTS\n";
-        return 1;
+        return ExitFailed;
     }
     out << ImportedContactsMessage(count).ToUtf8() << '\n';
+    ReportSkippedCards(report, verbose, out);
     for (const platform::SkippedContactsFile& file : report.SkippedFiles)
         err << ErrorPrefix << file.Path << " was not read: " << file.Reason << '\n';
     if (report.Unsaved > 0) {
@@ -185,7 +219,7 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
             << platform::SettingsStorePath() << ": " << platform::SettingsStatusText(report.Refusal)
             << '\n';
     }
-    return report.Unsaved > 0 || !report.SkippedFiles.empty() ? 1 : 0;
+    return report.Unsaved > 0 || !report.SkippedFiles.empty() ? ExitFailed : ExitOk;
 }
 
 }  // namespace fen

@@ -101,6 +101,50 @@ TEST_F(ImportContactsCommandTest, PrintsTheWindowsMessageAndRemembersThePath) {
     EXPECT_EQ(ImportContactsCommand({}).Out, "No contacts have been imported\n");
 }
 
+// Each card passed over is counted by its reason, one line each; --verbose names them below.
+TEST_F(ImportContactsCommandTest, CardsPassedOverAreCountedByReasonAndNamedOnRequest) {
+    const std::string cards = WriteFile("cards.vcf",
+                                        "BEGIN:VCARD\nN:Lee;Bo\nBDAY:1980-05-05\nEND:VCARD\n"
+                                        "BEGIN:VCARD\nN:None;Ned\nEND:VCARD\n"
+                                        "BEGIN:VCARD\nN:Leap;Lou\nBDAY:1981-02-29\nEND:VCARD\n"
+                                        "BEGIN:VCARD\nN:Old;Ola\nBDAY:1850-01-01\nEND:VCARD\n"
+                                        "BEGIN:VCARD\nN:Bell\x07;Bo\nEND:VCARD\n");
+    const CommandRun quiet = ImportContactsCommand({cards});
+    EXPECT_EQ(quiet.Code, 0) << quiet.Err;
+    EXPECT_EQ(quiet.Out,
+              "1 contact has been imported\n"
+              "2 cards were passed over: no birthday\n"
+              "1 card was passed over: a birthday that is no date of the calendar\n"
+              "1 card was passed over: a birth year before 1900 or after 2999\n");
+    const CommandRun named = ImportContactsCommand({"--verbose", cards});
+    EXPECT_EQ(named.Code, 0) << named.Err;
+    EXPECT_EQ(named.Out,
+              "No contacts have been imported\n"
+              "2 cards were passed over: no birthday\n"
+              "  Ned None\n"
+              "  Bo Bell\\x07\n"
+              "1 card was passed over: a birthday that is no date of the calendar\n"
+              "  Lou Leap\n"
+              "1 card was passed over: a birth year before 1900 or after 2999\n"
+              "  Ola Old\n");
+}
+
+// A folder without a single vCard file is a mistake: said so, and not remembered as the source.
+TEST_F(ImportContactsCommandTest, AFolderWithoutCardsIsAnError) {
+    const std::string card =
+        WriteFile("one.vcf", "BEGIN:VCARD\nN:Lee;Bo\nBDAY:1980-05-05\nEND:VCARD\n");
+    ASSERT_EQ(ImportContactsCommand({card}).Code, 0);
+    const std::string empty = Settings.FolderPath() + "/no-cards";
+    std::filesystem::create_directories(empty + "/inner");
+    WriteFile("no-cards/inner/notes.txt", "BEGIN:VCARD\nN:Ray;Al\nBDAY:1970-01-02\nEND:VCARD\n");
+    const CommandRun run = ImportContactsCommand({empty});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "fennimore-cli: There are no vCard files (.vcf) in " + empty + ".\n");
+    // The source chosen before is still the remembered one.
+    EXPECT_EQ(ImportContactsCommand({}).Out, "No contacts have been imported\n");
+}
+
 // Whatever the store did not take, or a file that was not read, is said with a count, and
 // the command fails, also when part of the import was saved.
 TEST_F(ImportContactsCommandTest, WhatWasNotSavedOrReadIsCountedAndFails) {

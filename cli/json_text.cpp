@@ -37,4 +37,17 @@ std::string JsonString(std::string_view utf8) {
     return out;
 }
 
+std::string JsonDateFields(int32_t day, int32_t month, int32_t year) {
+    char date[16];
+    if (year == 0) {
+        std::snprintf(date, sizeof date, "--%02d-%02d", static_cast<int>(month),
+                      static_cast<int>(day));
+    } else {
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", static_cast<int>(year),
+                      static_cast<int>(month), static_cast<int>(day));
+    }
+    return std::string(", \"date\": \"") + date +
+           "\", \"year\": " + (year == 0 ? std::string("null") : std::to_string(year));
+}
+
 }  // namespace fen

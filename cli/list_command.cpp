@@ -7,9 +7,12 @@
 #include <utility>
 
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/json_text.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
+#include "cli/terminal_text.h"
+#include "data/entry_marks.h"
 #include "data/entry_order.h"
 #include "data/entry_sort_keys.h"
 #include "data/entry_store.h"
@@ -23,109 +26,57 @@ namespace fen {
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 
-// Backslash, TAB, line feed and carriage return are escaped so that an entry is one line.
-const char* Escaped(char16_t unit) {
-    switch (unit) {
-        case u'\\':
-            return "\\\\";
-        case u'\t':
-            return "\\t";
-        case u'\n':
-            return "\\n";
-        case u'\r':
-            return "\\r";
-        default:
-            return nullptr;
-    }
-}
-
-void AppendField(std::string& line, std::string_view text) {
-    for (const char c : text) {
-        if (const char* escaped = Escaped(static_cast<unsigned char>(c))) {
-            line += escaped;
-            continue;
-        }
-        line += c;
-    }
-}
-
-// The same for a text of UTF-16 units, converted to UTF-8 as it goes: the characters escaped
-// are ASCII, so escaping before or after the conversion gives the same line.
-void AppendField(std::string& line, std::u16string_view text) {
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char* escaped = Escaped(text[i]);
-        if (!escaped) continue;
-        WideString::AppendUtf8(text.substr(start, i - start), line);
-        line += escaped;
-        start = i + 1;
-    }
-    WideString::AppendUtf8(text.substr(start), line);
-}
-
-// The marks exactly as the row painter draws them: by the exact value of ScheduleFlags.
-const char* Marks(const ReminderEntry& entry) {
-    if (entry.Type == EntryType::Birthday) {
-        switch (entry.ScheduleFlags) {
-            case ScheduleCard:
-                return "card";
-            case ScheduleGift:
-                return "gift";
-            case ScheduleCard | ScheduleGift:
-                return "card,gift";
-            default:
-                return "-";
-        }
-    }
-    return entry.ScheduleFlags == ScheduleTask ? "task" : "-";
+// The marks the row painter draws, "-" for none.
+const char* Marks(const EntryMarks& marks) {
+    if (marks.Card && marks.Gift) return "card,gift";
+    if (marks.Card) return "card";
+    if (marks.Gift) return "gift";
+    return marks.Task ? "task" : "-";
 }
 
 // key is the entry key as UTF-8; name the display name of a birthday or an occasion's
 // description; the date, the days phrase and the marks come from entry.
 void AppendLine(std::string& out, std::string_view key, std::u16string_view name,
                 const ReminderEntry& entry, bool monthFirst) {
-    AppendField(out, key);
+    AppendTerminalText(out, key);
     out += '\t';
     out += entry.Type == EntryType::Birthday ? "Birthday" : "Occasion";
     out += '\t';
-    AppendField(out, name);
+    AppendTerminalText(out, name);
     out += '\t';
-    AppendField(out, DateText(entry, monthFirst).View());
+    AppendTerminalText(out, DateText(entry, monthFirst).View());
     out += '\t';
-    AppendField(out, DaysPhrase(entry).View());
+    AppendTerminalText(out, DaysPhrase(entry).View());
     out += '\t';
-    out += Marks(entry);
+    out += Marks(EntryMarks::Of(entry));
     out += '\n';
 }
 
 // One JSON object per entry, one per line, inside an array. "years" is the age or the number
-// of years at the next occurrence, null when the year is unknown. Marks are read as the row
-// painter reads them, so a combination it does not draw is false here too. key and name as for
-// AppendLine.
+// of years at the next occurrence, null when the year is unknown. A mark is true when the row
+// painter draws it. key and name as for AppendLine.
 void AppendJson(std::string& out, std::string_view key, std::u16string_view name,
                 const ReminderEntry& entry, bool monthFirst, bool first) {
     const bool birthday = entry.Type == EntryType::Birthday;
-    const std::string_view marks = Marks(entry);
+    const EntryMarks marks = EntryMarks::Of(entry);
     const bool yearKnown = entry.DOBYear != 0;
     out += first ? "\n  " : ",\n  ";
     out += "{\"key\": " + JsonString(std::string(key));
     out += ", \"type\": ";
     out += birthday ? "\"birthday\"" : "\"occasion\"";
     out += ", \"name\": " + JsonString(WideString(name).ToUtf8());
-    out += ", \"date\": " + JsonString(DateText(entry, monthFirst).ToUtf8());
+    out += JsonDateFields(entry.DOBDay, entry.DOBMonth, entry.DOBYear);
+    out += ", \"date_text\": " + JsonString(DateText(entry, monthFirst).ToUtf8());
     out += ", \"days\": " + std::to_string(entry.DaysToGo);
     out += ", \"years\": " + (yearKnown ? std::to_string(entry.AgeAtNext) : std::string("null"));
     out += ", \"phrase\": " + JsonString(DaysPhrase(entry).ToUtf8());
     out += ", \"card\": ";
-    out += marks.find("card") != std::string_view::npos ? "true" : "false";
+    out += marks.Card ? "true" : "false";
     out += ", \"gift\": ";
-    out += marks.find("gift") != std::string_view::npos ? "true" : "false";
+    out += marks.Gift ? "true" : "false";
     out += ", \"task\": ";
-    out += marks == "task" ? "true" : "false";
+    out += marks.Task ? "true" : "false";
     out += '}';
 }
 
@@ -161,8 +112,9 @@ ListedEntry Listed(const ReminderEntry& entry, uint32_t keyAt, size_t keyLength)
 }  // namespace
 
 int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    constexpr std::string_view Usage = "list [--by-name] [--format=text|json]";
-    constexpr CommandOption Options[] = {{"--by-name", false}, {"--format", true}};
+    constexpr std::string_view Usage = "list [--by-name] [--search TEXT] [--format=text|json]";
+    constexpr CommandOption Options[] = {
+        {"--by-name", false}, {"--format", true}, {"--search", true}};
     CommandLine line;
     if (!line.Parse(args, Options)) return UsageError(err, line.Error(), Usage);
     if (!line.Operands().empty())
@@ -172,6 +124,8 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return UsageError(err, "unknown format \"" + format + "\"", Usage);
     const bool byName = line.Has("--by-name");
     const bool json = format == "json";
+    // Compared without regard to case, as the names are sorted.
+    const WideString search = WideString::FromUtf8(line.Value("--search")).ToLower();
     if (!SettingsStoreReadable(err)) return ExitFailed;
     // The entries as the store loads them, but kept only as far as a line needs them: a
     // ReminderEntry per entry would cost several times the memory and its allocations the
@@ -198,6 +152,8 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << " could not be read completely; nothing was listed\n";
         return ExitFailed;
     }
+    // Damage stays with its entry: the others are listed, and the damaged ones named.
+    TellDamagedEntries(store, err);
     // As the program does: the store sorts by priority, and By Name sorts that order again.
     std::vector<uint32_t> order = keys.Sorted(EntryOrder::ByPriority);
     if (byName) {
@@ -212,7 +168,13 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     text.reserve(Piece + 1024);
     ReminderEntry shown(EntryType::Birthday, {});
     if (json) text += '[';
+    bool first = true;
     for (const uint32_t index : order) {
+        if (!search.IsEmpty() &&
+            WideString(keys.SortName(index)).ToLower().View().find(search.View()) ==
+                std::u16string_view::npos) {
+            continue;
+        }
         const ListedEntry& entry = listed[index];
         shown.Type = static_cast<EntryType>(entry.Type);
         shown.DOBDay = entry.DOBDay;
@@ -223,15 +185,16 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         shown.AgeAtNext = entry.AgeAtNext;
         const std::string_view key = entryKeys.At(entry.KeyAt, entry.KeyLength);
         if (json) {
-            AppendJson(text, key, keys.SortName(index), shown, monthFirst, index == order.front());
+            AppendJson(text, key, keys.SortName(index), shown, monthFirst, first);
         } else {
             AppendLine(text, key, keys.SortName(index), shown, monthFirst);
         }
+        first = false;
         if (text.size() < Piece) continue;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
     }
-    if (json) text += order.empty() ? "]\n" : "\n]\n";
+    if (json) text += first ? "]\n" : "\n]\n";
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out) {

@@ -99,7 +99,14 @@ TEST(AtomicFileTest, ReplacesWholeOrNotAtAll) {
     const std::string path = scratch.Folder + "/out.ics";
     std::string error;
 
-    ASSERT_TRUE(WriteFileAtomically(path, "first", error)) << error;
+    // Even where new files are for everyone to read, this one holds the store's personal data.
+    const mode_t mask = ::umask(022);
+    const bool created = WriteFileAtomically(path, "first", error);
+    ::umask(mask);
+    ASSERT_TRUE(created) << error;
+    struct stat made {};
+    ASSERT_EQ(::stat(path.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0600u) << "a new file is the user's alone";
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(WriteFileAtomically(path, "second", error)) << error;
     EXPECT_EQ(ReadAll(path), "second");

@@ -7,21 +7,30 @@
 
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/server_options.h"
+#include "cli/terminal_message_buffer.h"
 #include "data/ics_export.h"
 #include "formats/ics_writer.h"
 #include "platform/settings/settings_store.h"
+#include "sync/calendar_discovery.h"
 #include "sync/calendar_publisher.h"
 #include "sync/published_state.h"
 
 namespace fen {
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 
 constexpr std::string_view Usage =
-    "publish [CALENDAR-URL] [--user NAME] [--password-stdin] [--ca-file FILE]";
+    "publish [URL] [--calendar NAME] [--force] [--user NAME] [--password-stdin] "
+    "[--ca-file FILE]";
+
+std::vector<CommandOption> PublishOptions() {
+    std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
+    options.push_back({"--force", false});
+    options.push_back({"--calendar", true});
+    return options;
+}
 
 std::string Counts(const sync::PublishResult& result) {
     return std::to_string(result.Created) + " new, " + std::to_string(result.Updated) +
@@ -33,7 +42,9 @@ std::string Counts(const sync::PublishResult& result) {
 
 int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
-    if (!line.Parse(args, ServerOptions)) return UsageError(err, line.Error(), Usage);
+    const std::vector<CommandOption> options = PublishOptions();
+    if (!line.Parse(args, options)) return UsageError(err, line.Error(), Usage);
+    const bool force = line.Has("--force");
     const std::vector<std::string>& operands = line.Operands();
     if (operands.size() > 1) return UsageError(err, "unexpected arguments", Usage);
     const bool named = !operands.empty();
@@ -68,6 +79,21 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
     // relative to the folder above.
     std::string calendar = access.Address.Address;
     if (!calendar.ends_with('/')) calendar += '/';
+    // A named address may be the server's or the user's rather than a calendar's: the calendar
+    // is found there, or made. The remembered one is the calendar found before.
+    const bool find = named || line.Has("--calendar");
+    if (find) {
+        sync::DavClient finder(calendar, access.Options);
+        sync::FoundCalendar found;
+        const sync::DavError error = sync::FindCalendar(finder, line.Value("--calendar"), found);
+        if (error.Failed()) {
+            err << ErrorPrefix << error.Message
+                << ServerFailureHint(error.Kind, error.UnknownAuthority, access) << '\n';
+            return ExitFailed;
+        }
+        if (found.Created) out << "Made the calendar \"" << found.Name << "\" at " << found.Url << ".\n";
+        calendar = found.Url;
+    }
     sync::PublishedState state;
     if (!state.Load(sync::PublishedState::PathFor(calendar, platform::SettingsStorePath()),
                     calendar, problem)) {
@@ -95,16 +121,18 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         publisher.Publish(items, state, [&err, &lineOpen, terminal](int32_t done, int32_t total) {
             if (!terminal) return;
             lineOpen = done < total;
-            err << "\rPublishing: " << done << " of " << total << (lineOpen ? "" : "\n")
-                << std::flush;
-        });
+            WriteProgressLine(
+                err, "Publishing: " + std::to_string(done) + " of " + std::to_string(total),
+                !lineOpen);
+        },
+        force);
     // A run that stopped half-way leaves the progress line open.
     if (lineOpen) err << '\n';
 
     if (result.CalendarFound) {
-        if (const std::string warning = KeepAcceptedPassword(access); !warning.empty())
+        for (const std::string& warning : KeepAcceptedAccess(access))
             err << ErrorPrefix << warning << '\n';
-        if (named &&
+        if (find &&
             !sync::RememberCalendar(sync::AddressWithUser(calendar, access.Options.User), problem))
             err << ErrorPrefix << problem << '\n';
         out << "Published to " << calendar << ": " << Counts(result) << ".\n";
@@ -114,11 +142,14 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << ErrorPrefix << note << '\n';
     for (const std::string& left : result.LeftAlone)
         err << ErrorPrefix << left << '\n';
+    if (result.Conflicts > 0) {
+        err << ErrorPrefix
+            << "publish --force replaces the events changed on the server with the entries' "
+               "own, and deletes those of deleted entries.\n";
+    }
     if (!result.Failure.empty()) {
-        err << ErrorPrefix << result.Failure;
-        if (result.CalendarFailure == sync::DavFailure::Unauthorized && access.Options.User.empty())
-            err << " Give the user name with --user NAME.";
-        err << '\n';
+        err << ErrorPrefix << result.Failure
+            << ServerFailureHint(result.CalendarFailure, result.UnknownAuthority, access) << '\n';
         return ExitFailed;
     }
     return result.LeftAlone.empty() ? ExitOk : ExitFailed;

@@ -11,6 +11,8 @@ namespace fen {
 
 namespace {
 
+constexpr int32_t SecretStoreWaitMs = 5000;
+
 void DropLineEnd(std::string& line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
@@ -51,11 +53,16 @@ std::optional<std::string> AskAtTerminal(const std::string& prompt) {
 bool ResolveServerAccess(const std::string& text, const CommandLine& line, ServerAccess& access,
                          std::string& problem) {
     access = {};
+    // A terminal command has no unlock dialog to wait for: a store that does not answer within
+    // a few seconds is not there, and the run goes on without it.
+    sync::LimitPasswordStoreWait(SecretStoreWaitMs);
     if (!sync::SplitServerAddress(text, access.Address, problem)) return false;
     if (line.Has("--user")) access.Address.User = line.Value("--user");
     access.Options = sync::DefaultDavOptions();
     access.Options.User = access.Address.User;
-    access.Options.CaFile = line.Value("--ca-file");
+    access.AuthorityGiven = line.Has("--ca-file");
+    access.Options.CaFile = access.AuthorityGiven ? line.Value("--ca-file")
+                                                  : sync::RememberedAuthority(access.Address.Address);
     if (line.Has("--password-stdin")) {
         std::string password;
         std::getline(std::cin, password);
@@ -95,13 +102,26 @@ bool ResolveServerAccess(const std::string& text, const CommandLine& line, Serve
     return false;
 }
 
-std::string KeepAcceptedPassword(const ServerAccess& access) {
-    if (!access.PasswordGiven) return {};
+std::string ServerFailureHint(sync::DavFailure kind, bool unknownAuthority,
+                              const ServerAccess& access) {
+    if (kind == sync::DavFailure::Unauthorized && access.Options.User.empty())
+        return " Give the user name with --user NAME.";
+    if (unknownAuthority) return AuthorityHint;
+    return {};
+}
+
+std::vector<std::string> KeepAcceptedAccess(const ServerAccess& access) {
+    std::vector<std::string> warnings;
     std::string problem;
-    if (sync::KeepPassword(access.Address.Address, access.Options.User, access.Options.Password,
-                           problem))
-        return {};
-    return "the password was not kept, so it will be asked again next time: " + problem;
+    if (access.PasswordGiven &&
+        !sync::KeepPassword(access.Address.Address, access.Options.User, access.Options.Password,
+                            problem))
+        warnings.push_back("the password was not kept, so it will be asked again next time: " +
+                           problem);
+    if (access.AuthorityGiven && !access.Options.CaFile.empty() &&
+        !sync::RememberAuthority(access.Address.Address, access.Options.CaFile, problem))
+        warnings.push_back(problem + "; give --ca-file again next time");
+    return warnings;
 }
 
 }  // namespace fen

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "data/entry_store.h"
 #include "platform/settings/settings_store.h"
@@ -18,8 +19,6 @@ namespace fen {
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
 constexpr std::string_view Usage = "settings [NAME VALUE]";
 
 // Days to go never exceed 365, so a longer period would mean the same as 365.

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/command_line.h"
+#include "data/entry_store.h"
 #include "platform/settings/settings_store.h"
 
 namespace fen {
@@ -15,6 +16,23 @@ bool SettingsStoreReadable(std::ostream& err) {
     }
     err << ErrorPrefix << detail << '\n';
     return false;
+}
+
+void TellDamagedEntries(const EntryStore& store, std::ostream& err) {
+    const std::string path = platform::SettingsStorePath();
+    for (const EntryStore::DamagedEntry& damaged : store.Damaged()) {
+        err << ErrorPrefix;
+        if (damaged.Key.IsEmpty()) {
+            err << "the settings in " << path
+                << " could not be read completely; those not read keep their defaults\n";
+            continue;
+        }
+        err << "entry " << damaged.Key.ToUtf8();
+        if (!damaged.Name.IsEmpty()) err << " (" << damaged.Name.ToUtf8() << ")";
+        err << " in " << path
+            << " could not be read completely; nothing is written to it until it is saved again"
+               " or deleted\n";
+    }
 }
 
 }  // namespace fen

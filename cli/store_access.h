@@ -8,4 +8,9 @@ namespace fen {
 // store that does not exist yet counts as readable and empty.
 bool SettingsStoreReadable(std::ostream& err);
 
+class EntryStore;
+
+// Says on err, a line each, which entries of the last load could not be read whole.
+void TellDamagedEntries(const EntryStore& store, std::ostream& err);
+
 }  // namespace fen

@@ -15,6 +15,10 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // import FILE: registry text into the store, all of it or nothing ("-" reads standard input).
+// An entry of the file never replaces another entry: it goes to a free key instead.
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// restore FILE: the application key made equal to the file, after a backup of it.
+int RunRestore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace fen

@@ -1,28 +1,49 @@
 #include "cli/upcoming_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <ostream>
 
 #include "cli/atomic_file.h"
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
+#include "cli/exit_codes.h"
 #include "cli/json_text.h"
-#include "platform/desktop/desktop_notifier.h"
 #include "cli/notified_log.h"
 #include "cli/store_access.h"
+#include "cli/terminal_text.h"
 #include "data/entry_store.h"
 #include "data/ics_export.h"
-#include "formats/ics_writer.h"
 #include "data/reminder_entry.h"
 #include "data/upcoming.h"
+#include "formats/ics_writer.h"
 #include "list/row_text.h"
 #include "platform/clock/clock.h"
+#include "platform/desktop/desktop_notifier.h"
+#include "platform/desktop/process.h"
 
 namespace fen {
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
+// The window installed beside the companion, so that a notification's action opens the same
+// installation's window whatever PATH the session that shows it has; else the one on PATH.
+std::string WindowProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path sibling = self.parent_path() / "fennimore";
+        if (access(sibling.c_str(), X_OK) == 0) return sibling.string();
+    }
+    return "fennimore";
+}
 
 enum class Format { Text, Tsv, Json };
 
@@ -35,6 +56,9 @@ struct ItemText {
     std::string Phrase;  // as the list's row says it
     std::string Task;    // the task's text, for tasks only
     int32_t DaysToGo = 0;
+    int32_t Day = 0;
+    int32_t Month = 0;
+    int32_t Year = 0;  // 0 = unknown
 };
 
 ItemText Describe(const UpcomingItem& item) {
@@ -49,60 +73,37 @@ ItemText Describe(const UpcomingItem& item) {
     text.Phrase = DaysPhrase(entry).ToUtf8();
     if (item.Kind == UpcomingKind::Task) text.Task = entry.TaskText.ToUtf8();
     text.DaysToGo = entry.DaysToGo;
+    text.Day = entry.DOBDay;
+    text.Month = entry.DOBMonth;
+    text.Year = entry.DOBYear;
     return text;
 }
 
-// A field of a tab-separated line, escaped as the list command escapes its fields.
-std::string TsvField(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string TsvLine(const ItemText& t) {
-    return TsvField(t.Kind) + '\t' + TsvField(t.Key) + '\t' + TsvField(t.Name) + '\t' +
-           std::to_string(t.DaysToGo) + '\t' + TsvField(t.Phrase) + '\t' + TsvField(t.Task);
+    return TerminalText(t.Kind) + '\t' + TerminalText(t.Key) + '\t' + TerminalText(t.Name) + '\t' +
+           std::to_string(t.DaysToGo) + '\t' + TerminalText(t.Phrase) + '\t' + TerminalText(t.Task);
 }
 
 // One object per item: kind, key, name, days, phrase, and the task's text (null but for tasks).
 std::string JsonObject(const ItemText& t) {
     return "{\"kind\": " + JsonString(t.Kind) + ", \"key\": " + JsonString(t.Key) +
-           ", \"name\": " + JsonString(t.Name) + ", \"days\": " + std::to_string(t.DaysToGo) +
+           ", \"name\": " + JsonString(t.Name) + JsonDateFields(t.Day, t.Month, t.Year) +
+           ", \"days\": " + std::to_string(t.DaysToGo) +
            ", \"phrase\": " + JsonString(t.Phrase) +
            ", \"task\": " + (t.Id == UpcomingKind::Task ? JsonString(t.Task) : "null") + '}';
 }
 
-// Line breaks inside a name would split one item over two lines of text.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
+// Controls and line breaks inside a name would steer the terminal or split the item.
+std::string PlainLine(const ItemText& t) {
+    const std::string namePhrase = t.Name + ", " + t.Phrase;
+    if (t.Id == UpcomingKind::Upcoming) return t.Name + ": " + t.Phrase;
+    if (t.Id != UpcomingKind::Task) return t.Kind + ": " + namePhrase;
+    if (t.Task.empty()) return "Task: " + namePhrase;
+    return "Task: " + t.Task + " (" + namePhrase + ")";
 }
 
 std::string TextLine(const ItemText& t) {
-    const std::string namePhrase = t.Name + ", " + t.Phrase;
-    if (t.Id == UpcomingKind::Upcoming) return OneLine(t.Name + ": " + t.Phrase);
-    if (t.Id != UpcomingKind::Task) return OneLine(t.Kind + ": " + namePhrase);
-    if (t.Task.empty()) return OneLine("Task: " + namePhrase);
-    return OneLine("Task: " + t.Task + " (" + namePhrase + ")");
+    return TerminalText(PlainLine(t));
 }
 
 struct Notification {
@@ -122,6 +123,7 @@ Notification NotificationOf(const ItemText& t) {
 bool LoadStore(EntryStore& store, std::ostream& err) {
     if (!SettingsStoreReadable(err)) return false;
     store.LoadAll();
+    TellDamagedEntries(store, err);
     return true;
 }
 
@@ -143,7 +145,91 @@ std::string IsoDate(platform::CalendarDate date) {
            WideString::FromNumber(date.Day, 2).ToUtf8();
 }
 
-int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
+enum class NotifyMode { Summary, Each };
+
+// More lines would not fit a notification; the count of the rest stands for them.
+constexpr size_t SummaryLinesAtMost = 5;
+
+// The notifications for the items not yet shown today: one per item, or one that sums them
+// up (an item alone is shown as itself).
+std::vector<Notification> NotificationsOf(const std::vector<const ItemText*>& items,
+                                          NotifyMode mode) {
+    std::vector<Notification> shown;
+    if (mode == NotifyMode::Each || items.size() == 1) {
+        for (const ItemText* item : items)
+            shown.push_back(NotificationOf(*item));
+        return shown;
+    }
+    Notification summary{std::to_string(items.size()) + " reminders", {}};
+    const size_t listed =
+        items.size() <= SummaryLinesAtMost ? items.size() : SummaryLinesAtMost - 1;
+    for (size_t i = 0; i < listed; ++i)
+        summary.Body += (i == 0 ? "" : "\n") + PlainLine(*items[i]);
+    if (listed < items.size())
+        summary.Body += "\nand " + std::to_string(items.size() - listed) + " more";
+    shown.push_back(std::move(summary));
+    return shown;
+}
+
+// How long the process that sent the notifications waits for a click: until the day they
+// are about has ended.
+int32_t SecondsLeftToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int32_t passed = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return std::max(60, 24 * 3600 - passed);
+}
+
+// Sends the notifications of the items not in the log yet and records them there; the ids
+// the service gave them go to ids.
+int SendNotifications(platform::DesktopNotifier& notifier,
+                      const std::vector<const ItemText*>& fresh, NotifyMode mode,
+                      NotifiedLog& log, std::vector<uint32_t>& ids, std::ostream& err) {
+    std::string error;
+    if (!notifier.Open(error)) {
+        err << ErrorPrefix << error << '\n';
+        return ExitFailed;
+    }
+    int result = ExitOk;
+    const std::vector<Notification> notifications = NotificationsOf(fresh, mode);
+    for (size_t i = 0; i < notifications.size(); ++i) {
+        uint32_t id = 0;
+        if (!notifier.Notify(notifications[i].Summary, notifications[i].Body, error, &id)) {
+            err << ErrorPrefix << error << '\n';
+            result = ExitFailed;
+            break;
+        }
+        ids.push_back(id);
+        // A summary stands for every item; one of each only for its own.
+        if (mode == NotifyMode::Each) {
+            log.Add(TsvLine(*fresh[i]));
+            continue;
+        }
+        for (const ItemText* item : fresh)
+            log.Add(TsvLine(*item));
+    }
+    if (!ids.empty() && !log.Save(error)) {
+        err << ErrorPrefix << error << " Notifications shown now may be shown again today.\n";
+        result = ExitFailed;
+    }
+    return result;
+}
+
+// Writes all of text to fd, as far as it can.
+void WriteAll(int fd, const std::string& text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+int NotifyItems(const std::vector<ItemText>& items, NotifyMode mode, std::ostream& err) {
     NotifiedLog log;
     std::string error;
     // A log that cannot be read only means that a notification may show twice.
@@ -156,35 +242,77 @@ int NotifyItems(const std::vector<ItemText>& items, std::ostream& err) {
     }
     if (fresh.empty()) return ExitOk;
 
-    platform::DesktopNotifier notifier;
-    if (!notifier.Open(error)) {
-        err << ErrorPrefix << error << '\n';
+    // A click on a notification is told, hours later perhaps, only to the connection that sent
+    // it. So a process of its own sends them and stays to hear the click, and this one returns
+    // as soon as they are shown, with what the sender reported. It is made before the session
+    // bus is reached: threads do not survive the split.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        err << ErrorPrefix << "could not start the notifications: " << std::strerror(errno)
+            << '\n';
         return ExitFailed;
     }
-    int result = ExitOk;
-    int32_t shown = 0;
-    for (const ItemText* item : fresh) {
-        const Notification n = NotificationOf(*item);
-        if (!notifier.Notify(n.Summary, n.Body, error)) {
-            err << ErrorPrefix << error << '\n';
-            result = ExitFailed;
-            break;
+    err.flush();
+    std::cout.flush();
+    const pid_t sender = fork();
+    if (sender < 0) {
+        err << ErrorPrefix << "could not start the notifications: " << std::strerror(errno)
+            << '\n';
+        close(report[0]);
+        close(report[1]);
+        return ExitFailed;
+    }
+    if (sender > 0) {
+        close(report[1]);
+        std::string reported;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(report[0], buffer, sizeof buffer);
+            if (n > 0) {
+                reported.append(buffer, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                break;
+            }
         }
-        log.Add(TsvLine(*item));
-        ++shown;
+        close(report[0]);
+        if (reported.empty()) {
+            err << ErrorPrefix << "the notifications could not be sent\n";
+            return ExitFailed;
+        }
+        err << reported.substr(1);
+        return reported[0] == '0' ? ExitOk : ExitFailed;
     }
-    if (shown > 0 && !log.Save(error)) {
-        err << ErrorPrefix << error << " Notifications shown now may be shown again today.\n";
-        result = ExitFailed;
+
+    // The sender: away from the terminal and the caller's session, so that closing either
+    // does not end it, and with nothing of theirs held open.
+    close(report[0]);
+    setsid();
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) {
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
     }
-    return result;
+    std::ostringstream problems;
+    std::vector<uint32_t> ids;
+    int code = ExitFailed;
+    {
+        platform::DesktopNotifier notifier;
+        code = SendNotifications(notifier, fresh, mode, log, ids, problems);
+        WriteAll(report[1], (code == ExitOk ? "0" : "1") + problems.str());
+        close(report[1]);
+        if (code == ExitOk && notifier.WaitForDefaultAction(ids, SecondsLeftToday()))
+            platform::StartProgram(WindowProgram(), {});
+    }
+    // Nothing of the caller's (its buffers, its exit handlers) is run a second time here.
+    _exit(0);
 }
 
 }  // namespace
 
 int RunUpcoming(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    constexpr std::string_view Usage = "upcoming [--format=text|tsv|json] [--notify]";
-    constexpr CommandOption Options[] = {{"--format", true}, {"--notify", false}};
+    constexpr std::string_view Usage = "upcoming [--format=text|tsv|json] [--notify[=each]]";
+    constexpr CommandOption Options[] = {{"--format", true}, {"--notify", true, true}};
     CommandLine line;
     if (!line.Parse(args, Options)) return UsageError(err, line.Error(), Usage);
     if (!line.Operands().empty())
@@ -199,6 +327,10 @@ int RunUpcoming(const std::vector<std::string>& args, std::ostream& out, std::os
         return UsageError(err, "unknown format \"" + formatName + "\"", Usage);
     }
     const bool notify = line.Has("--notify");
+    const std::string notifyMode = line.Value("--notify");
+    if (notifyMode != "" && notifyMode != "each")
+        return UsageError(err, "--notify takes no value or \"each\", not \"" + notifyMode + "\"",
+                          Usage);
 
     EntryStore store;
     if (!LoadStore(store, err)) return ExitFailed;
@@ -206,7 +338,9 @@ int RunUpcoming(const std::vector<std::string>& args, std::ostream& out, std::os
     for (const UpcomingItem& item : CollectUpcoming(EntriesOf(store), SettingsOf(store)))
         items.push_back(Describe(item));
 
-    if (notify) return NotifyItems(items, err);
+    if (notify)
+        return NotifyItems(items, notifyMode == "each" ? NotifyMode::Each : NotifyMode::Summary,
+                           err);
     if (format == Format::Json) {
         out << '[';
         for (size_t i = 0; i < items.size(); ++i)

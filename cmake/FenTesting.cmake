@@ -30,9 +30,42 @@ function(fen_add_test)
     target_compile_definitions(${ARG_NAME} PRIVATE
       FEN_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
   endif()
+  # Listing the tests takes a sanitized program's start-up, which on a busy machine is more
+  # than CMake's 5 s: the bound is generous so that the suite never fails before it runs.
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 600
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A test that runs a real program or script as it is, for tests/ and tests/reliability/.
+#   fen_add_e2e(NAME name [NEEDS target...] [DISPLAY] COMMAND command args...
+#               [TIMEOUT s] [COST c] [LABELS label...] [RESOURCE_LOCK lock] [ENVIRONMENT var=value...])
+# NEEDS: registered only when every target named is built. DISPLAY: run under an X server of
+# its own (tests/with-private-display), never one another test or run holds. COST: a clean
+# build has no timings yet; the longest tests start first so that the suite does not wait for
+# one of them at its end.
+function(fen_add_e2e)
+  if(NOT FENNIMORE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "DISPLAY" "NAME;TIMEOUT;COST;RESOURCE_LOCK"
+    "NEEDS;COMMAND;LABELS;ENVIRONMENT" ${ARGN})
+  foreach(target IN LISTS ARG_NEEDS)
+    if(NOT TARGET ${target})
+      return()
+    endif()
+  endforeach()
+  set(command ${ARG_COMMAND})
+  if(ARG_DISPLAY)
+    list(PREPEND command ${PROJECT_SOURCE_DIR}/tests/with-private-display)
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND ${command})
+  foreach(property TIMEOUT COST RESOURCE_LOCK LABELS ENVIRONMENT)
+    if(DEFINED ARG_${property})
+      set_property(TEST ${ARG_NAME} PROPERTY ${property} ${ARG_${property}})
+    endif()
+  endforeach()
 endfunction()
 
 function(fen_add_benchmark)

@@ -1,7 +1,5 @@
 #include "data/calendar_rules.h"
 
-#include <chrono>
-
 namespace fen {
 
 namespace {
@@ -33,13 +31,6 @@ bool IsValidDate(int32_t day, int32_t month, int32_t year) {
     if (year != 0 && (year < MinKnownYear || year > MaxKnownYear)) return false;
     if (month < 1 || month > 12) return false;
     return day >= 1 && day <= DaysInMonth(month, year);
-}
-
-int64_t DayNumber(int32_t year, int32_t month, int32_t day) {
-    using namespace std::chrono;
-    const sys_days date =
-        std::chrono::year(year) / static_cast<unsigned>(month) / static_cast<unsigned>(day);
-    return date.time_since_epoch().count();
 }
 
 }  // namespace fen

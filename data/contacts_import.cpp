@@ -271,7 +271,8 @@ private:
 // refuses, no more are tried: each would wait and fail the same way. The rest are counted.
 class ImportRun {
 public:
-    ImportRun(EntryStore& store, bool batched) : Store(store), Keys(store), Batched(batched) {}
+    ImportRun(EntryStore& store, bool batched, bool nameSkipped)
+        : Store(store), Keys(store), Batched(batched), NameSkipped(nameSkipped) {}
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
 
@@ -285,8 +286,14 @@ public:
         }
         EntryStore::CaughtUp caught;
         if (!Stopped) {
-            if (std::optional<EntryStore::CaughtUp> read = Store.CatchUp())
+            std::optional<EntryStore::CaughtUp> read = Store.CatchUp();
+            // The duplicate test is never run against part of the store: it would store a
+            // second entry for a contact whose entry could not be read.
+            if (read) {
                 caught = std::move(*read);
+            } else {
+                Stop(platform::SettingsStatus::Damaged);
+            }
         }
         // Without the transaction another program may change what was read at any time.
         if (!Batch) caught.StoredAsSaved.clear();
@@ -298,7 +305,14 @@ public:
         const std::optional<ContactFields> contact = ReadContact(item);
         if (!contact) return;
         const platform::CalendarDate& date = contact->Birthday;
-        if (date.Year < FirstImportedYear || date.Year > LastImportedYear) return;
+        if (date.Year < FirstImportedYear || date.Year > LastImportedYear) {
+            Skip(*contact, date.Year == platform::NoContactBirthday.Year
+                               ? SkippedCardReason::NoBirthday
+                           : date.Year == platform::UnreadableContactBirthday.Year
+                               ? SkippedCardReason::DateUnreadable
+                               : SkippedCardReason::YearOutOfRange);
+            return;
+        }
 
         // Checked before it becomes an entry of the store: in a repeated import nearly every
         // contact is a duplicate, and taking each out of the store again would search every
@@ -345,10 +359,21 @@ public:
     // commit is reported by Finish.
     int32_t NotSaved() const { return Unsaved; }
     platform::SettingsStatus FirstRefusal() const { return Refusal; }
+    const std::array<int32_t, SkippedCardReasons>& SkippedCounts() const { return Skipped; }
+    std::vector<SkippedCard>& SkippedNames() { return SkippedList; }
     // Existing birthdays that took a contact's date and are stored; none after a failed commit.
     int32_t RefreshedCount() const { return RefreshedEntries; }
 
 private:
+    void Skip(const ContactFields& contact, SkippedCardReason reason) {
+        ++Skipped[static_cast<size_t>(reason)];
+        if (!NameSkipped) return;
+        ReminderEntry named(EntryType::Birthday, {});
+        named.FirstName = contact.FirstName;
+        named.LastName = contact.LastName;
+        SkippedList.push_back({named.DisplayName(), reason});
+    }
+
     void Stop(platform::SettingsStatus why) {
         Stopped = true;
         if (Refusal == platform::SettingsStatus::Ok) Refusal = why;
@@ -404,6 +429,9 @@ private:
     std::vector<RefreshedFields> Refreshed;
     int32_t RefreshedEntries = 0;
     int32_t Unsaved = 0;
+    bool NameSkipped = false;
+    std::array<int32_t, SkippedCardReasons> Skipped{};
+    std::vector<SkippedCard> SkippedList;
 };
 
 struct PassResult {
@@ -411,11 +439,13 @@ struct PassResult {
     int32_t Unsaved = 0;
     int32_t Refreshed = 0;
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
+    std::array<int32_t, SkippedCardReasons> Skipped{};
+    std::vector<SkippedCard> SkippedNames;
 };
 
 PassResult ImportPass(EntryStore& store, const platform::ContactItems* items, int32_t total,
-                      bool batched) {
-    ImportRun run(store, batched);
+                      bool batched, bool nameSkipped) {
+    ImportRun run(store, batched, nameSkipped);
     run.Begin(total);
     for (int32_t i = 1; i <= total; ++i) {
         platform::ContactItem* item = platform::GetContactItem(items, i);
@@ -427,12 +457,14 @@ PassResult ImportPass(EntryStore& store, const platform::ContactItems* items, in
     result.Unsaved = run.NotSaved();
     result.Refreshed = run.RefreshedCount();
     result.Refusal = run.FirstRefusal();
+    result.Skipped = run.SkippedCounts();
+    result.SkippedNames = std::move(run.SkippedNames());
     return result;
 }
 
 }  // namespace
 
-int32_t ImportContacts(EntryStore& store, ContactsImportReport* report) {
+int32_t ImportContacts(EntryStore& store, ContactsImportReport* report, bool nameSkipped) {
     ContactsImportReport ignored;
     ContactsImportReport& out = report ? *report : ignored;
     out = {};
@@ -445,10 +477,10 @@ int32_t ImportContacts(EntryStore& store, ContactsImportReport* report) {
 
     int32_t count = 0;
     if (total) {
-        PassResult pass = ImportPass(store, items, *total, true);
+        PassResult pass = ImportPass(store, items, *total, true, nameSkipped);
         if (!pass.Saved) {
             const platform::SettingsStatus commit = pass.Refusal;
-            pass = ImportPass(store, items, *total, false);
+            pass = ImportPass(store, items, *total, false, nameSkipped);
             // The commit's answer says more than the single saves can.
             if (pass.Unsaved > 0) pass.Refusal = commit;
         }
@@ -456,6 +488,8 @@ int32_t ImportContacts(EntryStore& store, ContactsImportReport* report) {
         out.Unsaved = pass.Unsaved;
         out.Refreshed = pass.Refreshed;
         out.Refusal = pass.Unsaved > 0 ? pass.Refusal : platform::SettingsStatus::Ok;
+        out.SkippedCards = pass.Skipped;
+        out.SkippedCardNames = std::move(pass.SkippedNames);
     }
 
     platform::ReleaseContactItems(items);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +12,15 @@
 namespace fen {
 
 class EntryStore;
+
+// Why a card gave no birthday entry.
+enum class SkippedCardReason : int32_t { NoBirthday, DateUnreadable, YearOutOfRange };
+inline constexpr size_t SkippedCardReasons = 3;
+
+struct SkippedCard {
+    WideString Name;  // as the entry would have shown it
+    SkippedCardReason Reason;
+};
 
 // What an import could not do, for the caller to tell the user.
 struct ContactsImportReport {
@@ -24,6 +35,10 @@ struct ContactsImportReport {
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
     // Contacts files that were not read, each with the reason.
     std::vector<platform::SkippedContactsFile> SkippedFiles;
+    // Cards passed over, counted by SkippedCardReason.
+    std::array<int32_t, SkippedCardReasons> SkippedCards{};
+    // Each card passed over, when the import was asked to name them.
+    std::vector<SkippedCard> SkippedCardNames;
 };
 
 // Copies the birthdays of the user's contacts into the store as birthday entries and returns
@@ -33,7 +48,10 @@ struct ContactsImportReport {
 // memory). The store is not re-sorted. Returns 0 when the contacts cannot be opened.
 // The import holds the settings store for its whole run, so it waits at most once for another
 // program; after the first change the store refuses it tries no more and counts the rest.
-int32_t ImportContacts(EntryStore& store, ContactsImportReport* report = nullptr);
+// nameSkipped asks for the names of the cards passed over (SkippedCardNames); the counts come
+// always.
+int32_t ImportContacts(EntryStore& store, ContactsImportReport* report = nullptr,
+                       bool nameSkipped = false);
 
 // What the user is told after an import of count new entries: "No contacts have been
 // imported", "1 contact has been imported", "12 contacts have been imported".

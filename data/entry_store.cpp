@@ -444,18 +444,49 @@ void EntryStore::RemoveEntry(ReminderEntry* entry) {
     if (found != Entries.end()) Entries.erase(found);
 }
 
+namespace {
+
+WideString NameForDuplicates(const ReminderEntry& entry) {
+    return entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description;
+}
+
+bool SameKey(const WideString& a, const WideString& b) {
+    return a.ToLower() == b.ToLower();
+}
+
+}  // namespace
+
 ValidationResult EntryStore::CheckEntry(const ReminderEntry* entry) const {
     const ValidationResult result = entry->Validate();
     if (result != ValidationResult::Ok) return result;
-    const bool birthday = entry->Type == EntryType::Birthday;
-    const WideString name = birthday ? entry->DisplayName() : entry->Description;
+    const std::optional<StoredView> stored = ReadStoredView(*entry);
+    if (stored && stored->Duplicate) return ValidationResult::Duplicate;
+    // Entries never saved are known only here; the saved ones count as the store holds them.
+    const WideString name = NameForDuplicates(*entry);
     for (const auto& other : Entries) {
         if (other.get() == entry || other->Type != entry->Type) continue;
-        if ((birthday ? other->DisplayName() : other->Description) == name) {
-            return ValidationResult::Duplicate;
-        }
+        if (stored && Unsaved.count(other.get()) == 0) continue;
+        if (NameForDuplicates(*other) == name) return ValidationResult::Duplicate;
     }
     return ValidationResult::Ok;
+}
+
+std::optional<EntryStore::StoredView> EntryStore::ReadStoredView(const ReminderEntry& entry) const {
+    // An entry never saved owns no stored key: whatever is stored there is another entry.
+    const bool ownKeyStored = Unsaved.count(&entry) == 0;
+    const WideString name = NameForDuplicates(entry);
+    StoredView view;
+    EntryStore reader;
+    const bool read = reader.VisitStoredEntries([&](ReminderEntry& stored) {
+        const bool atKey = SameKey(stored.EntryKey, entry.EntryKey);
+        if (atKey && ownKeyStored) {
+            view.AtKey = std::make_unique<ReminderEntry>(std::move(stored));
+            return;
+        }
+        if (stored.Type == entry.Type && NameForDuplicates(stored) == name) view.Duplicate = true;
+    });
+    if (!read) return std::nullopt;
+    return view;
 }
 
 namespace {
@@ -544,6 +575,7 @@ bool EntryStore::LoadAll() {
 
 bool EntryStore::Load(std::vector<bool>* asSaved) {
     Clear();
+    DamagedEntries.clear();
     std::vector<bool> loadedAsSaved;
     const bool complete = VisitStored(
         // Moved, not copied: a copy would allocate every name a second time.
@@ -580,11 +612,14 @@ bool EntryStore::VisitStored(const std::function<void(ReminderEntry&, bool)>& vi
     // A save also sets "Modified": only where it is set as a save sets it can a save change
     // nothing.
     bool modifiedAsSaved = false;
+    // The key visited next is damaged: the store says so just before it visits it.
+    bool damaged = false;
+    DamagedEntries.clear();
     const platform::CalendarDate today = platform::LocalToday();
     ReminderEntry entry(EntryType::Birthday, {});
     const SettingsStatus status = platform::VisitSettingsSubkeys(
         platform::SettingsCurrentUser, ApplicationKey,
-        [this, &settingsRead, &modifiedAsSaved, judgeSaves, &today, &entry, &visit](
+        [this, &settingsRead, &modifiedAsSaved, &damaged, judgeSaves, &today, &entry, &visit](
             std::string_view path, std::span<const platform::SettingsValueView> values) {
             if (!settingsRead) {
                 settingsRead = true;
@@ -592,8 +627,12 @@ bool EntryStore::VisitStored(const std::function<void(ReminderEntry&, bool)>& vi
                 const int32_t modified = 1;
                 modifiedAsSaved =
                     judgeSaves && HoldsExactly(values, NumberWrite(ModifiedValue, modified));
+                if (damaged) DamagedEntries.push_back({});
+                damaged = false;
                 return;
             }
+            const bool readWhole = !damaged;
+            damaged = false;
             // A name holding "\\" (only a raw write to the file can make one) cannot be told
             // from the path of a deeper key, so it is no entry.
             if (path.find('\\') != std::string_view::npos) return;
@@ -601,19 +640,37 @@ bool EntryStore::VisitStored(const std::function<void(ReminderEntry&, bool)>& vi
             entry = ReminderEntry(EntryType::Birthday, WideString::FromUtf8(path));
             SetNewEntryDefaults(entry);
             FillEntry(entry, ViewReader(values), today);
-            visit(entry, modifiedAsSaved && StoredAsSaveWrites(entry, path, values));
+            if (!readWhole) {
+                DamagedEntries.push_back({entry.EntryKey, entry.DisplayName()});
+                // Without its type the values read make no entry.
+                if (entry.Type == EntryType::None) return;
+            }
+            visit(entry, readWhole && modifiedAsSaved && StoredAsSaveWrites(entry, path, values));
         },
         [&counted](uint64_t count) {
             if (counted) counted(static_cast<size_t>(count));
-        });
-    // No application key (no store yet, or none in it) is an empty store, not a failure.
-    return status == SettingsStatus::Ok || status == SettingsStatus::NotFound;
+        },
+        [&damaged](std::string_view) { damaged = true; });
+    // No application key (no store yet, or none in it) is an empty store, not a failure; a
+    // damaged key stays with its entry.
+    return status == SettingsStatus::Ok || status == SettingsStatus::NotFound ||
+           status == SettingsStatus::Damaged;
+}
+
+bool EntryStore::IsDamaged(const WideString& key) const {
+    return std::any_of(DamagedEntries.begin(), DamagedEntries.end(),
+                       [&key](const DamagedEntry& damaged) { return damaged.Key == key; });
+}
+
+void EntryStore::ForgetDamage(const WideString& key) {
+    std::erase_if(DamagedEntries,
+                  [&key](const DamagedEntry& damaged) { return damaged.Key == key; });
 }
 
 std::optional<EntryStore::CaughtUp> EntryStore::CatchUp() {
     EntryStore stored;
     std::vector<bool> storedAsSaved;
-    if (!stored.Load(&storedAsSaved)) return std::nullopt;
+    if (!stored.Load(&storedAsSaved) || !stored.Damaged().empty()) return std::nullopt;
     CaughtUp result;
     std::unordered_map<std::u16string, size_t> held;
     for (size_t i = 0; i < Entries.size(); ++i) {
@@ -703,13 +760,18 @@ bool EntryStore::Save(const ReminderEntry* entry, bool keyMayBeTaken) {
     }
     bool written = false;
     SettingsKey key = 0;
+    // Values that could not be read are never built on: the user's save of the entry replaces
+    // them all with what the entry holds.
+    const bool damaged = IsDamaged(entry->EntryKey);
     if (platform::CreateSettingsKey(application, entry->EntryKey.View(),
                                     platform::SettingsAccessAll, key) == SettingsStatus::Ok) {
-        written = WriteEntryValues(key, *entry);
+        written = (!damaged || platform::DeleteSettingsValues(key) == SettingsStatus::Ok) &&
+                  WriteEntryValues(key, *entry);
         platform::CloseSettingsKey(key);
     }
     const bool saved = EndApplicationWrite(write, written);
     if (saved) Unsaved.erase(entry);
+    if (saved && damaged) ForgetDamage(entry->EntryKey);
     return saved;
 }
 
@@ -725,7 +787,9 @@ bool EntryStore::DeleteEntry(const ReminderEntry* entry) {
             ? SettingsStatus::NotFound
             : platform::DeleteSettingsKey(application, entry->EntryKey.View());
     const bool done = deleted == SettingsStatus::Ok || deleted == SettingsStatus::NotFound;
-    return EndApplicationWrite(write, done);
+    const bool ended = EndApplicationWrite(write, done);
+    if (ended) ForgetDamage(entry->EntryKey);
+    return ended;
 }
 
 bool EntryStore::MarkModified() {
@@ -737,6 +801,123 @@ bool EntryStore::MarkModified() {
     const bool written = WriteNumber(key, ModifiedValue, 1);
     const bool closed = platform::CloseSettingsKey(key) == SettingsStatus::Ok;
     return written && closed;
+}
+
+namespace {
+
+// One detail as an editor shows it. A detail the user left alone takes the stored value; one
+// the user changed keeps the user's, and conflicts when another program changed it otherwise.
+template <typename Value>
+void MergeDetail(const Value& opened, const Value& user, const Value& stored, Value& merged,
+                 bool& conflict) {
+    if (user == opened) {
+        merged = stored;
+        return;
+    }
+    if (stored != opened && stored != user) conflict = true;
+    merged = user;
+}
+
+// The user's edit applied onto the stored entry. The date is one detail: mixing the day of
+// one with the month of another could make a day that never comes.
+ReminderEntry MergeEdit(const ReminderEntry& opened, const ReminderEntry& user,
+                        const ReminderEntry& stored, bool& conflict) {
+    ReminderEntry merged = stored;
+    using Date = std::array<int32_t, 3>;
+    Date date{};
+    MergeDetail(Date{opened.DOBDay, opened.DOBMonth, opened.DOBYear},
+                Date{user.DOBDay, user.DOBMonth, user.DOBYear},
+                Date{stored.DOBDay, stored.DOBMonth, stored.DOBYear}, date, conflict);
+    merged.DOBDay = date[0];
+    merged.DOBMonth = date[1];
+    merged.DOBYear = date[2];
+    // Each mark by itself: a card and a gift are separate choices.
+    int32_t flags = 0;
+    for (const int32_t mark : {ScheduleCard, ScheduleGift, ScheduleTask}) {
+        bool set = false;
+        MergeDetail((opened.ScheduleFlags & mark) != 0, (user.ScheduleFlags & mark) != 0,
+                    (stored.ScheduleFlags & mark) != 0, set, conflict);
+        if (set) flags |= mark;
+    }
+    merged.ScheduleFlags = flags;
+    if (stored.Type == EntryType::Birthday) {
+        MergeDetail(opened.FirstName, user.FirstName, stored.FirstName, merged.FirstName, conflict);
+        MergeDetail(opened.LastName, user.LastName, stored.LastName, merged.LastName, conflict);
+        return merged;
+    }
+    MergeDetail(opened.Description, user.Description, stored.Description, merged.Description,
+                conflict);
+    MergeDetail(opened.SchedulePeriod, user.SchedulePeriod, stored.SchedulePeriod,
+                merged.SchedulePeriod, conflict);
+    MergeDetail(opened.TaskText, user.TaskText, stored.TaskText, merged.TaskText, conflict);
+    return merged;
+}
+
+}  // namespace
+
+EntryStore::EditSave EntryStore::SaveNewEntry(ReminderEntry* entry) {
+    EditSave result;
+    // The duplicate test and the save in one write: nobody can add the same name in between.
+    platform::SettingsTransaction write(platform::SettingsCurrentUser, ApplicationKey);
+    if (write.Begun() != SettingsStatus::Ok) return result;
+    const std::optional<StoredView> stored = ReadStoredView(*entry);
+    if (!stored) return result;
+    if (stored->Duplicate) {
+        result.Outcome = EditOutcome::Duplicate;
+        return result;
+    }
+    if (!Save(entry, true) || write.Commit() != SettingsStatus::Ok) return result;
+    result.Outcome = EditOutcome::Saved;
+    return result;
+}
+
+EntryStore::EditSave EntryStore::SaveEditedEntry(ReminderEntry* entry,
+                                                 const ReminderEntry& opened) {
+    EditSave result;
+    platform::SettingsTransaction write(platform::SettingsCurrentUser, ApplicationKey);
+    if (write.Begun() != SettingsStatus::Ok) return result;
+    std::optional<StoredView> stored = ReadStoredView(*entry);
+    if (!stored) return result;
+    if (!stored->AtKey || stored->AtKey->Type != opened.Type) {
+        result.Outcome = EditOutcome::Gone;
+        return result;
+    }
+    bool conflict = false;
+    ReminderEntry merged = MergeEdit(opened, *entry, *stored->AtKey, conflict);
+    merged.Normalise();
+    // The merged name may be another entry's even when the user's was not.
+    if (!(merged.Type == entry->Type && NameForDuplicates(merged) == NameForDuplicates(*entry))) {
+        const std::optional<StoredView> again = ReadStoredView(merged);
+        if (!again) return result;
+        stored->Duplicate = again->Duplicate;
+    }
+    if (stored->Duplicate) {
+        result.Outcome = EditOutcome::Duplicate;
+        return result;
+    }
+    const ReminderEntry user = *entry;
+    *entry = merged;
+    UpdateNextOccurrence(*entry);
+    if (!Save(entry, true) || write.Commit() != SettingsStatus::Ok) {
+        *entry = user;
+        return result;
+    }
+    result.Outcome = EditOutcome::Saved;
+    result.ChangedElsewhere = conflict;
+    return result;
+}
+
+EntryStore::EditSave EntryStore::SaveAgainAtFreeKey(ReminderEntry* entry) {
+    // A first save looks for a free key inside its write; the old key is not reused, so that
+    // nothing that remembers the deleted entry by its key finds this one there.
+    const WideString before = entry->EntryKey;
+    Unsaved.insert(entry);
+    entry->EntryKey = AllocateEntryKey();
+    EditSave result = SaveNewEntry(entry);
+    if (result.Outcome == EditOutcome::Saved) return result;
+    entry->EntryKey = before;
+    Unsaved.erase(entry);
+    return result;
 }
 
 bool EntryStore::PriorityLess(const ReminderEntry* a, const ReminderEntry* b) {

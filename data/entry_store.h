@@ -36,7 +36,9 @@ public:
     // Destroys the entry; it must be in the store.
     void RemoveEntry(ReminderEntry* entry);
 
-    // Validate, then the duplicate test against the other entries of the same type.
+    // Validate, then the duplicate test against the other entries of the same type as the
+    // settings store holds them now (other programs may have added some); against the entries
+    // in memory when the store cannot be read.
     ValidationResult CheckEntry(const ReminderEntry* entry) const;
     // "#" and one more than the highest number among the stored subkeys.
     WideString AllocateEntryKey() const;
@@ -45,8 +47,19 @@ public:
     std::optional<WideString> AllocateKeyAboveStored() const;
 
     // The four settings and every entry, sorted by priority. A store that cannot be read
-    // leaves the defaults and no entries, and gives false.
+    // leaves the defaults and no entries, and gives false. Damage stays with its key: an entry
+    // whose values cannot all be read loads what can be (it is left out when not even its type
+    // can), the others load as always, and Damaged() names it.
     bool LoadAll();
+    // An entry whose stored values could not all be read at the last load: its key, and its
+    // name as far as it could be read. An empty key is the application key itself, with the
+    // four settings. Nothing is written into such a key until its entry is saved (which then
+    // replaces every value of the key) or deleted.
+    struct DamagedEntry {
+        WideString Key;
+        WideString Name;
+    };
+    const std::vector<DamagedEntry>& Damaged() const { return DamagedEntries; }
     // What CatchUp found.
     struct CaughtUp {
         // The saved entries that are no longer stored; they stay in memory for the caller.
@@ -59,13 +72,15 @@ public:
     // Brings memory up to what the settings store holds now, in one read: each saved entry
     // still stored takes its stored values (the object stays), and the entries other programs
     // stored since are appended. Entries never saved are left alone. Nothing, and nothing
-    // changed, when the store cannot be read.
+    // changed, when the store cannot be read whole (a damaged entry included): a duplicate
+    // test against part of the store would pass what it should catch.
     std::optional<CaughtUp> CatchUp();
     // Reads the four settings into this store and hands every stored entry to visit, filled
     // exactly as LoadAll fills it, in the order LoadAll meets them before sorting. Nothing is
     // kept: the entry handed over is reused for the next one, so a long listing needs no
     // memory per entry; visit may move its contents out. False, as for LoadAll, when the
-    // store could not be read whole; no application key is an empty store.
+    // store could not be read; no application key is an empty store. Damaged entries are
+    // handled as LoadAll handles them and named by Damaged().
     // counted, when given, learns how many entries will come before the first one does.
     bool VisitStoredEntries(const std::function<void(ReminderEntry&)>& visit,
                             const std::function<void(size_t)>& counted = {});
@@ -83,6 +98,31 @@ public:
     bool DeleteEntry(const ReminderEntry* entry);
     bool MarkModified();
 
+    // What a save from an editor came to.
+    enum class EditOutcome {
+        Saved,
+        // The store holds another entry of the same type and name; nothing was written.
+        Duplicate,
+        // Another program deleted the entry (or put one of another type at its key) while it
+        // was open; nothing was written.
+        Gone,
+        Failed,
+    };
+    struct EditSave {
+        EditOutcome Outcome = EditOutcome::Failed;
+        // Another program changed a detail the user changed too; the user's value was kept.
+        bool ChangedElsewhere = false;
+    };
+    // The first save of a new entry, with the duplicate test made inside the write.
+    EditSave SaveNewEntry(ReminderEntry* entry);
+    // The save of an edit as one change of what the user changed: entry holds the user's
+    // values, opened the entry as the editor opened on it. Inside the write the stored entry is
+    // read again; the details the user left alone take its values, the user's changes go over
+    // it. On Saved the entry holds what was stored; otherwise it is left as it was.
+    EditSave SaveEditedEntry(ReminderEntry* entry, const ReminderEntry& opened);
+    // An entry another program deleted, kept as a new one under a free key.
+    EditSave SaveAgainAtFreeKey(ReminderEntry* entry);
+
     // The list's two strict orderings.
     static bool PriorityLess(const ReminderEntry* a, const ReminderEntry* b);
     static bool NameLess(const ReminderEntry* a, const ReminderEntry* b);
@@ -95,6 +135,13 @@ public:
 private:
     ReminderEntry* Append(EntryType type, const WideString& key);
     bool Save(const ReminderEntry* entry, bool keyMayBeTaken);
+    // One read of the store for an editor's save: whether another stored entry has the entry's
+    // type and name, and the entry stored at its key. Nothing when the store cannot be read.
+    struct StoredView {
+        bool Duplicate = false;
+        std::unique_ptr<ReminderEntry> AtKey;
+    };
+    std::optional<StoredView> ReadStoredView(const ReminderEntry& entry) const;
     // LoadAll; asSaved, when given, takes CaughtUp::StoredAsSaved of the loaded entries.
     bool Load(std::vector<bool>* asSaved);
     // VisitStoredEntries; with judgeSaves each entry comes with whether a save of it as read
@@ -109,6 +156,10 @@ private:
     // may have stored an entry under the same key since, which their first save must not
     // overwrite.
     std::unordered_set<const ReminderEntry*> Unsaved;
+    std::vector<DamagedEntry> DamagedEntries;
+    // Whether the key holds damaged values: a save then replaces them all.
+    bool IsDamaged(const WideString& key) const;
+    void ForgetDamage(const WideString& key);
 };
 
 }  // namespace fen

@@ -12,6 +12,7 @@
 
 #include "platform/settings/settings_store.h"
 #include "testing/clock_guards.h"
+#include "testing/damaged_values.h"
 #include "testing/settings_guard.h"
 
 namespace fen {
@@ -437,6 +438,64 @@ TEST(EntryStoreTest, AnUnreadableStoreIsNeitherLoadedNorOverwritten) {
     EXPECT_FALSE(store.DeleteEntry(entry));
     EXPECT_FALSE(store.MarkModified());
     EXPECT_EQ(FileBytes(settings.Path()), before);
+}
+
+// A damaged entry loads what can be read beside the others and is named once with its key and
+// name. Its key is written only when the user saves the entry, which replaces every value, or
+// deletes it; the duplicate test of an import is never run against the store meanwhile.
+TEST(EntryStoreTest, ADamagedEntryStaysWithItsKeyUntilSavedOrDeleted) {
+    platform::SettingsGuard settings;
+    platform::TodayGuard today(2026, 2, 1);
+    {
+        EntryStore store;
+        for (const auto& [key, first] : {std::pair{u"#1", u"John"}, {u"#2", u"Ann"}}) {
+            ReminderEntry* entry = store.CreateBirthday(WideString(key));
+            entry->SetBirthday(WideString(first), WideString(u"Smith"), 5, 5, 1980, false, false);
+            ASSERT_TRUE(store.SaveEntry(entry));
+        }
+    }
+    // Names out of order: every value can still be read once.
+    std::string packed = platform::ReadPackedValues(settings.Path(), "#1");
+    const std::vector<platform::DamagedValues> cases = platform::DamageCases(packed);
+    const auto outOfOrder = std::find_if(cases.begin(), cases.end(), [](const auto& c) {
+        return std::string_view(c.Name) == "names out of order";
+    });
+    ASSERT_NE(outOfOrder, cases.end());
+    platform::WritePackedValues(settings.Path(), "#1", outOfOrder->Packed);
+
+    EntryStore store;
+    ASSERT_TRUE(store.LoadAll());
+    ASSERT_EQ(store.Count(), 2);
+    ASSERT_EQ(store.Damaged().size(), 1u);
+    EXPECT_EQ(store.Damaged()[0].Key, WideString(u"#1"));
+    EXPECT_EQ(store.Damaged()[0].Name, WideString(u"John Smith"));
+    EXPECT_FALSE(store.CatchUp().has_value());
+    ReminderEntry* john = nullptr;
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        if (store.At(i)->EntryKey == WideString(u"#1")) john = store.At(i);
+    }
+    ASSERT_NE(john, nullptr);
+    EXPECT_EQ(john->DOBYear, 1980);
+
+    // A save of another entry leaves the damaged key as it is.
+    ReminderEntry* ann = store.At(store.At(0) == john ? 1 : 0);
+    ann->DOBDay = 9;
+    ASSERT_TRUE(store.SaveEntry(ann));
+    EXPECT_EQ(platform::ReadPackedValues(settings.Path(), "#1"), outOfOrder->Packed);
+
+    // The user's save writes the entry whole.
+    john->DOBDay = 7;
+    ASSERT_TRUE(store.SaveEntry(john));
+    EXPECT_TRUE(store.Damaged().empty());
+    EntryStore reloaded;
+    ASSERT_TRUE(reloaded.LoadAll());
+    EXPECT_TRUE(reloaded.Damaged().empty());
+    EXPECT_TRUE(reloaded.CatchUp().has_value());
+    int32_t johnDay = 0;
+    for (int32_t i = 0; i < reloaded.Count(); ++i) {
+        if (reloaded.At(i)->EntryKey == WideString(u"#1")) johnDay = reloaded.At(i)->DOBDay;
+    }
+    EXPECT_EQ(johnDay, 7);
 }
 
 TEST(EntryStoreTest, ASaveBlockedByAnotherWriterFailsWhole) {

@@ -8,6 +8,7 @@
 
 #include "base/wide_string.h"
 #include "data/calendar_rules.h"
+#include "data/entry_marks.h"
 #include "data/reminder_entry.h"
 #include "formats/ics_writer.h"
 
@@ -31,10 +32,19 @@ bool KeyLess(const ReminderEntry* a, const ReminderEntry* b) {
     return a->EntryKey < b->EntryKey;
 }
 
-std::string Summary(const ReminderEntry& entry) {
+// The entry's name or description: what alarms say.
+std::string Name(const ReminderEntry& entry) {
     const WideString name =
         entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description;
     return name.ToUtf8();
+}
+
+// The event's title: a birthday gives the birth year where it is known, as calendar servers'
+// own birthday calendars write it ("Frida Nilsson (*1972)"); without a year the title has
+// none, so the event's first year is never read as one.
+std::string Summary(const ReminderEntry& entry) {
+    if (entry.Type != EntryType::Birthday || entry.DOBYear == 0) return Name(entry);
+    return Name(entry) + " (*" + std::to_string(entry.DOBYear) + ")";
 }
 
 formats::IcsEvent EventOf(const ReminderEntry& entry, const std::string& uid,
@@ -54,11 +64,13 @@ formats::IcsEvent EventOf(const ReminderEntry& entry, const std::string& uid,
     event.OnLastDayOfFebruary = month == 2 && day == 29;
     event.Summary = Summary(entry);
     event.Category = entry.Type == EntryType::Birthday ? "Birthday" : "Occasion";
-    if (WantsCard(entry))
-        event.Alarms.push_back({settings.CardReminderPeriod, "Card reminder: " + event.Summary});
-    if (WantsGift(entry))
-        event.Alarms.push_back({settings.GiftReminderPeriod, "Gift reminder: " + event.Summary});
-    if (WantsTask(entry)) {
+    const std::string name = Name(entry);
+    const EntryMarks marks = EntryMarks::Of(entry);
+    if (marks.Card)
+        event.Alarms.push_back({settings.CardReminderPeriod, "Card reminder: " + name});
+    if (marks.Gift)
+        event.Alarms.push_back({settings.GiftReminderPeriod, "Gift reminder: " + name});
+    if (marks.Task) {
         const std::string task = entry.TaskText.ToUtf8();
         event.Alarms.push_back({entry.SchedulePeriod, task.empty() ? "Task" : "Task: " + task});
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/calendar_date.h"
 #include "data/calendar_rules.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -87,7 +88,7 @@ std::map<std::string, ParsedEvent> Parse(const std::string& ics) {
                 icalrecur_iterator_new(icalproperty_get_rrule(rule), parsed.start);
             for (icaltimetype t = icalrecur_iterator_next(it);
                  !icaltime_is_null_time(t) && t.year <= 2034; t = icalrecur_iterator_next(it))
-                parsed.occurrences.push_back(DayNumber(t.year, t.month, t.day));
+                parsed.occurrences.push_back(DayNumber({t.year, t.month, t.day}));
             icalrecur_iterator_free(it);
         }
         for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
@@ -146,7 +147,12 @@ TEST_F(IcsFixtureTest, RealParserReadsEveryEntry) {
         const auto found = events.find(std::string("uid-") + f.key);
         ASSERT_NE(found, events.end()) << f.key;
         const ParsedEvent& event = found->second;
-        EXPECT_EQ(event.summary, f.name) << f.key;
+        // A birthday's title gives the birth year where it is known, and only then.
+        const bool withYear = f.type == EntryType::Birthday && f.year != 0;
+        EXPECT_EQ(event.summary, withYear ? std::string(f.name) + " (*" +
+                                                std::to_string(f.year) + ")"
+                                          : std::string(f.name))
+            << f.key;
         EXPECT_EQ(event.start.year, f.year != 0 ? f.year : IcsUnknownYear) << f.key;
         EXPECT_EQ(event.start.month, f.month) << f.key;
         EXPECT_EQ(event.start.day, f.day) << f.key;
@@ -192,7 +198,7 @@ TEST_F(IcsFixtureTest, OccurrencesAgreeWithDaysToGoForEightYears) {
         for (int32_t month = 1; month <= 12; ++month) {
             for (int32_t day = 1; day <= DaysInMonth(month, year); ++day) {
                 platform::TodayGuard today(year, month, day);
-                const int64_t todayNumber = DayNumber(year, month, day);
+                const int64_t todayNumber = DayNumber({year, month, day});
                 for (ReminderEntry& entry : Entries) {
                     // Before its start year the list still counts down; the calendar does not.
                     if (entry.DOBYear > year) continue;
@@ -211,7 +217,7 @@ TEST_F(IcsFixtureTest, OccurrencesAgreeWithDaysToGoForEightYears) {
     }
     EXPECT_GT(checked, 8 * 365 * 8);
     // The event that starts in 2030 has no occurrence before then.
-    EXPECT_EQ(events.at("uid-#13").occurrences.front(), DayNumber(2030, 6, 15));
+    EXPECT_EQ(events.at("uid-#13").occurrences.front(), DayNumber({2030, 6, 15}));
 }
 
 }  // namespace

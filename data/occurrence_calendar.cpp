@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/calendar_date.h"
 #include "data/calendar_rules.h"
 #include "data/reminder_entry.h"
 #include "platform/clock/clock.h"
@@ -19,8 +20,7 @@ void UpdateNextOccurrence(ReminderEntry& entry, const platform::CalendarDate& to
     int32_t day = entry.DOBDay;
     // A leap-day entry falls on 28 February in common years.
     if (entry.DOBMonth == 2 && day > 28 && !IsLeapYear(year)) day = 28;
-    const int64_t days =
-        DayNumber(year, entry.DOBMonth, day) - DayNumber(today.Year, today.Month, today.Day);
+    const int64_t days = DayNumber({year, entry.DOBMonth, day}) - DayNumber(today);
     entry.DaysToGo = static_cast<int32_t>(days);
     entry.AgeAtNext = entry.DOBYear != 0 ? year - entry.DOBYear : 0;
 }

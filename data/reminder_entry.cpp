@@ -80,7 +80,9 @@ ValidationResult ReminderEntry::Validate() const {
         }
     } else {
         if (Description.IsEmpty()) return ValidationResult::NameMissing;
-        if (Description.Length() > MaxTextLength) return ValidationResult::TextTooLong;
+        if (Description.Length() > MaxTextLength || TaskText.Length() > MaxTextLength) {
+            return ValidationResult::TextTooLong;
+        }
     }
     if (!IsValidDate(DOBDay, DOBMonth, DOBYear)) return ValidationResult::DateInvalid;
     return ValidationResult::Ok;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/entry_marks.h"
 #include "data/entry_store.h"
 #include "data/reminder_entry.h"
 
@@ -13,22 +14,6 @@ bool Within(const ReminderEntry& entry, int32_t period) {
 }
 
 }  // namespace
-
-bool WantsCard(const ReminderEntry& entry) {
-    return entry.Type == EntryType::Birthday &&
-           (entry.ScheduleFlags == ScheduleCard ||
-            entry.ScheduleFlags == (ScheduleCard | ScheduleGift));
-}
-
-bool WantsGift(const ReminderEntry& entry) {
-    return entry.Type == EntryType::Birthday &&
-           (entry.ScheduleFlags == ScheduleGift ||
-            entry.ScheduleFlags == (ScheduleCard | ScheduleGift));
-}
-
-bool WantsTask(const ReminderEntry& entry) {
-    return entry.Type == EntryType::Occasion && entry.ScheduleFlags == ScheduleTask;
-}
 
 std::vector<UpcomingItem> CollectUpcoming(std::span<const ReminderEntry* const> entries,
                                           const UpcomingSettings& settings) {
@@ -56,12 +41,14 @@ std::vector<UpcomingItem> CollectUpcoming(std::span<const ReminderEntry* const> 
             items.push_back({UpcomingKind::Upcoming, entry});
         }
     }
+    // A reminder is given exactly when the list shows its mark.
     for (const ReminderEntry* entry : sorted) {
-        if (WantsCard(*entry) && Within(*entry, settings.CardReminderPeriod))
+        const EntryMarks marks = EntryMarks::Of(*entry);
+        if (marks.Card && Within(*entry, settings.CardReminderPeriod))
             items.push_back({UpcomingKind::CardReminder, entry});
-        if (WantsGift(*entry) && Within(*entry, settings.GiftReminderPeriod))
+        if (marks.Gift && Within(*entry, settings.GiftReminderPeriod))
             items.push_back({UpcomingKind::GiftReminder, entry});
-        if (WantsTask(*entry) && Within(*entry, entry->SchedulePeriod))
+        if (marks.Task && Within(*entry, entry->SchedulePeriod))
             items.push_back({UpcomingKind::Task, entry});
     }
     return items;

@@ -29,12 +29,6 @@ struct UpcomingItem {
     const ReminderEntry* Entry = nullptr;
 };
 
-// Whether the entry asks for each reminder. These follow the marks that the list draws, which
-// go by the exact value of ScheduleFlags, so a reminder is given exactly when its mark shows.
-bool WantsCard(const ReminderEntry& entry);
-bool WantsGift(const ReminderEntry& entry);
-bool WantsTask(const ReminderEntry& entry);
-
 // What is due for the entries' current DaysToGo: first the entries within the display period
 // (or, when none is and AlwaysDisplayNext holds, every entry tied for the soonest), then the
 // card, gift and task reminders whose lead time has come. Each group is in the list's priority

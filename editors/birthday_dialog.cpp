@@ -1,14 +1,13 @@
 #include "editors/birthday_dialog.h"
 
+#include "base/translatable.h"
 #include "base/wide_string.h"
+#include "data/entry_marks.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
-#include "data/occurrence_calendar.h"
 #include "editors/capitalising_edit.h"
 #include "editors/date_lists.h"
-#include "editors/editor_title_strip.h"
 #include "editors/refresh_day_list.h"
-#include "platform/language/language.h"
-#include "platform/window/accessibility.h"
 #include "platform/window/dialog.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
@@ -19,8 +18,9 @@ namespace fen {
 
 namespace {
 
-constexpr EditorTitleStrip TitleStrip{FEN_TR("Editor", "New Birthday"),
-                                      FEN_TR("Editor", "Edit Birthday")};
+constexpr EditorLayout Layout{{FEN_TR("Editor", "New Birthday"), FEN_TR("Editor", "Edit Birthday")},
+                              BirthdayMonthFirstTemplate,
+                              BirthdayDayFirstTemplate};
 // Selecting from 50 to 50 puts the caret after any text the field can hold.
 constexpr int32_t CaretAtEnd = 50;
 // Room for any text the field gives back; the field itself holds at most MaxTextLength.
@@ -37,41 +37,10 @@ bool IsChecked(platform::WindowHandle dialog, int32_t id) {
 
 }  // namespace
 
-intptr_t BirthdayDialog::Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew) {
-    Entry = &entry;
-    IsNew = isNew;
-    const int32_t templateId =
-        IsMonthFirstLocale() ? BirthdayMonthFirstTemplate : BirthdayDayFirstTemplate;
-    const intptr_t result = Host.Run(templateId, owner);
-    Entry = nullptr;
-    return result;
-}
+BirthdayDialog::BirthdayDialog(EntryStore& store, platform::FontHandle boldFont)
+    : Store(store), Host(*this, Layout, boldFont) {}
 
-intptr_t BirthdayDialog::HandleMessage(platform::WindowHandle dialog, uint32_t message,
-                                       uintptr_t wParam) {
-    switch (message) {
-        case platform::MsgInitDialog:
-            // Both editors share one caption; a screen reader names them by their title line.
-            platform::SetAccessibleName(dialog, TitleStrip.Title(IsNew));
-            Initialise(dialog);
-            return 0;
-        case platform::MsgPaint:
-            TitleStrip.Paint(dialog, BoldFont, IsNew);
-            return 0;
-        case platform::MsgCommand: {
-            const auto id = static_cast<int32_t>(platform::LowWord(wParam));
-            if (id == OkCommandId) return PressOk(dialog);
-            if (platform::HighWord(wParam) == platform::NotifySelectionChanged) {
-                RefreshDayList(dialog, id, Years);
-            }
-            return 0;
-        }
-        default:
-            return 0;
-    }
-}
-
-void BirthdayDialog::Initialise(platform::WindowHandle dialog) {
+void BirthdayDialog::Initialise(platform::WindowHandle dialog, ReminderEntry& entry) {
     platform::MenuBarRequest menuBar;
     menuBar.Owner = dialog;
     menuBar.Flags = platform::MenuBarEmpty;
@@ -79,21 +48,20 @@ void BirthdayDialog::Initialise(platform::WindowHandle dialog) {
 
     FillMonthList(dialog);
     FillDayList(dialog);
-    Years = FillYearList(dialog, Entry->DOBYear);
+    Years = FillYearList(dialog, entry.DOBYear);
 
     const platform::WindowHandle firstName = platform::GetDialogItem(dialog, FirstNameFieldId);
     const platform::WindowHandle lastName = platform::GetDialogItem(dialog, LastNameFieldId);
-    platform::SetWindowText(firstName, Entry->FirstName.View());
-    platform::SetWindowText(lastName, Entry->LastName.View());
+    platform::SetWindowText(firstName, entry.FirstName.View());
+    platform::SetWindowText(lastName, entry.LastName.View());
 
-    SelectDate(dialog, *Entry, Years);
-    const int32_t flags = Entry->ScheduleFlags;
-    platform::SetCheckState(
-        platform::GetDialogItem(dialog, CardCheckBoxId),
-        flags == 1 || flags == 3 ? platform::CheckChecked : platform::CheckUnchecked);
-    platform::SetCheckState(
-        platform::GetDialogItem(dialog, GiftCheckBoxId),
-        flags == 2 || flags == 3 ? platform::CheckChecked : platform::CheckUnchecked);
+    SelectDate(dialog, entry, Years);
+    // The boxes start as the marks the list shows.
+    const EntryMarks marks = EntryMarks::Of(entry);
+    platform::SetCheckState(platform::GetDialogItem(dialog, CardCheckBoxId),
+                            marks.Card ? platform::CheckChecked : platform::CheckUnchecked);
+    platform::SetCheckState(platform::GetDialogItem(dialog, GiftCheckBoxId),
+                            marks.Gift ? platform::CheckChecked : platform::CheckUnchecked);
     RefreshDayList(dialog, MonthListId, Years);
 
     platform::SetFocus(firstName);
@@ -108,7 +76,7 @@ void BirthdayDialog::Initialise(platform::WindowHandle dialog) {
     LastNameEdit().CapitaliseNext = true;
 }
 
-intptr_t BirthdayDialog::PressOk(platform::WindowHandle dialog) {
+intptr_t BirthdayDialog::PressOk(platform::WindowHandle dialog, ReminderEntry& entry) {
     WideString firstName = FieldText(dialog, FirstNameFieldId);
     WideString lastName = FieldText(dialog, LastNameFieldId);
     const ListedDate date = ReadDate(dialog, Years);
@@ -118,14 +86,10 @@ intptr_t BirthdayDialog::PressOk(platform::WindowHandle dialog) {
     lastName.Trim();
 
     // The entry changes whatever the check finds; the caller restores or drops it.
-    Entry->SetBirthday(firstName, lastName, date.Day, date.Month, date.Year, card, gift);
-    if (Store.CheckEntry(Entry) == ValidationResult::Duplicate) {
-        platform::MessageBox(
-            dialog,
-            FEN_TR("Message",
-                   "There is an existing entry for this name. This item will not be saved."),
-            FEN_TR("Message", "Duplicate item"),
-            platform::MessageBoxOk | platform::MessageBoxIconExclamation);
+    entry.SetBirthday(firstName, lastName, date.Day, date.Month, date.Year, card, gift);
+    if (Store.CheckEntry(&entry) == ValidationResult::Duplicate) {
+        platform::MessageBox(dialog, DuplicateMessage(EntryType::Birthday), DuplicateCaption,
+                             platform::MessageBoxOk | platform::MessageBoxIconExclamation);
     }
     platform::EndDialog(dialog, 1);
     return 1;

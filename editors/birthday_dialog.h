@@ -17,25 +17,22 @@ class EntryStore;
 class BirthdayDialog {
 public:
     // The store answers the duplicate check; the bold font draws the title strip.
-    BirthdayDialog(EntryStore& store, platform::FontHandle boldFont)
-        : Store(store), BoldFont(boldFont), Host(*this) {}
+    BirthdayDialog(EntryStore& store, platform::FontHandle boldFont);
 
     // Opens the dialog over owner for an entry of the store and returns when it has closed,
     // always with 1. isNew only picks the title ("New Birthday" or "Edit Birthday"). The layout
     // puts the month list first when the user's date format does.
-    intptr_t Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew);
+    intptr_t Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew) {
+        return Host.Run(owner, entry, isNew);
+    }
 
 private:
     friend class EditorDialogHost<BirthdayDialog>;
 
-    intptr_t HandleMessage(platform::WindowHandle dialog, uint32_t message, uintptr_t wParam);
-    void Initialise(platform::WindowHandle dialog);
-    intptr_t PressOk(platform::WindowHandle dialog);
+    void Initialise(platform::WindowHandle dialog, ReminderEntry& entry);
+    intptr_t PressOk(platform::WindowHandle dialog, ReminderEntry& entry);
 
     EntryStore& Store;
-    platform::FontHandle BoldFont;
-    ReminderEntry* Entry = nullptr;
-    bool IsNew = false;
     EditorDialogHost<BirthdayDialog> Host;
     // Built at initialisation; OK maps the year list through the same one.
     YearList Years{0, 0};

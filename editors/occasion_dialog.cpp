@@ -1,14 +1,13 @@
 #include "editors/occasion_dialog.h"
 
+#include "base/translatable.h"
 #include "base/wide_string.h"
+#include "data/entry_marks.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
-#include "data/occurrence_calendar.h"
 #include "editors/date_lists.h"
-#include "editors/editor_title_strip.h"
 #include "editors/refresh_day_list.h"
 #include "editors/task_periods.h"
-#include "platform/language/language.h"
-#include "platform/window/accessibility.h"
 #include "platform/window/dialog.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
@@ -19,8 +18,9 @@ namespace fen {
 
 namespace {
 
-constexpr EditorTitleStrip TitleStrip{FEN_TR("Editor", "New Occasion"),
-                                      FEN_TR("Editor", "Edit Occasion")};
+constexpr EditorLayout Layout{{FEN_TR("Editor", "New Occasion"), FEN_TR("Editor", "Edit Occasion")},
+                              OccasionMonthFirstTemplate,
+                              OccasionDayFirstTemplate};
 // Selecting from 50 to 50 puts the caret after any text the field can hold.
 constexpr int32_t CaretAtEnd = 50;
 // Room for any text the field gives back; the field itself holds at most MaxTextLength.
@@ -50,44 +50,10 @@ void UpdateTaskControls(platform::WindowHandle dialog) {
 
 }  // namespace
 
-intptr_t OccasionDialog::Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew) {
-    Entry = &entry;
-    IsNew = isNew;
-    const int32_t templateId =
-        IsMonthFirstLocale() ? OccasionMonthFirstTemplate : OccasionDayFirstTemplate;
-    const intptr_t result = Host.Run(templateId, owner);
-    Entry = nullptr;
-    return result;
-}
+OccasionDialog::OccasionDialog(EntryStore& store, platform::FontHandle boldFont)
+    : Store(store), Host(*this, Layout, boldFont) {}
 
-intptr_t OccasionDialog::HandleMessage(platform::WindowHandle dialog, uint32_t message,
-                                       uintptr_t wParam) {
-    switch (message) {
-        case platform::MsgInitDialog:
-            // Both editors share one caption; a screen reader names them by their title line.
-            platform::SetAccessibleName(dialog, TitleStrip.Title(IsNew));
-            Initialise(dialog);
-            return 0;
-        case platform::MsgPaint:
-            TitleStrip.Paint(dialog, BoldFont, IsNew);
-            return 0;
-        case platform::MsgCommand: {
-            const auto id = static_cast<int32_t>(platform::LowWord(wParam));
-            if (id == OkCommandId) return PressOk(dialog);
-            const uint32_t notification = platform::HighWord(wParam);
-            if (notification == platform::NotifySelectionChanged) {
-                RefreshDayList(dialog, id, Years);
-            } else if (notification == platform::NotifyClicked) {
-                UpdateTaskControls(dialog);
-            }
-            return 0;
-        }
-        default:
-            return 0;
-    }
-}
-
-void OccasionDialog::Initialise(platform::WindowHandle dialog) {
+void OccasionDialog::Initialise(platform::WindowHandle dialog, ReminderEntry& entry) {
     platform::MenuBarRequest menuBar;
     menuBar.Owner = dialog;
     menuBar.Flags = platform::MenuBarEmpty;
@@ -99,17 +65,17 @@ void OccasionDialog::Initialise(platform::WindowHandle dialog) {
         platform::AddListItem(addTask, TaskPeriodText(index).View());
     }
     FillDayList(dialog);
-    Years = FillYearList(dialog, Entry->DOBYear);
+    Years = FillYearList(dialog, entry.DOBYear);
 
     const platform::WindowHandle description = Item(dialog, DescriptionFieldId);
     const platform::WindowHandle taskText = Item(dialog, TaskTextFieldId);
-    platform::SetWindowText(description, Entry->Description.View());
-    SelectDate(dialog, *Entry, Years);
-    platform::SetCheckState(Item(dialog, TaskCheckBoxId), Entry->ScheduleFlags == ScheduleTask
+    platform::SetWindowText(description, entry.Description.View());
+    SelectDate(dialog, entry, Years);
+    platform::SetCheckState(Item(dialog, TaskCheckBoxId), EntryMarks::Of(entry).Task
                                                               ? platform::CheckChecked
                                                               : platform::CheckUnchecked);
-    platform::SetWindowText(taskText, Entry->TaskText.View());
-    platform::SetListSelection(addTask, TaskPeriodIndex(Entry->SchedulePeriod));
+    platform::SetWindowText(taskText, entry.TaskText.View());
+    platform::SetListSelection(addTask, TaskPeriodIndex(entry.SchedulePeriod));
     UpdateTaskControls(dialog);
     RefreshDayList(dialog, MonthListId, Years);
 
@@ -119,7 +85,11 @@ void OccasionDialog::Initialise(platform::WindowHandle dialog) {
     platform::LimitText(taskText, MaxTextLength);
 }
 
-intptr_t OccasionDialog::PressOk(platform::WindowHandle dialog) {
+void OccasionDialog::Clicked(platform::WindowHandle dialog) {
+    UpdateTaskControls(dialog);
+}
+
+intptr_t OccasionDialog::PressOk(platform::WindowHandle dialog, ReminderEntry& entry) {
     WideString description = FieldText(dialog, DescriptionFieldId);
     const ListedDate date = ReadDate(dialog, Years);
     const bool task = IsTaskChecked(dialog);
@@ -127,23 +97,17 @@ intptr_t OccasionDialog::PressOk(platform::WindowHandle dialog) {
     description.Trim();
     taskText.Trim();
 
-    if (task && taskText.IsEmpty()) {
-        platform::MessageBox(
-            dialog,
-            FEN_TR("Message", "Please enter a task description or clear the task checkbox."),
-            u"Fennimore", WarningFlags);
+    if (TaskTextMissing(task, taskText)) {
+        platform::MessageBox(dialog, TaskTextMissingMessage, platform::MessageCaption,
+                             WarningFlags);
         return 0;
     }
     const int32_t period = TaskPeriodAt(platform::GetListSelection(Item(dialog, AddTaskListId)));
     // The task text and period are kept even while no task is scheduled.
-    Entry->SetOccasion(description, date.Day, date.Month, date.Year, task, period, taskText);
-    if (Store.CheckEntry(Entry) == ValidationResult::Duplicate) {
-        platform::MessageBox(
-            dialog,
-            FEN_TR(
-                "Message",
-                "An occasion with this description already exists. This item will not be saved."),
-            FEN_TR("Message", "Duplicate item"), WarningFlags);
+    entry.SetOccasion(description, date.Day, date.Month, date.Year, task, period, taskText);
+    if (Store.CheckEntry(&entry) == ValidationResult::Duplicate) {
+        platform::MessageBox(dialog, DuplicateMessage(EntryType::Occasion), DuplicateCaption,
+                             WarningFlags);
     }
     platform::EndDialog(dialog, 1);
     return 1;

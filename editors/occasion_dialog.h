@@ -19,24 +19,23 @@ class EntryStore;
 class OccasionDialog {
 public:
     // The store answers the duplicate check; the bold font draws the title strip.
-    OccasionDialog(EntryStore& store, platform::FontHandle boldFont)
-        : Store(store), BoldFont(boldFont), Host(*this) {}
+    OccasionDialog(EntryStore& store, platform::FontHandle boldFont);
 
     // Opens the dialog over owner for an entry of the store and returns when it has closed,
     // with 1. isNew only picks the title ("New Occasion" or "Edit Occasion").
-    intptr_t Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew);
+    intptr_t Run(platform::WindowHandle owner, ReminderEntry& entry, bool isNew) {
+        return Host.Run(owner, entry, isNew);
+    }
 
 private:
     friend class EditorDialogHost<OccasionDialog>;
 
-    intptr_t HandleMessage(platform::WindowHandle dialog, uint32_t message, uintptr_t wParam);
-    void Initialise(platform::WindowHandle dialog);
-    intptr_t PressOk(platform::WindowHandle dialog);
+    void Initialise(platform::WindowHandle dialog, ReminderEntry& entry);
+    intptr_t PressOk(platform::WindowHandle dialog, ReminderEntry& entry);
+    // The task box turns the task's other controls on and off.
+    void Clicked(platform::WindowHandle dialog);
 
     EntryStore& Store;
-    platform::FontHandle BoldFont;
-    ReminderEntry* Entry = nullptr;
-    bool IsNew = false;
     EditorDialogHost<OccasionDialog> Host;
     // Built at initialisation; OK maps the year list through the same one.
     YearList Years{0, 0};

@@ -1,6 +1,6 @@
 #include "editors/task_periods.h"
 
-#include <array>
+#include "data/entry_rules.h"
 
 #include "platform/language/language.h"
 
@@ -8,7 +8,8 @@ namespace fen {
 
 namespace {
 
-constexpr std::array<int32_t, TaskPeriodCount> Periods = {3, 7, 10, 14};
+constexpr const auto& Periods = TaskPeriods;
+static_assert(Periods.size() == TaskPeriodCount);
 constexpr int32_t LastIndex = TaskPeriodCount - 1;
 
 }  // namespace

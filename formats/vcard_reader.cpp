@@ -395,6 +395,7 @@ public:
             std::optional<int32_t> omitYear;
             if (const auto omit = head.Find("X-APPLE-OMIT-YEAR")) omitYear = ParseYear(*omit);
             Contact.Birthday = ParseVCardBirthday(*text, omitYear);
+            Contact.BirthdayUnreadable = !Contact.Birthday;
         }
     }
 

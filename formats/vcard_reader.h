@@ -24,6 +24,8 @@ struct VCardContact {
     // A birthday that names a real calendar day; Year is 0 when the card leaves the year out
     // ("--0415", Apple's omitted year). Absent when the card has none or it cannot be read.
     std::optional<CalendarDate> Birthday;
+    // A BDAY was written, but none names a day of the calendar ("1981-02-29", "tomorrow").
+    bool BirthdayUnreadable = false;
 };
 
 // Every card in the bytes of one vCard file (2.1, 3.0 or 4.0; UTF-8 with or without a BOM,

@@ -1,6 +1,7 @@
 #include "list/row_painter.h"
 
 #include "base/wide_string.h"
+#include "data/entry_marks.h"
 #include "data/reminder_entry.h"
 #include "list/row_text.h"
 #include "platform/window/graphics.h"
@@ -20,7 +21,7 @@ constexpr Color NormalText = 0x000000;
 constexpr Color NormalPhrase = 0x606060;
 constexpr Color SelectedText = 0xFFFFFF;
 constexpr Color SelectedPhrase = 0xA0A0A0;
-// The classic flag that marks a system colour index; the platform accepts it.
+// The flag that marks a system colour index; the platform accepts it.
 constexpr int32_t SystemColorFlag = 0x40000000;
 constexpr int32_t MarkSize = 11;
 
@@ -79,26 +80,17 @@ void RowPainter::Paint(DeviceContext context, int32_t left, int32_t right, int32
     DrawTextIn(context, DaysPhrase(entry), {left + 24, top + 13, right - 60, top + 30});
     platform::SelectFont(context, previousFont);
 
-    // Marks go by the exact flag value: a birthday never shows a task mark, an occasion never a
-    // card or gift mark, whatever other bits a stored value carries.
     const int32_t firstX = right - 52;
     const int32_t secondX = right - 40;
     const int32_t markY = top + 15;
-    const int32_t flags = entry.ScheduleFlags;
     const auto mark = [&](BitmapHandle bitmap, int32_t x) {
         CopyBitmap(context, memory, bitmap, x, markY, MarkSize, MarkSize,
                    platform::RasterSourceCopy);
     };
-    if (birthday) {
-        if (flags == ScheduleCard) mark(Bitmaps.CardMark, firstX);
-        if (flags == ScheduleGift) mark(Bitmaps.GiftMark, firstX);
-        if (flags == (ScheduleCard | ScheduleGift)) {
-            mark(Bitmaps.CardMark, firstX);
-            mark(Bitmaps.GiftMark, secondX);
-        }
-    } else if (flags == ScheduleTask) {
-        mark(Bitmaps.TaskMark, firstX);
-    }
+    const EntryMarks marks = EntryMarks::Of(entry);
+    if (marks.Card) mark(Bitmaps.CardMark, firstX);
+    if (marks.Gift) mark(Bitmaps.GiftMark, marks.Card ? secondX : firstX);
+    if (marks.Task) mark(Bitmaps.TaskMark, firstX);
     platform::SelectBitmap(memory, memoryOriginal);
     platform::DeleteContext(memory);
 

@@ -1,5 +1,6 @@
 #include "list/row_text.h"
 
+#include "data/entry_marks.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
 #include "platform/language/language.h"
@@ -54,21 +55,13 @@ WideString OccasionPhrase(int32_t years, int32_t days) {
     return When(Tr(FEN_TR_N("List", "%n years"), years, {}), days);
 }
 
-// The marks the row painter draws, by the exact value of ScheduleFlags; empty for none.
+// The marks the row painter draws; empty for none.
 std::u16string_view SpokenMarks(const ReminderEntry& entry) {
-    if (entry.Type == EntryType::Birthday) {
-        switch (entry.ScheduleFlags) {
-            case ScheduleCard:
-                return FEN_TR("List", "card");
-            case ScheduleGift:
-                return FEN_TR("List", "gift");
-            case ScheduleCard | ScheduleGift:
-                return FEN_TR("List", "card and gift");
-            default:
-                return u"";
-        }
-    }
-    return entry.ScheduleFlags == ScheduleTask ? FEN_TR("List", "task") : u"";
+    const EntryMarks marks = EntryMarks::Of(entry);
+    if (marks.Card && marks.Gift) return FEN_TR("List", "card and gift");
+    if (marks.Card) return FEN_TR("List", "card");
+    if (marks.Gift) return FEN_TR("List", "gift");
+    return marks.Task ? FEN_TR("List", "task") : u"";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using platform::ControlKind;
 using platform::DialogControl;
 using platform::DialogTemplate;
 
-// Style bits of the classic control classes that the platform's enums do not name.
+// Style bits of the control classes that the platform's enums do not name.
 constexpr uint32_t DialogSetFont = 0x0040;
 constexpr uint32_t DialogExtraBit = 0x0400;
 constexpr uint32_t DropDownListBits = 0x0003;

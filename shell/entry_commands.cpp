@@ -5,6 +5,7 @@
 
 #include "base/wide_string.h"
 #include "data/contacts_import.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -21,7 +22,7 @@ namespace fen {
 
 namespace {
 
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr uint32_t InformationFlags = platform::MessageBoxOk | platform::MessageBoxIconInformation;
 constexpr uint32_t WarningFlags = platform::MessageBoxOk | platform::MessageBoxIconExclamation;
 
@@ -59,6 +60,16 @@ void Tell(const MainWindow& window, std::u16string_view text, uint32_t flags) {
     platform::MessageBox(window.Window, text, MessageCaption, flags);
 }
 
+WideString NameOf(const ReminderEntry& entry) {
+    return entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description;
+}
+
+// The editor's duplicate test saw the store a moment before the save; another program may
+// have stored the same name in between.
+void TellDuplicate(const MainWindow& window, EntryType type) {
+    platform::MessageBox(window.Window, DuplicateMessage(type), DuplicateCaption, WarningFlags);
+}
+
 void NewEntry(MainWindow& window, EntryType type) {
     EntryStore& store = *App().Store;
     ReminderEntry* entry =
@@ -73,12 +84,18 @@ void NewEntry(MainWindow& window, EntryType type) {
     if (type == EntryType::Birthday) window.List.Select(-1);
     window.List.CentreOn(entry);
     window.RepaintList();
-    if (store.SaveEntry(entry)) return;
+    const EntryStore::EditOutcome outcome = store.SaveNewEntry(entry).Outcome;
+    if (outcome == EntryStore::EditOutcome::Saved) return;
 
     // Kept, the entry would show what the store does not hold, and its key would be handed out
     // again to the next new entry; so it goes as a rejected one would.
     window.List.RemoveRow(entry);
     store.RemoveEntry(entry);
+    window.RepaintList();
+    if (outcome == EntryStore::EditOutcome::Duplicate) {
+        TellDuplicate(window, type);
+        return;
+    }
     Tell(window, NewEntryNotSaved, WarningFlags);
 }
 
@@ -114,11 +131,34 @@ void NewOccasion(MainWindow& window) {
 void EditEntry(MainWindow& window, ReminderEntry* entry) {
     if (!entry) return;
     EntryStore& store = *App().Store;
+    // The entry as the editor opened on it: the save changes only what the user changed.
     const ReminderEntry before = *entry;
     RunEditor(window, *entry, false);
 
     const bool accepted = store.CheckEntry(entry) == ValidationResult::Ok;
-    const bool saved = accepted && store.SaveEntry(entry);
+    EntryStore::EditSave save;
+    if (accepted) save = store.SaveEditedEntry(entry, before);
+    // The store no longer holds the entry; unless it is saved again, the window drops it too.
+    const bool gone = save.Outcome == EntryStore::EditOutcome::Gone;
+    if (gone) {
+        const WideString question = WideString(u"Another program deleted '") + NameOf(before) +
+                                    WideString(u"' while you were editing it. Keep it?");
+        if (platform::MessageBox(window.Window, question.View(), MessageCaption,
+                                 platform::MessageBoxYesNo | platform::MessageBoxIconQuestion) ==
+            platform::AnswerYes) {
+            save = store.SaveAgainAtFreeKey(entry);
+        }
+    }
+    const bool saved = save.Outcome == EntryStore::EditOutcome::Saved;
+    if (gone && !saved) {
+        window.List.RemoveRow(entry);
+        store.RemoveEntry(entry);
+        window.RepaintList();
+        if (save.Outcome == EntryStore::EditOutcome::Duplicate) TellDuplicate(window, before.Type);
+        if (save.Outcome == EntryStore::EditOutcome::Failed)
+            Tell(window, NewEntryNotSaved, WarningFlags);
+        return;
+    }
     if (saved) {
         window.List.Resort();
         window.List.Select(-1);
@@ -131,7 +171,17 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
     // The editor covered the list, but our windows keep their pixels under a dialog: the rows
     // that moved or changed are only drawn again when asked.
     window.RepaintList();
-    if (accepted && !saved) Tell(window, EditNotSaved, WarningFlags);
+    if (save.Outcome == EntryStore::EditOutcome::Duplicate) TellDuplicate(window, entry->Type);
+    if (save.Outcome == EntryStore::EditOutcome::Failed && accepted)
+        Tell(window, EditNotSaved, WarningFlags);
+    if (save.ChangedElsewhere) {
+        Tell(window,
+             (WideString(u"Another program also changed '") + NameOf(*entry) +
+              WideString(u"' while you were editing it. Where you both changed the same detail, "
+                         u"your change has been kept."))
+                 .View(),
+             InformationFlags);
+    }
 }
 
 void ImportFromContacts(MainWindow& window) {

@@ -494,5 +494,154 @@ TEST_F(EntryCommandsTest, AnImportTheStorePartlyRefusesTellsHowManyWereLeftOut) 
     ExpectListShowsItsRows();
 }
 
+// Another program's change, made while an editor is open: it reads the store itself, changes
+// the entry at key and saves, as the companion does.
+using OtherChange = std::function<void(ReminderEntry& stored, EntryStore& other)>;
+
+// Each entry as the store holds it: "name d.m.y marks|period|task".
+std::map<std::string, std::string> StoredDetails() {
+    EntryStore reader;
+    reader.LoadAll();
+    std::map<std::string, std::string> result;
+    for (int32_t i = 0; i < reader.Count(); ++i) {
+        const ReminderEntry& entry = *reader.At(i);
+        result[Key(&entry)] = Name(entry) + " " + std::to_string(entry.DOBDay) + "." +
+                              std::to_string(entry.DOBMonth) + "." +
+                              std::to_string(entry.DOBYear) + " " +
+                              std::to_string(entry.ScheduleFlags) + "|" +
+                              std::to_string(entry.SchedulePeriod) + "|" + entry.TaskText.ToUtf8();
+    }
+    return result;
+}
+
+// An edit is a change of what the user changed: the details the user left alone keep what
+// another program stored meanwhile; where both changed one, the user's value wins and the
+// window says so once; an entry deleted meanwhile comes back only when the user asks.
+TEST_F(EntryCommandsTest, AnEditSavesOnlyWhatTheUserChanged) {
+    struct Case {
+        const char* Name;
+        std::string Key;
+        OtherChange Other;
+        EditorInput Input;  // nothing typed when empty
+        int32_t Answer;     // to the question whether to keep a deleted entry
+        std::map<std::string, std::string> Expected;  // the keys that changed, "" for gone
+        std::vector<std::u16string> Boxes;            // the start of each box's text
+    };
+    const OtherChange deleteIt = [](ReminderEntry& stored, EntryStore& other) {
+        ASSERT_TRUE(other.DeleteEntry(&stored));
+    };
+    const Case cases[] = {
+        {"OK without a change keeps the other's date and marks", "#3",
+         [](ReminderEntry& stored, EntryStore& other) {
+             stored.SetOccasion(stored.Description, 1, 5, 2011, true, 3, WideString(u"Tea"));
+             ASSERT_TRUE(other.SaveEntry(&stored));
+         },
+         {}, platform::AnswerNo, {{"#3", "Party & Co 1.5.2011 4|3|Tea"}}, {}},
+        {"a rename keeps the other's new date and card", "#1",
+         [](ReminderEntry& stored, EntryStore& other) {
+             stored.SetBirthday(stored.FirstName, stored.LastName, 2, 6, 1981, true, false);
+             ASSERT_TRUE(other.SaveEntry(&stored));
+         },
+         BirthdayInput(u"Ann", u"Green", u"10"), platform::AnswerNo,
+         {{"#1", "Ann Green 2.6.1981 1|0|"}}, {}},
+        {"both changed the date: the user's wins and the window says so", "#2",
+         [](ReminderEntry& stored, EntryStore& other) {
+             stored.SetBirthday(stored.FirstName, stored.LastName, 2, 6, 1990, false, true);
+             ASSERT_TRUE(other.SaveEntry(&stored));
+         },
+         BirthdayInput(u"Zoe", u"Brown", u"21"), platform::AnswerNo,
+         {{"#2", "Zoe Brown 21.3.1990 2|0|"}}, {u"Another program also changed 'Zoe Brown'"}},
+        {"deleted meanwhile and not kept", "#4", deleteIt, BirthdayInput(u"Bob", u"Adams", u"06"),
+         platform::AnswerNo, {{"#4", ""}}, {u"Another program deleted 'Bob Adams'"}},
+        {"deleted meanwhile and kept under a free key", "#1", deleteIt,
+         BirthdayInput(u"Ann", u"Green", u"11"), platform::AnswerYes,
+         {{"#1", ""}, {"#4", "Ann Green 11.3.1981 1|0|"}},
+         {u"Another program deleted 'Ann Green'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::map<std::string, std::string> expected = StoredDetails();
+        for (const auto& [key, details] : c.Expected) {
+            if (details.empty()) {
+                expected.erase(key);
+            } else {
+                expected[key] = details;
+            }
+        }
+        ReminderEntry* entry = Row(c.Key);
+        ASSERT_NE(entry, nullptr);
+        platform::MessageBoxGuard boxes;
+        boxes.Answer(c.Answer);
+        WithEditor(
+            [&](WindowHandle dialog) {
+                EntryStore other;
+                ASSERT_TRUE(other.LoadAll());
+                for (int32_t i = 0; i < other.Count(); ++i) {
+                    if (Key(other.At(i)) == c.Key) c.Other(*other.At(i), other);
+                }
+                if (c.Input) c.Input(dialog);
+            },
+            [&] { SendEditEntry(Window, entry); });
+        EXPECT_EQ(StoredDetails(), expected);
+        ASSERT_EQ(boxes.Shown.size(), c.Boxes.size());
+        for (size_t i = 0; i < c.Boxes.size(); ++i)
+            EXPECT_TRUE(boxes.Shown[i].Text.starts_with(c.Boxes[i])) << i;
+        // The window shows the stored entries; the follower brings the others' changes later.
+        for (const ReminderEntry* row : Main->List.Rows()) {
+            const auto found = expected.find(Key(row));
+            EXPECT_NE(found, expected.end()) << Key(row) << " is shown but not stored";
+        }
+    }
+}
+
+// The duplicate test of a save sees what the store holds at that moment, not what the window
+// read before the editor opened.
+TEST_F(EntryCommandsTest, TheDuplicateTestSeesEntriesAddedWhileTheEditorWasOpen) {
+    struct Case {
+        const char* Name;
+        uint32_t Message;
+        std::function<void(ReminderEntry&)> Fill;  // the other program's entry
+        EditorInput Input;
+    };
+    const Case cases[] = {
+        {"birthday", MsgNewBirthday,
+         [](ReminderEntry& entry) {
+             entry.SetBirthday(WideString(u"Cy"), WideString(u"Dup"), 1, 2, 0, false, false);
+         },
+         [](WindowHandle dialog) {
+             // Typed: the name fields capitalise the first letters as a user types them.
+             testing::Type(dialog, FirstNameFieldId, u"cy");
+             testing::Type(dialog, LastNameFieldId, u"dup");
+         }},
+        {"occasion", MsgNewOccasion,
+         [](ReminderEntry& entry) {
+             entry.SetOccasion(WideString(u"Fair"), 1, 2, 0, false, 7, WideString());
+         },
+         OccasionInput(u"Fair")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        platform::MessageBoxGuard boxes;
+        WithEditor(
+            [&](WindowHandle dialog) {
+                EntryStore other;
+                ASSERT_TRUE(other.LoadAll());
+                ReminderEntry* added = c.Message == MsgNewBirthday ? other.CreateBirthday()
+                                                                   : other.CreateOccasion();
+                c.Fill(*added);
+                ASSERT_TRUE(other.SaveEntry(added));
+                c.Input(dialog);
+            },
+            [&] { Send(c.Message); });
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        EXPECT_EQ(boxes.Shown[0].Caption, u"Duplicate item");
+        int32_t named = 0;
+        for (const auto& [key, details] : Stored()) {
+            if (details.starts_with(c.Message == MsgNewBirthday ? "Cy Dup " : "Fair ")) ++named;
+        }
+        EXPECT_EQ(named, 1);
+    }
+}
+
 }  // namespace
 }  // namespace fen

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/wide_string.h"
+#include "data/entry_rules.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -29,7 +30,7 @@ using platform::WindowHandle;
 
 constexpr uintptr_t RefreshTimerId = 1971;
 constexpr uint32_t RefreshPeriodMs = 1000;
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr char16_t HelpTarget[] = u"file:pxguide.htm#Main_Contents";
 constexpr uint32_t AboutFullScreenFlags =
     platform::FullScreenCaptionOk | platform::FullScreenSize | platform::FullScreenInputPanelDown;
@@ -56,18 +57,6 @@ intptr_t AboutProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intp
         return 1;
     }
     return 0;
-}
-
-WideString DeleteQuestion(const ReminderEntry& entry) {
-    if (entry.Type == EntryType::Birthday) {
-        return WideString(platform::FillIn(
-            platform::Translate("Message",
-                                FEN_TR("Message", "Permanently remove birthday for '%1'?")),
-            {entry.DisplayName().View()}));
-    }
-    return WideString(platform::FillIn(
-        platform::Translate("Message", FEN_TR("Message", "Permanently remove occasion of '%1'?")),
-        {entry.Description.View()}));
 }
 
 // Says why the help page did not open and where it is, so that the user can open it by hand.
@@ -209,8 +198,12 @@ void MainWindow::OnSortModeChanged(bool byName) {
 
 void MainWindow::Delete(ReminderEntry* entry) {
     if (!entry) return;
-    int32_t answer = platform::MessageBox(Window, DeleteQuestion(*entry).View(), MessageCaption,
-                                          platform::MessageBoxYesNo);
+    // The question's pattern is translated before the name goes in.
+    const DeleteQuestionParts question = DeleteQuestionOf(*entry);
+    const WideString text(
+        platform::FillIn(platform::Translate("Message", question.Pattern), {question.Name.View()}));
+    int32_t answer =
+        platform::MessageBox(Window, text.View(), MessageCaption, platform::MessageBoxYesNo);
     if (answer != platform::AnswerYes) {
         List.Select(-1);
         return;

@@ -85,7 +85,7 @@ std::optional<platform::ServerContacts> ReadServerContacts(const std::string& ad
         const std::string warning =
             "The password was not kept, so it will be asked for again next time: " + keepProblem +
             ".";
-        platform::MessageBox({}, WideString::FromUtf8(warning).View(), u"Fennimore",
+        platform::MessageBox({}, WideString::FromUtf8(warning).View(), platform::MessageCaption,
                              platform::MessageBoxIconExclamation);
     }
     return platform::ServerContacts{copy.Folder,

@@ -8,6 +8,7 @@
 #include "list/reminder_list_view.h"
 #include "platform/language/language.h"
 #include "platform/running_copy/running_copy.h"
+#include "platform/settings/settings_store.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 #include "resources/shell_resource_ids.h"
@@ -21,7 +22,7 @@ namespace {
 
 using platform::WindowHandle;
 
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr char16_t OwnerSilentText[] =
     FEN_TR("Message",
            "Fennimore is already running but does not answer. Wait a moment and "
@@ -39,8 +40,11 @@ void TellUser(const WideString& text) {
 // Claims the window for this process, or hands the later launch's wish to the copy that owns
 // it. nullopt when this process builds the window; otherwise the exit code to end with.
 std::optional<int32_t> ClaimOrHandOver(const WideString& commandLine) {
-    platform::LaunchClaim claim =
-        platform::ClaimOrFindRunningCopy(MainWindowClassName, MainWindowTitle);
+    // Tied to the store as well: two windows must never hold one store, however each reaches
+    // its runtime folder.
+    platform::LaunchClaim claim = platform::ClaimOrFindRunningCopy(
+        MainWindowClassName, MainWindowTitle, platform::RunningCopyAnswerWait,
+        platform::SettingsStorePath());
     switch (claim.Standing) {
         case platform::LaunchStanding::Owner:
             return std::nullopt;
@@ -73,7 +77,8 @@ void AnnounceRunningCopy(WindowHandle window) {
     handlers.AllowedMessages = {MsgResetView};
     handlers.Deliver = [window](uint32_t message) { platform::SendMessage(window, message, 0, 0); };
     handlers.BringToForeground = [window] { platform::SetForegroundWindow(window); };
-    platform::PublishRunningCopy(MainWindowClassName, MainWindowTitle, std::move(handlers));
+    platform::PublishRunningCopy(MainWindowClassName, MainWindowTitle, std::move(handlers),
+                                 platform::SettingsStorePath());
 }
 
 void ShortenByMenuBar(WindowHandle window, WindowHandle menuBar) {
@@ -119,6 +124,7 @@ bool StartUp(AppContext& context, platform::InstanceHandle instance, const WideS
     platform::ShowWindow(window, showMode);
     platform::UpdateWindow(window);
     TellIfStoreUnreadable(window, context.StoreLoaded);
+    TellIfEntriesDamaged(window, *context.Store);
     return true;
 }
 

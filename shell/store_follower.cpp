@@ -86,11 +86,13 @@ void StoreFollower::Replace(MainWindow& window, std::unique_ptr<EntryStore> fres
     AddStoreRows(list, *App().Store);
 
     const std::vector<ReminderEntry*>& rows = list.Rows();
+    // Selecting scrolls the row into view; the view is put back afterwards, so that a selected
+    // row the user scrolled away from stays out of sight.
+    if (const int32_t selectedRow = RowOfKey(rows, selectedKey); selectedRow >= 0)
+        list.Select(selectedRow);
     const int32_t newTopRow = RowOfKey(rows, topKey);
     if (newTopRow >= 0) scroll.Position = newTopRow * RowHeight + withinTopRow;
     platform::SetScrollInfo(listWindow, platform::ScrollBarVertical, scroll, true);
-    if (const int32_t selectedRow = RowOfKey(rows, selectedKey); selectedRow >= 0)
-        list.Select(selectedRow);
     window.RepaintList();
     ++Reloads;
 }

@@ -140,6 +140,35 @@ TEST_F(StoreFollowerTest, TheViewStaysOnTheEntryAtItsTop) {
     EXPECT_EQ(ScrollPosition(), RowHeight * 13 + 7);
 }
 
+// The user scrolled away from the selected row: a reload keeps both the selection and the
+// rows in view, and does not bring the selection back into sight.
+TEST_F(StoreFollowerTest, AnOutOfSightSelectionDoesNotMoveTheView) {
+    {
+        OtherProgram other;
+        for (int32_t day = 1; day <= 28; ++day)
+            other.AddBirthday(u"Guest", WideString::FromNumber(100 + day), day, 6);
+    }
+    platform::Rect frame = platform::GetWindowRect(Window);
+    platform::MoveWindow(Window, frame.Left, frame.Top, 300, 200, false);
+    Tick();
+    Command(CommandSortByName);
+    Main->List.Select(2);
+    const std::string selected = Selected();
+    platform::ScrollInfo info;
+    info.Mask = platform::ScrollMaskPosition;
+    info.Position = RowHeight * 15 + 7;
+    platform::SetScrollInfo(Main->ListWindow, platform::ScrollBarVertical, info, true);
+    const std::string top = TopRow();
+
+    OtherProgram other;
+    other.AddBirthday(u"Zed", u"Last", 11, 3);
+    Tick();
+    EXPECT_EQ(Main->List.Rows().size(), 33u);
+    EXPECT_EQ(Selected(), selected);
+    EXPECT_EQ(TopRow(), top);
+    EXPECT_EQ(ScrollPosition(), RowHeight * 15 + 7);
+}
+
 TEST_F(StoreFollowerTest, NothingIsReplacedWithoutAnotherProgramsChange) {
     struct Case {
         const char* Name;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/wide_string.h"
+#include "data/entry_store.h"
 #include "platform/language/language.h"
 #include "platform/settings/settings_store.h"
 #include "platform/window/message_box.h"
@@ -11,7 +12,7 @@ namespace fen {
 
 namespace {
 
-constexpr char16_t MessageCaption[] = u"Fennimore";
+using platform::MessageCaption;
 constexpr uint32_t WarningFlags = platform::MessageBoxOk | platform::MessageBoxIconExclamation;
 
 }  // namespace
@@ -36,6 +37,25 @@ bool TellIfStoreUnreadable(platform::WindowHandle owner, bool loaded) {
                                               "Your reminders could not be read, so the list is "
                                               "empty.\n\n%1.")),
         {why.View()}));
+    platform::MessageBox(owner, text.View(), MessageCaption, WarningFlags);
+    return true;
+}
+
+bool TellIfEntriesDamaged(platform::WindowHandle owner, const EntryStore& store) {
+    if (store.Damaged().empty()) return false;
+    WideString text(u"Some of your reminders could not be read completely from ");
+    text += WideString::FromUtf8(platform::SettingsStorePath()) + WideString(u":\n");
+    for (const EntryStore::DamagedEntry& damaged : store.Damaged()) {
+        if (damaged.Key.IsEmpty()) {
+            text += WideString(u"\nthe settings (those not read keep their defaults)");
+            continue;
+        }
+        text += WideString(u"\n") + damaged.Key;
+        if (!damaged.Name.IsEmpty()) text += WideString(u" (") + damaged.Name + WideString(u")");
+    }
+    text += WideString(
+        u"\n\nThey show what could be read. Nothing is written to them until you save or delete "
+        u"them.");
     platform::MessageBox(owner, text.View(), MessageCaption, WarningFlags);
     return true;
 }

@@ -11,4 +11,11 @@ namespace fen {
 // reads the store. Returns whether it told.
 bool TellIfStoreUnreadable(platform::WindowHandle owner, bool loaded);
 
+class EntryStore;
+
+// Tells the user, in one message box over owner, which entries of the loaded store could not
+// be read whole (EntryStore::Damaged): they show what could be read, and their keys stay as
+// they are until the user saves or deletes them. Returns whether it told.
+bool TellIfEntriesDamaged(platform::WindowHandle owner, const EntryStore& store);
+
 }  // namespace fen

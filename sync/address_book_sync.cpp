@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "sync/multistatus.h"
+#include "sync/server_login.h"
 
 namespace fen::sync {
 
@@ -37,15 +38,7 @@ std::string PropfindBody(const std::string& props) {
 
 DavError Query(DavClient& client, const std::string& method, const std::string& url,
                const std::string& depth, const std::string& body, Multistatus& out) {
-    DavRequest request{
-        method, url, {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}}, body};
-    DavResponse response;
-    if (DavError error = client.Send(request, response); error.Failed()) return error;
-    std::string problem;
-    std::optional<Multistatus> parsed = ParseMultistatus(response.Body, problem);
-    if (!parsed) return MakeDavError(DavFailure::BadXml, client.ServerName(), 0, problem);
-    out = std::move(*parsed);
-    return {};
+    return QueryMultistatus(client, method, url, depth, body, out);
 }
 
 // The path of an address, as hrefs are compared: percent-encoding made uniform.
@@ -92,11 +85,7 @@ struct Copy {
 };
 
 std::string StateRoot() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && *state == '/') return std::string(state) + "/fennimore/address-books";
-    const char* home = std::getenv("HOME");
-    if (!home || *home != '/') return {};
-    return std::string(home) + "/.local/state/fennimore/address-books";
+    return ServerStateFolder("address-books");
 }
 
 std::string Hex(const std::string& text, int length) {
@@ -291,6 +280,15 @@ DavError DiscoverAddressBooks(DavClient& client, std::vector<AddressBook>& books
                 books.push_back(BookOf(client, item));
                 return {};
             }
+            const DavProperty* type = item.Find(DavNamespace, "resourcetype");
+            if (type && type->HasChild(CalDavNamespace, "calendar")) {
+                DavError error = MakeDavError(DavFailure::NotFound, client.ServerName());
+                error.Message = "The address " + client.Resolve(item.Href) + " on the server " +
+                                client.ServerName() +
+                                " is a calendar, not an address book: give the address of an "
+                                "address book, or the server's to find them.";
+                return error;
+            }
         }
     } else if (startError.Kind != DavFailure::NotFound &&
                startError.Kind != DavFailure::Forbidden &&
@@ -409,6 +407,7 @@ DavError FetchAddressBook(const AddressBookFetch& fetch, AddressBookCopy& result
                             "the address book's state could not be written to " + copy.Folder);
     result.Folder = cards.toStdString();
     result.BookUrl = book.Url;
+    result.BookName = book.Name;
     return {};
 }
 

@@ -18,7 +18,8 @@ struct AddressBook {
 
 // Finds the user's address books from the client's base address: the address itself when it
 // is an address book, else through /.well-known/carddav (RFC 6764), the current user principal
-// and its addressbook-home-set. An empty list is not an error.
+// and its addressbook-home-set. An empty list is not an error; the address of a calendar is
+// (its server may well have address books, but the user named something else).
 DavError DiscoverAddressBooks(DavClient& client, std::vector<AddressBook>& books);
 
 struct AddressBookFetch {
@@ -35,6 +36,7 @@ struct AddressBookFetch {
 struct AddressBookCopy {
     std::string Folder;  // local folder holding one .vcf per card of the book
     std::string BookUrl;
+    std::string BookName;
     int64_t CardsFetched = 0;  // cards downloaded by this run
     int64_t CardsRemoved = 0;  // cards gone from the server since the last run
 };

@@ -38,8 +38,13 @@ bool RefusesOnlyThisEvent(const DavResponse& response) {
 
 class Run {
 public:
-    Run(DavClient& client, std::string calendarUrl, PublishedState& state, PublishResult& result)
-        : Client(client), CalendarUrl(std::move(calendarUrl)), State(state), Result(result) {}
+    Run(DavClient& client, std::string calendarUrl, PublishedState& state, PublishResult& result,
+        bool force)
+        : Client(client),
+          CalendarUrl(std::move(calendarUrl)),
+          State(state),
+          Result(result),
+          Force(force) {}
 
     // The calendar's members: name inside the calendar → ETag. Fails when the address is not
     // a calendar collection.
@@ -53,6 +58,7 @@ public:
                         response);
         if (error.Failed()) {
             Result.CalendarFailure = error.Kind;
+            Result.UnknownAuthority = error.UnknownAuthority;
             return Fail("Could not read the calendar: " + error.Message);
         }
         std::string problem;
@@ -123,6 +129,22 @@ public:
         ++Unsaved;
     }
 
+    // A record whose fingerprint is of the older kind (over the text's lines) takes this run's
+    // fingerprint when the entry's event is the same, so that it is not sent again for that.
+    void Refingerprint(const PublishItem& item) {
+        const auto known = State.Events.find(item.Uid);
+        if (known == State.Events.end()) return;
+        PublishedEvent& event = known->second;
+        const std::string now = EventFingerprint(item.Text);
+        const bool renamed = event.Title != item.Title;
+        if (event.Fingerprint.starts_with(FingerprintPrefix) && !renamed) return;
+        if (!event.Fingerprint.starts_with(FingerprintPrefix) &&
+            SameAsFingerprint(event.Fingerprint, item.Text))
+            event.Fingerprint = now;
+        event.Title = item.Title;
+        ++Unsaved;
+    }
+
 private:
     // A member's address: resolved against the calendar, whatever base the client has.
     std::string Url(const std::string& href) const {
@@ -137,9 +159,20 @@ private:
         return false;
     }
 
-    void Record(const PublishStep& step, const std::string& etag, const std::string& fingerprint) {
-        State.Events[step.Uid] = {step.Href, etag, fingerprint};
+    void Record(const PublishStep& step, const std::string& etag, const std::string& fingerprint,
+                const std::string& title) {
+        State.Events[step.Uid] = {step.Href, etag, fingerprint, title};
         ++Unsaved;
+    }
+
+    // The entry's name for messages: the one being published, else the one it was published
+    // under, else the event's name inside the calendar.
+    std::string TitleOf(const PublishStep& step, const PublishItem* item) const {
+        if (item) return Quoted(item->Title);
+        const auto known = State.Events.find(step.Uid);
+        if (known != State.Events.end() && !known->second.Title.empty())
+            return Quoted(known->second.Title);
+        return "The event " + step.Href;
     }
 
     bool Put(const PublishStep& step, const PublishItem& item, DavHeader condition,
@@ -155,7 +188,7 @@ private:
         if (!error.Failed()) {
             const bool existed = State.Events.contains(step.Uid) &&
                                  (step.Action == PublishAction::Update || retried);
-            Record(step, response.Header("ETag"), fingerprint);
+            Record(step, response.Header("ETag"), fingerprint, item.Title);
             ++(existed ? Result.Updated : Result.Created);
             return true;
         }
@@ -187,13 +220,13 @@ private:
         }
         if (response.Status == 412 && !retried) return Recheck(step, nullptr);
         if (response.Status == 412) {
-            Result.LeftAlone.push_back("The event " + step.Href +
+            Result.LeftAlone.push_back(TitleOf(step, nullptr) +
                                        " was changed on the server while it was being deleted; "
                                        "it was not deleted although its entry was.");
             return true;
         }
-        return Fail("Could not delete the event " + step.Href +
-                    " of a deleted entry: " + error.Message);
+        return Fail("Could not delete the event of the deleted entry " + TitleOf(step, nullptr) +
+                    ": " + error.Message);
     }
 
     // The server refused a condition (or none was known): what it holds now decides. The event
@@ -212,19 +245,23 @@ private:
             return Put(step, *item, {"If-None-Match", "*"}, true);
         }
         if (error.Failed())
-            return Fail("Could not read back the event " + step.Href + ": " + error.Message);
+            return Fail("Could not read back the event of " + TitleOf(step, item) + ": " +
+                        error.Message);
         const std::string etag = response.Header("ETag");
         const std::string there = EventFingerprint(response.Body);
         if (item && there == EventFingerprint(item->Text) && !etag.empty()) {
-            Record(step, etag, there);
+            Record(step, etag, there, item->Title);
             ++Result.Unchanged;
             return true;
         }
-        if (ours && there == before->second.Fingerprint && !etag.empty()) {
+        // As this program last published it, or replaced on the user's word.
+        const bool asPublished = ours && SameAsFingerprint(before->second.Fingerprint, response.Body);
+        if ((asPublished || Force) && !etag.empty()) {
             if (item) return Put(step, *item, {"If-Match", etag}, true);
             return Remove(step, etag, true);
         }
-        const std::string title = item ? Quoted(item->Title) : "The event " + step.Href;
+        const std::string title = TitleOf(step, item);
+        ++Result.Conflicts;
         if (!ours) {
             Result.LeftAlone.push_back(title +
                                        ": the calendar holds another event under the name " +
@@ -245,6 +282,7 @@ private:
     std::string CalendarUrl;
     PublishedState& State;
     PublishResult& Result;
+    bool Force = false;
     int32_t Unsaved = 0;
 };
 
@@ -256,9 +294,9 @@ CalendarPublisher::CalendarPublisher(DavClient& client, std::string calendarUrl)
 }
 
 PublishResult CalendarPublisher::Publish(std::span<const PublishItem> items, PublishedState& state,
-                                         const Progress& progress) {
+                                         const Progress& progress, bool force) {
     PublishResult result;
-    Run run(Client, CalendarUrl, state, result);
+    Run run(Client, CalendarUrl, state, result, force);
     ServerListing listing;
     if (!run.List(listing)) return result;
     result.CalendarFound = true;
@@ -266,12 +304,14 @@ PublishResult CalendarPublisher::Publish(std::span<const PublishItem> items, Pub
     std::vector<WantedEvent> wanted;
     std::map<std::string, const PublishItem*> byUid;
     for (const PublishItem& item : items) {
+        run.Refingerprint(item);
         wanted.push_back({item.Uid, EventFingerprint(item.Text)});
         byUid[item.Uid] = &item;
     }
-    const PublishPlan plan = PlanPublish(wanted, state.Events, listing);
+    const PublishPlan plan = PlanPublish(wanted, state.Events, listing, force);
     result.Unchanged = plan.Unchanged;
     for (const std::string& uid : plan.ChangedThere) {
+        ++result.Conflicts;
         result.ChangedThere.push_back(
             Quoted(byUid.at(uid)->Title) +
             " was changed on the server by someone else; it was kept so.");

@@ -1,6 +1,8 @@
 #include "sync/dav_client.h"
 
+#include <QAuthenticator>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -13,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/desktop/application_scope.h"
@@ -57,6 +60,9 @@ std::string PathOf(const QUrl& url) {
     return path.isEmpty() ? std::string("/") : path.toStdString();
 }
 
+// Marks a request whose server challenge may be answered with the password.
+constexpr const char* AnswerChallengeProperty = "fenAnswerChallenge";
+
 // How far Qt may read ahead of the answer taken so far.
 constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
@@ -81,6 +87,47 @@ DavFailure TransportFailure(QNetworkReply::NetworkError error) {
         default:
             return DavFailure::Unreachable;
     }
+}
+
+// Errors that mean no trusted authority stands behind the certificate.
+bool IssuerUnknown(QSslError::SslError error) {
+    return error == QSslError::UnableToGetIssuerCertificate ||
+           error == QSslError::UnableToGetLocalIssuerCertificate ||
+           error == QSslError::UnableToVerifyFirstCertificate ||
+           error == QSslError::SelfSignedCertificate ||
+           error == QSslError::SelfSignedCertificateInChain;
+}
+
+// The authorities OpenSSL's own variables name, as other programs on the system trust them:
+// $SSL_CERT_FILE (one PEM file) and $SSL_CERT_DIR (folders, separated by ":").
+QList<QSslCertificate> EnvironmentAuthorities() {
+    QList<QSslCertificate> found;
+    if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
+        found += QSslCertificate::fromPath(QString::fromLocal8Bit(file), QSsl::Pem,
+                                           QSslCertificate::PatternSyntax::FixedString);
+    if (const char* folders = std::getenv("SSL_CERT_DIR"); folders && *folders) {
+        for (const QString& folder :
+             QString::fromLocal8Bit(folders).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            const QDir dir(folder);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Readable))
+                found += QSslCertificate::fromPath(dir.filePath(name), QSsl::Pem,
+                                                   QSslCertificate::PatternSyntax::FixedString);
+        }
+    }
+    return found;
+}
+
+// A 401 whose challenges offer no Basic: the server wants Digest or the like.
+bool ChallengesOtherThanBasic(const DavResponse& response) {
+    if (response.Status != 401) return false;
+    bool any = false;
+    for (const DavHeader& header : response.Headers) {
+        if (!SameText(header.Name, "WWW-Authenticate")) continue;
+        any = true;
+        const std::string scheme = header.Value.substr(0, header.Value.find(' '));
+        if (SameText(scheme, "Basic")) return false;
+    }
+    return any;
 }
 
 DavFailure StatusFailure(int status) {
@@ -146,6 +193,11 @@ DavError MakeDavError(DavFailure kind, std::string_view server, int status,
         case DavFailure::CertificateRefused:
             text = "The certificate of " + s + " could not be verified, so nothing was sent to it";
             break;
+        case DavFailure::NoTls:
+            text = "The server " + error.Server +
+                   " does not speak TLS on this port, so nothing was sent to it; its address "
+                   "may need http:// or another port";
+            break;
         case DavFailure::Unauthorized:
             text = "The user name or password was refused by " + s + code;
             break;
@@ -205,6 +257,10 @@ struct DavClient::Impl {
     QSslConfiguration Tls;
     std::string CaProblem;
     int64_t Sent = 0;
+    // The server answered Basic with a challenge of another scheme: the password goes only in
+    // answer to challenges, through QAuthenticator, to PasswordOrigin.
+    bool Challenged = false;
+    QUrl PasswordOrigin;
 
     DavError Fail(DavFailure kind, const QUrl& url, int status = 0,
                   std::string_view detail = {}) const {
@@ -228,7 +284,9 @@ struct DavClient::Impl {
         for (const DavHeader& header : request.Headers)
             wire.setRawHeader(QByteArray::fromStdString(header.Name),
                               QByteArray::fromStdString(header.Value));
-        if (withPassword) {
+        // In answer to a challenge the password is given to Qt, which works out the scheme.
+        const bool answerChallenge = withPassword && Challenged;
+        if (withPassword && !Challenged) {
             const QByteArray pair =
                 QByteArray::fromStdString(Options.User + ":" + Options.Password);
             wire.setRawHeader("Authorization", "Basic " + pair.toBase64());
@@ -237,6 +295,7 @@ struct DavClient::Impl {
             method == "GET" ? QByteArray() : QByteArray::fromStdString(request.Body);
         ++Sent;
         QNetworkReply* reply = Manager->sendCustomRequest(wire, method, body);
+        reply->setProperty(AnswerChallengeProperty, answerChallenge);
         // Qt reads the socket on a thread of its own; without a bound it buffers as fast as the
         // server sends, far past the answer's size limit, before the loop below can refuse it.
         // That thread takes the bound only once its request exists, so it is given again when
@@ -251,6 +310,7 @@ struct DavClient::Impl {
         timer.setSingleShot(true);
         bool timedOut = false;
         bool tooLarge = false;
+        bool issuerUnknown = false;
         std::string tlsProblem;
         QByteArray received;
         QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
@@ -261,7 +321,18 @@ struct DavClient::Impl {
                          [&](const QList<QSslError>& errors) {
                              if (!errors.isEmpty() && tlsProblem.empty())
                                  tlsProblem = errors.first().errorString().toStdString();
+                             for (const QSslError& error : errors)
+                                 issuerUnknown = issuerUnknown || IssuerUnknown(error.error());
                          });
+        // An answer announced larger than the bound is refused at once, not read to the bound:
+        // the verdict must not depend on how fast it comes.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > Options.MaxResponseBytes) {
+                tooLarge = true;
+                reply->abort();
+            }
+        });
         QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
             received += reply->readAll();
             if (received.size() > Options.MaxResponseBytes) {
@@ -300,10 +371,17 @@ struct DavClient::Impl {
         }
         const DavFailure kind = TransportFailure(error);
         if (kind == DavFailure::CertificateRefused) {
+            // No certificate came at all: what answered was not TLS (OpenSSL reads the plain
+            // text answer as a record of an unknown version).
+            if (tlsProblem.empty() &&
+                reply->errorString().contains(QLatin1String("wrong version number")))
+                return Fail(DavFailure::NoTls, url);
             std::string detail =
                 tlsProblem.empty() ? reply->errorString().toStdString() : tlsProblem;
             if (!CaProblem.empty()) detail += "; " + CaProblem;
-            return Fail(kind, url, 0, detail);
+            DavError refused = Fail(kind, url, 0, detail);
+            refused.UnknownAuthority = issuerUnknown;
+            return refused;
         }
         if (kind == DavFailure::Unreachable)
             return Fail(kind, url, 0, reply->errorString().toStdString());
@@ -318,6 +396,18 @@ DavClient::DavClient(std::string base, DavOptions options) : Self(std::make_uniq
     Self->Manager.emplace();
     Self->Manager->setAutoDeleteReplies(false);
     Self->Tls = QSslConfiguration::defaultConfiguration();
+    Self->Tls.addCaCertificates(EnvironmentAuthorities());
+    // Challenges are answered only for requests that carry no password of their own, only to
+    // the origin the password is for, and only once per request: a second challenge means
+    // the password was refused.
+    QObject::connect(&*Self->Manager, &QNetworkAccessManager::authenticationRequired,
+                     &*Self->Manager, [impl = Self.get()](QNetworkReply* reply, QAuthenticator* login) {
+                         if (!reply->property(AnswerChallengeProperty).toBool()) return;
+                         if (!SameOrigin(reply->url(), impl->PasswordOrigin)) return;
+                         reply->setProperty(AnswerChallengeProperty, false);
+                         login->setUser(QString::fromStdString(impl->Options.User));
+                         login->setPassword(QString::fromStdString(impl->Options.Password));
+                     });
     if (!Self->Options.CaFile.empty()) {
         const QList<QSslCertificate> authorities =
             QSslCertificate::fromPath(QString::fromStdString(Self->Options.CaFile), QSsl::Pem,
@@ -361,12 +451,22 @@ DavError DavClient::Send(const DavRequest& request, DavResponse& response) {
 
     QByteArray method = QByteArray::fromStdString(request.Method);
     const QDeadlineTimer deadline(Self->Options.TimeoutMs);
+    Self->PasswordOrigin = origin;
     for (int32_t hop = 0;; ++hop) {
         const bool withPassword = authenticate && SameOrigin(origin, url);
         if (const DavError error =
                 Self->Exchange(method, url, request, withPassword, deadline, response);
             error.Failed()) {
             return error;
+        }
+        // Basic was not what the server wanted: asked again, answering its own challenge.
+        if (withPassword && !Self->Challenged && ChallengesOtherThanBasic(response)) {
+            Self->Challenged = true;
+            if (const DavError error =
+                    Self->Exchange(method, url, request, withPassword, deadline, response);
+                error.Failed()) {
+                return error;
+            }
         }
         if (!IsRedirect(response.Status)) break;
         if (hop >= Self->Options.MaxRedirects)

@@ -16,6 +16,7 @@ enum class DavFailure {
     Unreachable,         // name not found, connection refused, no route
     Timeout,             // no answer within the time allowed
     CertificateRefused,  // the server's certificate does not verify
+    NoTls,               // https to a port where the server speaks plain http
     Unauthorized,        // 401: user name or password refused
     Forbidden,           // 403
     NotFound,            // 404
@@ -38,6 +39,9 @@ struct DavError {
     int Status = 0;       // the HTTP status when the server answered, else 0
     std::string Server;   // host, with the port when it is not the scheme's own
     std::string Message;  // the whole sentence, ready to show
+    // The certificate was refused because no trusted authority issued it (a private one, a
+    // self-signed certificate): the user can name that authority.
+    bool UnknownAuthority = false;
 
     bool Failed() const { return Kind != DavFailure::None; }
 };
@@ -67,7 +71,8 @@ struct DavResponse {
 struct DavOptions {
     std::string User;           // empty: no authentication
     std::string Password;       // sent only over https, or over http to a loopback address
-    std::string CaFile;         // PEM file of certificate authorities trusted besides the system's
+    std::string CaFile;  // PEM file of certificate authorities trusted besides the system's;
+                         // those of $SSL_CERT_FILE and $SSL_CERT_DIR are trusted too
     int32_t TimeoutMs = 30000;  // for the whole of one request, redirects included
     int32_t MaxRedirects = 5;
     int64_t MaxResponseBytes = int64_t{64} * 1024 * 1024;
@@ -76,8 +81,10 @@ struct DavOptions {
 // A WebDAV client over Qt Network, used synchronously: Send runs a local event loop until the
 // answer is complete, failed or timed out. Redirects are followed up to MaxRedirects; the
 // password is never sent to another host (or from https to http) than the one first asked.
-// Basic authentication is sent with the first request (no extra round trip). A
-// QCoreApplication is created when the process has none. One thread; not copyable.
+// Basic authentication is sent with the first request (no extra round trip); a server that
+// answers it with a challenge of another scheme (Digest) gets that instead, through Qt's
+// QAuthenticator, for the rest of the client's life. A QCoreApplication is created when the
+// process has none. One thread; not copyable.
 class DavClient {
 public:
     // base: the address relative URLs and hrefs are resolved against.

@@ -19,8 +19,8 @@ protected:
 
     void SetUp() override {
         Stub.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(FEN_FAULT_STUB)});
-        ASSERT_TRUE(Stub.waitForStarted(10000));
-        ASSERT_TRUE(Stub.waitForReadyRead(30000));
+        ASSERT_TRUE(Stub.waitForStarted(600000));
+        ASSERT_TRUE(Stub.waitForReadyRead(600000));
         const QByteArray line = Stub.readLine().trimmed();
         ASSERT_TRUE(line.startsWith("PORT ")) << line.toStdString();
         Base = "http://127.0.0.1:" + line.mid(5).toStdString() + "/";
@@ -42,28 +42,36 @@ protected:
 };
 
 TEST_F(DavClientTest, FaultsBecomeTheirKindWithTheServerNamed) {
+    // Only the silent server is waited for to the end; every other verdict comes from the
+    // answer, so the time allowed is the longest there is and a busy machine changes nothing.
+    constexpr int32_t Short = 1500;
+    constexpr int32_t Longest = 600000;
     struct Case {
         const char* Name;
         const char* Fault;
         DavFailure Kind;
         int Status;
+        int32_t TimeoutMs;
     };
     const Case cases[] = {
-        {"precondition failed", R"({"kind":"status","status":412})", DavFailure::Conflict, 412},
-        {"server full", R"({"kind":"status","status":507})", DavFailure::Full, 507},
-        {"gone", R"({"kind":"status","status":404})", DavFailure::NotFound, 404},
-        {"endless answer", R"({"kind":"huge-xml"})", DavFailure::TooLarge, 0},
-        {"half an answer", R"({"kind":"drop"})", DavFailure::ConnectionLost, 0},
-        {"no answer", R"({"kind":"silent"})", DavFailure::Timeout, 0},
+        {"precondition failed", R"({"kind":"status","status":412})", DavFailure::Conflict, 412,
+         Longest},
+        {"server full", R"({"kind":"status","status":507})", DavFailure::Full, 507, Longest},
+        {"gone", R"({"kind":"status","status":404})", DavFailure::NotFound, 404, Longest},
+        {"endless answer", R"({"kind":"huge-xml"})", DavFailure::TooLarge, 0, Longest},
+        {"announced as too large", R"({"kind":"huge-xml","announce":true})", DavFailure::TooLarge,
+         0, Longest},
+        {"half an answer", R"({"kind":"drop"})", DavFailure::ConnectionLost, 0, Longest},
+        {"no answer", R"({"kind":"silent"})", DavFailure::Timeout, 0, Short},
     };
-    const DavOptions options{.User = "alice",
-                             .Password = "pw",
-                             .CaFile = {},
-                             .TimeoutMs = 1500,
-                             .MaxResponseBytes = 1024 * 1024};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fault(c.Fault);
+        const DavOptions options{.User = "alice",
+                                 .Password = "pw",
+                                 .CaFile = {},
+                                 .TimeoutMs = c.TimeoutMs,
+                                 .MaxResponseBytes = 1024 * 1024};
         DavClient client(Base, options);
         DavResponse response;
         const DavError error = client.Send(

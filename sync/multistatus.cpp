@@ -182,4 +182,17 @@ std::string XmlEscape(std::string_view text) {
     return out;
 }
 
+DavError QueryMultistatus(DavClient& client, const std::string& method, const std::string& url,
+                          const std::string& depth, const std::string& body, Multistatus& out) {
+    DavRequest request{
+        method, url, {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}}, body};
+    DavResponse response;
+    if (DavError error = client.Send(request, response); error.Failed()) return error;
+    std::string problem;
+    std::optional<Multistatus> parsed = ParseMultistatus(response.Body, problem);
+    if (!parsed) return MakeDavError(DavFailure::BadXml, client.ServerName(), 0, problem);
+    out = std::move(*parsed);
+    return {};
+}
+
 }  // namespace fen::sync

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sync/dav_client.h"
+
 namespace fen::sync {
 
 // XML namespaces of the properties we read.
@@ -48,6 +50,11 @@ struct Multistatus {
 // (nullopt, with a short reason in problem) for anything that is not well-formed multistatus.
 inline constexpr size_t MaxMultistatusItems = 200000;
 std::optional<Multistatus> ParseMultistatus(std::string_view body, std::string& problem);
+
+// Sends a request whose answer is a multistatus (PROPFIND, REPORT) with the Depth given and
+// reads the answer; an answer that is not multistatus fails as DavFailure::BadXml.
+DavError QueryMultistatus(DavClient& client, const std::string& method, const std::string& url,
+                          const std::string& depth, const std::string& body, Multistatus& out);
 
 // Text escaped for an XML element or attribute value (&, <, >, ", ').
 std::string XmlEscape(std::string_view text);

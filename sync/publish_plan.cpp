@@ -1,8 +1,11 @@
 #include "sync/publish_plan.h"
 
+#include <libical/ical.h>
+
 #include <QCryptographicHash>
 #include <QString>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace fen::sync {
@@ -96,14 +99,92 @@ std::string CanonicalText(std::string_view ics) {
     return open.front().Canonical();
 }
 
+std::string Sha256(const std::string& text) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+// What a property means, as libical reads it: its name, its parameters sorted (VALUE left
+// out: the value's own form tells a date from a date-time) and its value written back by
+// libical, which puts a rule's parts in one order of its own whatever order they came in.
+std::string CanonicalProperty(icalproperty* property) {
+    std::vector<std::string> parameters;
+    for (icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_ANY_PARAMETER);
+         parameter; parameter = icalproperty_get_next_parameter(property, ICAL_ANY_PARAMETER)) {
+        if (icalparameter_isa(parameter) == ICAL_VALUE_PARAMETER) continue;
+        const char* text = icalparameter_as_ical_string(parameter);
+        parameters.emplace_back(text ? text : "");
+    }
+    std::sort(parameters.begin(), parameters.end());
+    const char* name = icalproperty_get_property_name(property);
+    std::string out = name ? name : "";
+    for (const std::string& parameter : parameters)
+        out += ';' + parameter;
+    const char* value = icalproperty_get_value_as_string(property);
+    return out + ':' + (value ? value : "");
+}
+
+// Properties a server or another program's copy may set on its own without changing what
+// the event says.
+bool Incidental(icalproperty_kind kind) {
+    return kind == ICAL_DTSTAMP_PROPERTY || kind == ICAL_LASTMODIFIED_PROPERTY ||
+           kind == ICAL_CREATED_PROPERTY || kind == ICAL_PRODID_PROPERTY;
+}
+
+// One component with its properties and sub-components each sorted, so that their order does
+// not count.
+std::string CanonicalComponent(icalcomponent* component) {
+    std::vector<std::string> lines;
+    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY);
+         property; property = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+        if (!Incidental(icalproperty_isa(property))) lines.push_back(CanonicalProperty(property));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> children;
+    for (icalcomponent* child = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT);
+         child; child = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+        children.push_back(CanonicalComponent(child));
+    std::sort(children.begin(), children.end());
+    const char* kind = icalcomponent_kind_to_string(icalcomponent_isa(component));
+    std::string out = std::string("BEGIN:") + (kind ? kind : "") + '\n';
+    for (const std::string& line : lines)
+        out += line + '\n';
+    for (const std::string& child : children)
+        out += child;
+    return out + "END\n";
+}
+
+// Every component that begins also ends: libical reads a text cut short as if it were whole.
+bool Closed(std::string_view ics) {
+    int32_t open = 0;
+    for (const std::string& line : Unfolded(ics)) {
+        const std::string name = Upper(line.substr(0, std::min(line.find(':'), line.size())));
+        if (name == "BEGIN") ++open;
+        if (name == "END" && --open < 0) return false;
+    }
+    return open == 0;
+}
+
 }  // namespace
 
 std::string EventFingerprint(std::string_view ics) {
-    const std::string canonical = CanonicalText(ics);
-    return QCryptographicHash::hash(QByteArray::fromStdString(canonical),
-                                    QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
+    const std::string text(ics);
+    if (!Closed(ics)) return std::string(UnreadFingerprintPrefix) + Sha256(text);
+    const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> root(
+        icalparser_parse_string(text.c_str()), &icalcomponent_free);
+    // Text libical cannot read at all never matches an event it can.
+    if (!root) return std::string(UnreadFingerprintPrefix) + Sha256(text);
+    return std::string(FingerprintPrefix) + Sha256(CanonicalComponent(root.get()));
+}
+
+std::string TextFingerprint(std::string_view ics) {
+    return Sha256(CanonicalText(ics));
+}
+
+bool SameAsFingerprint(std::string_view fingerprint, std::string_view ics) {
+    if (fingerprint.starts_with(FingerprintPrefix)) return fingerprint == EventFingerprint(ics);
+    return fingerprint == TextFingerprint(ics);
 }
 
 std::string ResourceName(std::string_view uid) {
@@ -114,7 +195,7 @@ std::string ResourceName(std::string_view uid) {
 }
 
 PublishPlan PlanPublish(std::span<const WantedEvent> wanted, const PublishedEvents& published,
-                        const ServerListing& listing) {
+                        const ServerListing& listing, bool force) {
     PublishPlan plan;
     std::vector<PublishStep> updates;
     std::map<std::string, bool> stillWanted;
@@ -139,7 +220,12 @@ PublishPlan PlanPublish(std::span<const WantedEvent> wanted, const PublishedEven
             continue;
         }
         // Published without an ETag, it cannot be told whether someone changed it.
-        if (!was.ETag.empty() && there->second != was.ETag) plan.ChangedThere.push_back(event.Uid);
+        const bool changedThere = !was.ETag.empty() && there->second != was.ETag;
+        if (changedThere && force) {
+            updates.push_back({PublishAction::Update, event.Uid, was.Href, there->second});
+            continue;
+        }
+        if (changedThere) plan.ChangedThere.push_back(event.Uid);
         ++plan.Unchanged;
     }
     plan.Steps.insert(plan.Steps.end(), updates.begin(), updates.end());

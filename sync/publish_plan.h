@@ -13,11 +13,13 @@
 namespace fen::sync {
 
 // An event as it was last published: its resource's name inside the calendar, the ETag the
-// server gave it, and the fingerprint of the text that was sent.
+// server gave it, the fingerprint of the text that was sent, and its entry's name, so that a
+// message about it names the entry even once the entry is deleted (may be empty).
 struct PublishedEvent {
     std::string Href;
     std::string ETag;
     std::string Fingerprint;
+    std::string Title;
 };
 
 // An event the store wants on the server: one per entry.
@@ -53,18 +55,30 @@ using PublishedEvents = std::map<std::string, PublishedEvent>;
 using ServerListing = std::map<std::string, std::string>;
 
 // Creates go first in the order of wanted, then updates, then deletes, so that a run cut short
-// has published the new entries before anything else.
+// has published the new entries before anything else. force: events unchanged here that
+// someone changed on the server are sent again (with the ETag the server lists) rather than
+// kept as they are there.
 PublishPlan PlanPublish(std::span<const WantedEvent> wanted, const PublishedEvents& published,
-                        const ServerListing& listing);
+                        const ServerListing& listing, bool force = false);
 
 // The name of an event's resource inside the calendar: the UID itself when it is made of
 // letters, digits, "-", "_" and "." only (as the store's UUIDs are), else a hash of it, so
 // that no UID can reach outside the calendar or need escaping; always ending in ".ics".
 std::string ResourceName(std::string_view uid);
 
-// A fingerprint of an event's iCalendar text that stays the same when only its DTSTAMP, the
-// folding of its lines or the order of its properties and alarms changes, as servers that
-// rewrite what they store do (Radicale does); any other change gives another fingerprint.
+// A fingerprint of what an event says, read with libical: it stays the same when a server
+// rewrites the text it stores (Radicale, Xandikos): the folding of lines, the order of
+// properties, parameters, alarms and a rule's parts, DTSTAMP, LAST-MODIFIED, CREATED and
+// PRODID; any other change gives another fingerprint. Starts with FingerprintPrefix.
+inline constexpr std::string_view FingerprintPrefix = "ical:";
+inline constexpr std::string_view UnreadFingerprintPrefix = "unread:";
 std::string EventFingerprint(std::string_view ics);
+
+// The fingerprint over the text's lines alone, which records of what was published may hold
+// (without a prefix): the same when only DTSTAMP, folding or the order of lines changes.
+std::string TextFingerprint(std::string_view ics);
+
+// True when ics has the fingerprint kept in a record, whichever of the two it is.
+bool SameAsFingerprint(std::string_view fingerprint, std::string_view ics);
 
 }  // namespace fen::sync

@@ -33,7 +33,7 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
         {"a new entry is created", {{"a", "f1"}}, {}, {}, {"create a a.ics"}, {}, {}, 0},
         {"published and unchanged: nothing is sent",
          {{"a", "f1"}},
-         {{"a", {"a.ics", "\"1\"", "f1"}}},
+         {{"a", {"a.ics", "\"1\"", "f1", ""}}},
          {{"a.ics", "\"1\""}},
          {},
          {},
@@ -41,7 +41,7 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
          1},
         {"changed here: updated with the ETag it was published with",
          {{"a", "f2"}},
-         {{"a", {"a.ics", "\"1\"", "f1"}}},
+         {{"a", {"a.ics", "\"1\"", "f1", ""}}},
          {{"a.ics", "\"1\""}},
          {"update a a.ics \"1\""},
          {},
@@ -50,7 +50,7 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
         // The server refuses the update (412): the other change is reported, not overwritten.
         {"changed here and there: still only the old ETag",
          {{"a", "f2"}},
-         {{"a", {"a.ics", "\"1\"", "f1"}}},
+         {{"a", {"a.ics", "\"1\"", "f1", ""}}},
          {{"a.ics", "\"7\""}},
          {"update a a.ics \"1\""},
          {},
@@ -58,7 +58,7 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
          0},
         {"changed there only: left as it is there",
          {{"a", "f1"}},
-         {{"a", {"a.ics", "\"1\"", "f1"}}},
+         {{"a", {"a.ics", "\"1\"", "f1", ""}}},
          {{"a.ics", "\"7\""}},
          {},
          {},
@@ -66,7 +66,7 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
          1},
         {"deleted here: deleted there with its ETag",
          {},
-         {{"a", {"a.ics", "\"1\"", "f1"}}},
+         {{"a", {"a.ics", "\"1\"", "f1", ""}}},
          {{"a.ics", "\"1\""}},
          {"delete a a.ics \"1\""},
          {},
@@ -74,7 +74,7 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
          0},
         {"deleted here and gone there: forgotten without a request",
          {},
-         {{"a", {"a.ics", "\"1\"", "f1"}}},
+         {{"a", {"a.ics", "\"1\"", "f1", ""}}},
          {},
          {},
          {"a"},
@@ -82,7 +82,7 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
          0},
         {"gone from the server: published again",
          {{"a", "f1"}},
-         {{"a", {"a.ics", "\"1\"", "f1"}}},
+         {{"a", {"a.ics", "\"1\"", "f1", ""}}},
          {},
          {"create a a.ics"},
          {},
@@ -107,7 +107,7 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
          0},
         {"the name it was published under is kept",
          {{"a", "f2"}},
-         {{"a", {"old-name.ics", "\"1\"", "f1"}}},
+         {{"a", {"old-name.ics", "\"1\"", "f1", ""}}},
          {{"old-name.ics", "\"1\""}},
          {"update a old-name.ics \"1\""},
          {},
@@ -115,9 +115,9 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
          0},
         {"creates, then updates, then deletes",
          {{"u", "f2"}, {"n", "f1"}, {"k", "f1"}},
-         {{"u", {"u.ics", "\"1\"", "f1"}},
-          {"k", {"k.ics", "\"2\"", "f1"}},
-          {"d", {"d.ics", "\"3\"", "f1"}}},
+         {{"u", {"u.ics", "\"1\"", "f1", ""}},
+          {"k", {"k.ics", "\"2\"", "f1", ""}},
+          {"d", {"d.ics", "\"3\"", "f1", ""}}},
          {{"u.ics", "\"1\""}, {"k.ics", "\"2\""}, {"d.ics", "\"3\""}},
          {"create n n.ics", "update u u.ics \"1\"", "delete d d.ics \"3\""},
          {},
@@ -134,6 +134,24 @@ TEST(PublishPlanTest, SendsOnlyWhatChangedAndTouchesOnlyItsOwn) {
         EXPECT_EQ(plan.ChangedThere, c.changedThere) << c.name;
         EXPECT_EQ(plan.Unchanged, c.unchanged) << c.name;
     }
+}
+
+// Forced, an event unchanged here but changed there is sent again with the ETag the server
+// lists; one changed on both sides keeps the old ETag, and the refusal decides (412, then the
+// event is read back and replaced).
+TEST(PublishPlanTest, ForceSendsAgainWhatWasChangedThere) {
+    const std::vector<WantedEvent> wanted = {{"a", "f1"}, {"b", "f2"}, {"c", "f1"}};
+    const PublishedEvents published = {{"a", {"a.ics", "\"1\"", "f1", "A"}},
+                                       {"b", {"b.ics", "\"2\"", "f1", "B"}},
+                                       {"c", {"c.ics", "\"3\"", "f1", "C"}}};
+    const ServerListing listing = {{"a.ics", "\"7\""}, {"b.ics", "\"8\""}, {"c.ics", "\"3\""}};
+    const PublishPlan plan = PlanPublish(wanted, published, listing, true);
+    std::vector<std::string> steps;
+    for (const PublishStep& step : plan.Steps)
+        steps.push_back(Describe(step));
+    EXPECT_EQ(steps, (std::vector<std::string>{"update a a.ics \"7\"", "update b b.ics \"2\""}));
+    EXPECT_TRUE(plan.ChangedThere.empty());
+    EXPECT_EQ(plan.Unchanged, 1);
 }
 
 TEST(PublishPlanTest, ResourceNamesStayInsideTheCalendar) {
@@ -177,7 +195,9 @@ const std::string GiftAlarm =
 const std::string Sent =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Fennimore//Reminders//EN\r\n"
     "BEGIN:VEVENT\r\nUID:u1\r\nDTSTAMP:20261217T094207Z\r\nDTSTART;VALUE=DATE:19800310\r\n"
-    "SUMMARY:Ann Lee\\, the long name that goes on\r\nCATEGORIES:Birthday\r\n" +
+    "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n"
+    "SUMMARY;LANGUAGE=en;X-SHORT=Ann:Ann Lee\\, the long name that goes on\r\n"
+    "CATEGORIES:Birthday\r\n" +
     CardAlarm + GiftAlarm + "END:VEVENT\r\nEND:VCALENDAR\r\n";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -209,10 +229,21 @@ TEST(PublishPlanTest, FingerprintIgnoresOnlyWhatServersRewrite) {
              return text;
          }(),
          true},
-        {"property names in lower case", Replace(sent, "SUMMARY:", "summary:"), true},
+        {"property names in lower case", Replace(sent, "SUMMARY;", "summary;"), true},
         {"alarms in another order", Replace(sent, CardAlarm + GiftAlarm, GiftAlarm + CardAlarm),
          true},
+        {"rule parts in another order",
+         Replace(sent, "BYMONTH=2;BYMONTHDAY=-1", "BYMONTHDAY=-1;BYMONTH=2"), true},
+        {"parameters in another order",
+         Replace(sent, "LANGUAGE=en;X-SHORT=Ann", "X-SHORT=Ann;LANGUAGE=en"), true},
+        {"a date without VALUE=DATE", Replace(sent, "DTSTART;VALUE=DATE:", "DTSTART:"), true},
+        {"another product and a LAST-MODIFIED",
+         Replace(Replace(sent, "-//Fennimore//Reminders//EN", "-//Other//Server//EN"),
+                 "UID:u1\r\n", "UID:u1\r\nLAST-MODIFIED:20270101T000000Z\r\n"),
+         true},
         {"another summary", Replace(sent, "Ann Lee", "Ann Lea"), false},
+        {"another rule", Replace(sent, "BYMONTHDAY=-1", "BYMONTHDAY=28"), false},
+        {"another parameter value", Replace(sent, "LANGUAGE=en", "LANGUAGE=de"), false},
         {"a value in lower case", Replace(sent, "Birthday", "birthday"), false},
         {"another alarm time", Replace(sent, "-P10D", "-P11D"), false},
         {"an alarm less", Replace(sent, CardAlarm, ""), false},
@@ -225,6 +256,17 @@ TEST(PublishPlanTest, FingerprintIgnoresOnlyWhatServersRewrite) {
     const std::string fingerprint = EventFingerprint(sent);
     for (const Case& c : cases)
         EXPECT_EQ(EventFingerprint(c.text) == fingerprint, c.same) << c.name;
+}
+
+// A record may hold the fingerprint over the text's lines: it is still compared as such.
+TEST(PublishPlanTest, RecordsOfEitherFingerprintAreRecognised) {
+    const std::string rewritten = Replace(Sent, "20261217T094207Z", "20270101T000000Z");
+    const std::string changed = Replace(Sent, "Ann Lee", "Ann Lea");
+    for (const std::string& kept : {EventFingerprint(Sent), TextFingerprint(Sent)}) {
+        EXPECT_TRUE(SameAsFingerprint(kept, rewritten)) << kept;
+        EXPECT_FALSE(SameAsFingerprint(kept, changed)) << kept;
+    }
+    EXPECT_TRUE(EventFingerprint(Sent).starts_with(FingerprintPrefix));
 }
 
 }  // namespace

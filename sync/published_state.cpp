@@ -121,7 +121,7 @@ bool PublishedState::Load(const std::string& path, const std::string& calendarUr
     for (auto it = events.begin(); it != events.end(); ++it) {
         const QJsonObject event = it.value().toObject();
         PublishedEvent published{Utf8(event.value("href")), Utf8(event.value("etag")),
-                                 Utf8(event.value("fingerprint"))};
+                                 Utf8(event.value("fingerprint")), Utf8(event.value("title"))};
         if (published.Href.empty()) {
             error = damaged + "is damaged; move it away to publish every entry anew.";
             Events.clear();
@@ -137,7 +137,8 @@ bool PublishedState::Save(std::string& error) const {
     for (const auto& [uid, event] : Events) {
         events.insert(Text(uid), QJsonObject{{"href", Text(event.Href)},
                                              {"etag", Text(event.ETag)},
-                                             {"fingerprint", Text(event.Fingerprint)}});
+                                             {"fingerprint", Text(event.Fingerprint)},
+                                             {"title", Text(event.Title)}});
     }
     const QJsonObject root{
         {"version", FormatVersion}, {"calendar", Text(CalendarUrl)}, {"events", events}};

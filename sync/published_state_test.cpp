@@ -37,8 +37,8 @@ TEST(PublishedStateTest, KeepsWhatWasPublishedPerCalendarAndStore) {
     PublishedState state;
     ASSERT_TRUE(state.Load(path, Calendar, error)) << "no file yet: " << error;
     EXPECT_TRUE(state.Events.empty());
-    state.Events["8f0e2c1a-5b7d"] = {"8f0e2c1a-5b7d.ics", "\"1-abc\"", "f1"};
-    state.Events["Zo\xC3\xAB/x"] = {"0a1b.ics", "W/\"tab\there \\ \"", "f2"};
+    state.Events["8f0e2c1a-5b7d"] = {"8f0e2c1a-5b7d.ics", "\"1-abc\"", "f1", "Ann Lee"};
+    state.Events["Zo\xC3\xAB/x"] = {"0a1b.ics", "W/\"tab\there \\ \"", "f2", ""};
     ASSERT_TRUE(state.Save(error)) << error;
     EXPECT_EQ(Mode(path), 0600u);
     EXPECT_EQ(Mode(std::filesystem::path(path).parent_path().string()), 0700u);
@@ -49,6 +49,7 @@ TEST(PublishedStateTest, KeepsWhatWasPublishedPerCalendarAndStore) {
     EXPECT_EQ(again.Events.at("Zo\xC3\xAB/x").ETag, "W/\"tab\there \\ \"");
     EXPECT_EQ(again.Events.at("8f0e2c1a-5b7d").Href, "8f0e2c1a-5b7d.ics");
     EXPECT_EQ(again.Events.at("8f0e2c1a-5b7d").Fingerprint, "f1");
+    EXPECT_EQ(again.Events.at("8f0e2c1a-5b7d").Title, "Ann Lee");
 }
 
 TEST(PublishedStateTest, RefusesADamagedRecordAndNamesAFailedSave) {

@@ -1,5 +1,10 @@
 #include "sync/server_login.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSslCertificate>
 #include <QUrl>
 #include <cstdlib>
 
@@ -68,6 +73,81 @@ bool KeepPassword(std::string_view address, std::string_view user, const std::st
                   std::string& problem) {
     return platform::WriteSecret(PasswordName(address, user), password, problem) ==
            platform::SecretStatus::Ok;
+}
+
+std::string ServerStateFolder(std::string_view sub) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && *state == '/') return std::string(state) + "/fennimore/" + std::string(sub);
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return {};
+    return std::string(home) + "/.local/state/fennimore/" + std::string(sub);
+}
+
+void LimitPasswordStoreWait(int32_t milliseconds) {
+    platform::LimitSecretStoreWait(milliseconds);
+}
+
+namespace {
+
+// A copy of an authority file is never larger than this.
+constexpr qint64 MaxAuthorityBytes = 4 << 20;
+
+std::string AuthorityFolder() {
+    return ServerStateFolder("authorities");
+}
+
+// One file per server origin: the same authority serves the address book and the calendar.
+std::string AuthorityFile(std::string_view address) {
+    const std::string folder = AuthorityFolder();
+    if (folder.empty()) return {};
+    const std::string origin = PasswordName(address, "");
+    return folder + "/" +
+           QCryptographicHash::hash(QByteArray::fromStdString(origin), QCryptographicHash::Sha256)
+               .toHex()
+               .left(32)
+               .toStdString() +
+           ".pem";
+}
+
+}  // namespace
+
+std::string RememberedAuthority(std::string_view address) {
+    const std::string path = AuthorityFile(address);
+    if (path.empty() || !QFile::exists(QString::fromStdString(path))) return {};
+    return path;
+}
+
+bool RememberAuthority(std::string_view address, const std::string& caFile, std::string& problem) {
+    const std::string path = AuthorityFile(address);
+    if (path.empty()) {
+        problem = "the certificate authority cannot be kept: neither XDG_STATE_HOME nor HOME is set";
+        return false;
+    }
+    if (path == caFile) return true;
+    QFile source(QString::fromStdString(caFile));
+    if (!source.open(QIODevice::ReadOnly) || source.size() > MaxAuthorityBytes) {
+        problem = "the certificate authority " + caFile + " could not be read to be kept";
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (QSslCertificate::fromData(bytes, QSsl::Pem).isEmpty()) {
+        problem = "no certificate could be read from " + caFile + ", so it was not kept";
+        return false;
+    }
+    const QString folder = QString::fromStdString(AuthorityFolder());
+    QSaveFile copy(QString::fromStdString(path));
+    const bool written =
+        QDir().mkpath(folder) &&
+        QFile::setPermissions(folder,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+        copy.open(QIODevice::WriteOnly) &&
+        copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+        copy.write(bytes) == bytes.size() && copy.commit();
+    if (!written) {
+        problem = "the certificate authority could not be kept in " + path;
+        return false;
+    }
+    return true;
 }
 
 DavOptions DefaultDavOptions() {

@@ -35,6 +35,21 @@ bool LoadPassword(std::string_view address, std::string_view user, std::string& 
 bool KeepPassword(std::string_view address, std::string_view user, const std::string& password,
                   std::string& problem);
 
+// $XDG_STATE_HOME/fennimore/<sub> (~/.local/state when unset), where the companion keeps what
+// it knows of servers; empty when neither XDG_STATE_HOME nor HOME is set.
+std::string ServerStateFolder(std::string_view sub);
+
+// Bounds each wait for the secret store; see platform::LimitSecretStoreWait.
+void LimitPasswordStoreWait(int32_t milliseconds);
+
+// The certificate authority file that served the server at address (its origin) when it last
+// answered, kept as a copy of the user's alone in the state folder
+// ($XDG_STATE_HOME/fennimore/authorities, ~/.local/state when unset); empty when none was kept.
+std::string RememberedAuthority(std::string_view address);
+// Keeps a copy of caFile for the server at address; false with problem when it cannot be
+// written. The copy, not the path: the file given may be a temporary one.
+bool RememberAuthority(std::string_view address, const std::string& caFile, std::string& problem);
+
 // DavOptions with the defaults, the request timeout from $FENNIMORE_DAV_TIMEOUT (whole seconds,
 // 1 .. 600) when set, for slow servers and for tests.
 DavOptions DefaultDavOptions();

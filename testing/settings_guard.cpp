@@ -4,6 +4,10 @@
 
 namespace fen::platform {
 
+void SetSettingsLengthLimitForTesting(std::optional<int> bytes) {
+    internal::OverrideLengthLimit(bytes);
+}
+
 void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds) {
     internal::OverrideBusyTimeout(milliseconds);
 }

@@ -14,6 +14,9 @@ namespace fen::platform {
 // How long a write waits for another process's lock before it reports Busy; nullopt restores
 // the normal timeout.
 void SetSettingsBusyTimeoutForTesting(std::optional<int> milliseconds);
+// The most bytes the store takes in one value, lowered so that a test reaches it with little
+// data; nullopt restores the normal limit. Takes effect when the store is next opened.
+void SetSettingsLengthLimitForTesting(std::optional<int> bytes);
 // How many writes so far gave up after waiting the whole busy timeout for another process.
 int32_t SettingsBusyWaitsForTesting();
 

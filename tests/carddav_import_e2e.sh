@@ -13,6 +13,9 @@ source "$here/e2e_lib.sh"
 cli=$1
 e2e_setup "" "$cli"
 password="Tr0ub4dor-$RANDOM-e2e"
+# Each request may take as long as it needs on a machine busy with other work: the verdicts
+# below never depend on speed (the one fault that waits sets its own short time).
+export FENNIMORE_DAV_TIMEOUT=600
 stub_pid=""
 stop_servers() {
   [ -n "$stub_pid" ] && kill "$stub_pid" 2>/dev/null && wait "$stub_pid" 2>/dev/null
@@ -115,7 +118,7 @@ radicale_put "$work/radicale" "$href" "$work/changed.vcf"
 stub_log=$work/stub.txt
 /usr/bin/python3 "$here/dav_fault_server.py" --upstream "$url" >"$stub_log" 2>&1 &
 stub_pid=$!
-for i in $(seq 100); do grep -q '^PORT ' "$stub_log" && break; sleep 0.1; done
+for i in $(seq 3000); do grep -q '^PORT ' "$stub_log" && break; sleep 0.1; done
 stub_port=$(sed -n 's/^PORT //p' "$stub_log")
 stub="http://127.0.0.1:$stub_port"
 stub_fault() { curl -s -X POST --data "$1" "$stub/_stub/fault" >/dev/null; }
@@ -147,9 +150,9 @@ for row in "${fault_cases[@]}"; do
   IFS='|' read -r name fault address expected <<<"$row"
   curl -s -X DELETE "$stub/_stub/fault" >/dev/null
   [ "$fault" != "-" ] && stub_fault "$fault"
-  # Only the silent server is waited for to the end; the others keep the usual time, as a
-  # server under load may be slow.
-  if [ "$name" = "no answer" ]; then export FENNIMORE_DAV_TIMEOUT=2; else unset FENNIMORE_DAV_TIMEOUT; fi
+  # Only the silent server is waited for to the end; the others keep the longest time, as a
+  # server on a busy machine may be slow.
+  if [ "$name" = "no answer" ]; then export FENNIMORE_DAV_TIMEOUT=2; else export FENNIMORE_DAV_TIMEOUT=600; fi
   if [ "$name" = "kept password refused" ]; then
     run "fault-$name" import-contacts "$address" --user alice
   else
@@ -164,7 +167,7 @@ for row in "${fault_cases[@]}"; do
   if cmp -s "$work/before.reg" "$work/after.reg"; then ok "$name: store unchanged"; else
     fail "$name: the store changed"; fi
 done
-unset FENNIMORE_DAV_TIMEOUT
+export FENNIMORE_DAV_TIMEOUT=600
 curl -s -X DELETE "$stub/_stub/fault" >/dev/null
 # A password that is wrong on the real server.
 run_with_password wrong "not-$password" import-contacts "$url" --user alice

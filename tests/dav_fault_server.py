@@ -7,16 +7,18 @@ and its answer back, so a fault can strike in the middle of a real exchange. It 
 its own port under /_stub/:
 
   POST   /_stub/fault  JSON {"kind", "methods", "path", "after", "times", "status", "delay",
-                             "forward"}: the one fault in force (see FAULT_KINDS)
+                             "forward", "user", "password"}: the one fault in force (see FAULT_KINDS)
   DELETE /_stub/fault  no fault any more
-  GET    /_stub/log    JSON array of {"method", "path", "status", "auth"} for every request so far
-                       but these control requests
+  GET    /_stub/log    JSON array of {"method", "path", "status", "auth", "scheme"} for every
+                       request so far but these control requests
   DELETE /_stub/log    forget them
 
 Python's standard library only.
 """
 
 import argparse
+import base64
+import hashlib
 import http.client
 import http.server
 import json
@@ -39,9 +41,15 @@ FAULT_KINDS = {
     "redirect-loop",        # 302 to the same path with ?loop=n+1, without end
     "redirect-cross-host",  # 302 to the same path on http(s)://localhost:<port>
     "malformed-xml",        # 207 whose XML is not well formed
-    "huge-xml",             # 207 with well-formed responses streamed without end
+    "huge-xml",             # 207 with well-formed responses streamed without end; with
+                            # "announce", a Content-Length of 4 GiB says so first
     "drop",                 # announce a longer body than is sent, send half, close
+    "digest",               # ask for Digest (RFC 7616, MD5, qop=auth) with "user" and
+                            # "password"; a right answer is passed on with Basic instead
 }
+
+DIGEST_REALM = "stub"
+DIGEST_NONCE = "6f0e1b1c2d3e4f5a"
 
 MULTISTATUS_HEAD = (b'<?xml version="1.0" encoding="utf-8"?>\n'
                     b'<d:multistatus xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav">\n')
@@ -64,6 +72,9 @@ class Fault:
         self.times = wanted.get("times")
         self.status = int(wanted.get("status", 500))
         self.delay = float(wanted.get("delay", 0))
+        self.announce = bool(wanted.get("announce", False))
+        self.user = wanted.get("user", "")
+        self.password = wanted.get("password", "")
         # "drop" and "silent": pass the request on first, so that the server did the work but
         # the client never hears of it.
         self.forward = bool(wanted.get("forward", False))
@@ -138,7 +149,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with self.server.state.lock:
             self.server.state.log.append(
                 {"method": self.command, "path": self.path, "status": status,
-                 "auth": "Authorization" in self.headers})
+                 "auth": "Authorization" in self.headers,
+                 "scheme": self.headers.get("Authorization", "").split(" ", 1)[0]})
 
     def answer(self, status, body=b"", content_type="text/plain; charset=utf-8", headers=()):
         self.send_response(status)
@@ -195,13 +207,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
                   b"<d:prop><d:getetag>\"1\"</d:getetag></d:prop></d:response>\n<d:multistatus"
             return self.answer(207, xml, "application/xml; charset=utf-8")
         if kind == "huge-xml":
-            return self.stream_huge()
+            return self.stream_huge(fault.announce)
+        if kind == "digest":
+            if self.digest_answered(fault):
+                basic = base64.b64encode(f"{fault.user}:{fault.password}".encode()).decode()
+                return self.forward(body, authorization="Basic " + basic)
+            challenge = (f'Digest realm="{DIGEST_REALM}", nonce="{DIGEST_NONCE}", qop="auth", '
+                         'algorithm=MD5')
+            return self.answer(401, b"stub wants Digest\n", headers=[("WWW-Authenticate", challenge)])
         if kind == "drop":
             status = 207
             if fault.forward:
                 status, _, _ = self.forward(body, send=False)
             return self.drop(status)
         raise AssertionError(kind)
+
+    def digest_answered(self, fault):
+        header = self.headers.get("Authorization", "")
+        if not header.startswith("Digest "):
+            return False
+        fields = dict((key.strip(), value.strip().strip('"')) for key, value in
+                      (part.split("=", 1) for part in header[7:].split(",") if "=" in part))
+        md5 = lambda text: hashlib.md5(text.encode()).hexdigest()
+        first = md5(f"{fault.user}:{DIGEST_REALM}:{fault.password}")
+        second = md5(f"{self.command}:{fields.get('uri', '')}")
+        wanted = md5(f"{first}:{DIGEST_NONCE}:{fields.get('nc', '')}:{fields.get('cnonce', '')}:"
+                     f"auth:{second}")
+        return fields.get("username") == fault.user and fields.get("response") == wanted
 
     def hold(self):
         # Keeps the connection open without a word until the client gives up.
@@ -215,28 +247,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 except (OSError, ssl.SSLError):
                     return
 
-    def stream_huge(self):
+    def stream_huge(self, announce):
         self.close_connection = True
         self.send_response(207)
         self.send_header("Content-Type", "application/xml; charset=utf-8")
-        self.send_header("Transfer-Encoding", "chunked")
+        if announce:
+            self.send_header("Content-Length", str(4 << 30))
+        else:
+            self.send_header("Transfer-Encoding", "chunked")
         self.end_headers()
         self.record(207)
-        chunk = MULTISTATUS_HEAD
-        number = 0
+        # One block of responses made once and sent again and again: the stub keeps up with any
+        # client however busy the machine is.
+        block = b"".join(response_xml(number) for number in range(512))
+        chunk = MULTISTATUS_HEAD + block
         sent = 0
         # Stops when the client closes the connection; 4 GiB is only a backstop.
         while sent < 4 << 30:
-            while len(chunk) < 1 << 16:
-                chunk += response_xml(number)
-                number += 1
             try:
-                self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                self.wfile.write(chunk if announce else b"%x\r\n%s\r\n" % (len(chunk), chunk))
                 self.wfile.flush()
             except (OSError, ssl.SSLError):
                 return
             sent += len(chunk)
-            chunk = b""
+            chunk = block
 
     def drop(self, status):
         body = MULTISTATUS_HEAD + b"".join(response_xml(n) for n in range(200))
@@ -253,7 +287,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
 
-    def forward(self, body, send=True):
+    def forward(self, body, send=True, authorization=None):
         """Passes the request to the upstream server; returns (status, headers, body)."""
         upstream = self.server.upstream
         if upstream is None:
@@ -264,6 +298,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         headers = {name: value for name, value in self.headers.items()
                    if name.lower() not in HOP_BY_HOP and name.lower() != "host"}
         headers["Host"] = upstream.netloc
+        if authorization:
+            headers = {name: value for name, value in headers.items()
+                       if name.lower() != "authorization"}
+            headers["Authorization"] = authorization
         try:
             connection.request(self.command, self.path, body=body if body else None,
                                headers=headers)

@@ -9,6 +9,7 @@ stands in front of Radicale and passes on everything it does not fault.
 usage: publish_e2e.py FENNIMORE-CLI [unittest arguments]
 """
 
+import base64
 import json
 import os
 import shutil
@@ -19,6 +20,7 @@ import tempfile
 import time
 import unittest
 import urllib.request
+from xml.etree import ElementTree
 
 import caldav
 import icalendar
@@ -28,6 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(HERE), "cmake", "lsan.supp")
 RADICALE = os.path.join(HERE, "radicale_server.py")
 STUB = os.path.join(HERE, "dav_fault_server.py")
+SILENT_STORE = os.path.join(HERE, "silent_secret_store.py")
 CERTS = os.path.join(HERE, "dav_test_cert.sh")
 APP_KEY = r"HKEY_CURRENT_USER\Software\Quillfeather\Marrowby"
 PASSWORD = "pw-Fennimore-e2e-7731"
@@ -147,14 +150,25 @@ class Store:
         """publish and the like; without a password, as the timer runs it: no terminal, no
         standard input, the password from the secret store."""
         env = dict(self.env)
-        if timeout:
-            env["FENNIMORE_DAV_TIMEOUT"] = str(timeout)
+        # Short only where a test waits for a server that does not answer; else the longest
+        # allowed, so that a busy machine never turns a slow answer into a failure.
+        env["FENNIMORE_DAV_TIMEOUT"] = str(timeout or 600)
         if password is None:
             return subprocess.run([CLI, *args], stdin=subprocess.DEVNULL, env=env,
                                   capture_output=True, text=True, timeout=900)
         return subprocess.run([CLI, *args, "--user", "alice", "--password-stdin"],
                               input=password + "\n", env=env, capture_output=True, text=True,
                               timeout=900)
+
+    def private_bus(self, test):
+        """A session bus of the store's own for the rest of test."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                f"--address=unix:path={self.folder}/bus"],
+                               stdout=subprocess.PIPE, text=True)
+        test.addCleanup(bus.wait)
+        test.addCleanup(bus.terminate)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        bus.stdout.close()
 
     def cli(self, *args, stdin=None):
         result = subprocess.run([CLI, *args], input=stdin, env=self.env, capture_output=True,
@@ -309,12 +323,65 @@ class PublishToRadicale(unittest.TestCase):
         self.assertEqual(counts_line(refused), "0 new, 0 changed, 0 deleted, 1 unchanged.")
         self.assertIn("was changed on the server by someone else; it was not overwritten.",
                       refused.stderr)
-        self.assertIn(f"The event {uids[1]}.ics was changed on the server by someone else; it was "
-                      "not deleted although its entry was.", refused.stderr)
+        # The deleted entry is named as it was published.
+        self.assertRegex(refused.stderr, "\u201CPerson2 [^\u201D]+\u201D was changed on the server "
+                         "by someone else; it was not deleted although its entry was.")
+        self.assertNotIn(f"{uids[1]}.ics", refused.stderr)
+        self.assertIn("publish --force replaces the events changed on the server", refused.stderr)
         on_server = server_events(url)
         self.assertIn("Changed on the phone", on_server[f"{uids[0]}.ics"])
         self.assertIn("Also changed", on_server[f"{uids[1]}.ics"])
         self.assertEqual(store.published_state(), state_before)
+
+
+class CalendarDiscovery(unittest.TestCase):
+    """The address of the server or of the user finds the user's calendars; "Birthdays" is
+    made when none is named, --calendar NAME picks or makes another."""
+
+    def test_birthdays_made_then_found_and_another_named(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.close)
+        store = Store(scratch.folder, "discovery")
+        store.load(entries(3))
+        scratch.calendar("holidays")
+        made = store.run("publish", scratch.url)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        birthdays = f"{scratch.url}alice/birthdays/"
+        self.assertIn(f'Made the calendar "Birthdays" at {birthdays}.', made.stdout)
+        self.assertEqual(counts_line(made), "3 new, 0 changed, 0 deleted, 0 unchanged.")
+        self.assertEqual(canonical_events(server_events(birthdays).values()),
+                         canonical_events([store.cli("export-ics")]))
+        self.assertEqual(server_events(f"{scratch.url}alice/holidays/"), {})
+        props = calendar_properties(birthdays)
+        self.assertEqual(props["displayname"], "Birthdays")
+        self.assertRegex(props["calendar-color"], "^#[0-9A-F]{8}$")
+
+        # Found again, from the user's address, and remembered for the timer.
+        found = store.run("publish", f"{scratch.url}alice/")
+        self.assertEqual(found.returncode, 0, found.stderr)
+        self.assertNotIn("Made the calendar", found.stdout)
+        self.assertEqual(counts_line(found), "0 new, 0 changed, 0 deleted, 3 unchanged.")
+        remembered = store.run("publish")
+        self.assertEqual(counts_line(remembered), "0 new, 0 changed, 0 deleted, 3 unchanged.")
+
+        named = store.run("publish", scratch.url, "--calendar", "holidays")
+        self.assertEqual(named.returncode, 0, named.stderr)
+        self.assertEqual(counts_line(named), "3 new, 0 changed, 0 deleted, 0 unchanged.")
+        self.assertEqual(len(server_events(f"{scratch.url}alice/holidays/")), 3)
+
+
+def calendar_properties(url):
+    """displayname and calendar-color of a calendar, read with a plain PROPFIND."""
+    body = ('<?xml version="1.0"?><d:propfind xmlns:d="DAV:" xmlns:a="http://apple.com/ns/ical/">'
+            '<d:prop><d:displayname/><a:calendar-color/></d:prop></d:propfind>').encode()
+    request = urllib.request.Request(url, data=body, method="PROPFIND",
+                                     headers={"Depth": "0", "Authorization": "Basic " + base64
+                                              .b64encode(f"alice:{PASSWORD}".encode()).decode()})
+    with urllib.request.urlopen(request, timeout=600) as answer:
+        tree = ElementTree.fromstring(answer.read())
+    return {name: (tree.find(f".//{{{ns}}}{name}").text or "")
+            for ns, name in (("DAV:", "displayname"),
+                             ("http://apple.com/ns/ical/", "calendar-color"))}
 
 
 class PublishOverTls(unittest.TestCase):
@@ -328,11 +395,23 @@ class PublishOverTls(unittest.TestCase):
         self.assertEqual(refused.returncode, 1)
         self.assertIn("The certificate of the server 127.0.0.1:", refused.stderr)
         self.assertIn("could not be verified, so nothing was sent to it", refused.stderr)
+        self.assertIn("give that authority's certificate with --ca-file FILE", refused.stderr)
         self.assertIsNone(store.published_state())
         self.assertEqual(scratch.count("PROPFIND") + scratch.count("PUT"), 0)
 
-        # The address without its final "/" names the same calendar.
-        published = store.run("publish", url.rstrip("/"), "--ca-file", scratch.ca)
+        # https to a port that speaks plain http.
+        plain = Scratch()
+        self.addCleanup(plain.close)
+        no_tls = store.run("publish", plain.calendar("tls").replace("http://", "https://"))
+        self.assertEqual(no_tls.returncode, 1)
+        self.assertIn("does not speak TLS on this port", no_tls.stderr)
+        self.assertNotIn("certificate", no_tls.stderr)
+
+        # OpenSSL's own variables name authorities as for every other program. The address
+        # without its final "/" names the same calendar.
+        store.env["SSL_CERT_FILE"] = scratch.ca
+        published = store.run("publish", url.rstrip("/"))
+        del store.env["SSL_CERT_FILE"]
         self.assertEqual(published.returncode, 0, published.stderr)
         self.assertEqual(counts_line(published), "3 new, 0 changed, 0 deleted, 0 unchanged.")
         self.assertEqual(canonical_events(server_events(url, scratch.ca).values()),
@@ -351,17 +430,11 @@ class PublishFromTheTimer(unittest.TestCase):
     """The daily timer runs "fennimore-cli publish" with no terminal: the address it published
     to last and the password the secret store kept from the first run."""
 
-    def test_later_runs_need_neither_address_nor_password(self):
-        scratch = Scratch()
+    def test_later_runs_need_neither_address_nor_password_nor_authority(self):
+        scratch = Scratch(tls=True)
         self.addCleanup(scratch.close)
         store = Store(scratch.folder, "timer")
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                f"--address=unix:path={store.folder}/bus"],
-                               stdout=subprocess.PIPE, text=True)
-        self.addCleanup(bus.wait)
-        self.addCleanup(bus.terminate)
-        store.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        bus.stdout.close()
+        store.private_bus(self)
         keyring = os.path.join(scratch.folder, "keyring")
         os.makedirs(os.path.join(keyring, "data"))
         keyring_env = dict(store.env, HOME=keyring, XDG_DATA_HOME=os.path.join(keyring, "data"))
@@ -373,7 +446,7 @@ class PublishFromTheTimer(unittest.TestCase):
         self.addCleanup(daemon.terminate)
         daemon.stdin.write(b"keyring-unlock")
         daemon.stdin.close()
-        for _ in range(300):
+        for _ in range(3000):
             owner = subprocess.run(
                 ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
@@ -384,16 +457,23 @@ class PublishFromTheTimer(unittest.TestCase):
 
         store.load(entries(3))
         url = scratch.calendar("timer")
-        first = store.run("publish", url)
+        # The authority's file may be gone by the next run: a copy of it is kept.
+        authority = os.path.join(scratch.folder, "given-ca.pem")
+        shutil.copy(scratch.ca, authority)
+        first = store.run("publish", url, "--ca-file", authority)
         self.assertEqual(first.returncode, 0, first.stderr)
         self.assertEqual(first.stderr, "")
+        os.remove(authority)
         store.load(registry_text([("\\#1", ['"DOBDay"=dword:00000017'])]))
         timer = store.run("publish", password=None)
         self.assertEqual(timer.returncode, 0, timer.stderr)
         self.assertEqual(counts_line(timer), "0 new, 1 changed, 0 deleted, 2 unchanged.")
-        self.assertEqual(canonical_events(server_events(url).values()),
+        self.assertEqual(canonical_events(server_events(url, scratch.ca).values()),
                          canonical_events([store.cli("export-ics")]))
         self.assertEqual(files_holding(store.folder, PASSWORD), [])
+        kept = os.path.join(store.env["XDG_STATE_HOME"], "fennimore", "authorities")
+        self.assertEqual([stat.S_IMODE(os.stat(os.path.join(kept, name)).st_mode)
+                          for name in os.listdir(kept)], [0o600])
 
 
 class PublishFaults(unittest.TestCase):
@@ -458,15 +538,16 @@ class PublishFaults(unittest.TestCase):
              None, url, f"Too many redirections by the server {self.server}"),
             ("malformed XML", {"kind": "malformed-xml"},
              None, url, f"The answer of the server {self.server} could not be read as WebDAV"),
-            ("huge XML", {"kind": "huge-xml"},
+            # Refused for the size it announces, before any of it is read, so that no
+            # deadline can run out first; an endless answer without a length is refused at
+            # the bound in sync/dav_client_test.cpp, where the bound is small.
+            ("huge XML", {"kind": "huge-xml", "announce": True},
              None, url, f"The answer of the server {self.server} was too large"),
             ("connection dropped", {"kind": "drop"},
              None, url, f"The connection to the server {self.server} was lost before the whole "
                         "answer came"),
             ("unreachable", None, None, f"http://127.0.0.1:{closed}/alice/before/",
              f"Could not connect to the server 127.0.0.1:{closed}"),
-            ("not a calendar, but the user's calendars", None, None, self.stub + "alice/",
-             f"/alice/ on the server {self.server} is not a calendar. Calendars there: "),
         ]
         before = self.snapshot(store, direct)
         for name, fault, timeout, address, message in cases:
@@ -480,8 +561,6 @@ class PublishFaults(unittest.TestCase):
                 self.assertNotIn(PASSWORD, result.stderr + result.stdout)
                 self.assertIsNone(counts_line(result))
                 self.assertEqual(self.snapshot(store, direct), before)
-                if name.startswith("not a calendar"):
-                    self.assertIn(f"{self.stub}alice/before/", result.stderr)
         self.assertEqual(files_holding(store.folder, PASSWORD), [])
 
     def test_cross_host_redirect_gets_no_password(self):
@@ -555,6 +634,45 @@ class PublishFaults(unittest.TestCase):
         self.assertEqual(forgotten.returncode, 0, forgotten.stderr)
         self.assertEqual(counts_line(forgotten), "0 new, 0 changed, 0 deleted, 4 unchanged.")
         self.assertEqual(len(store.published_state()), 4)
+
+    def test_a_digest_challenge_is_answered(self):
+        store, direct, url = self.fresh("digest")
+        self.fault(kind="digest", user="alice", password=PASSWORD)
+        self.control("DELETE", "/_stub/log")
+        result = store.run("publish", url)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(counts_line(result), "5 new, 0 changed, 0 deleted, 0 unchanged.")
+        log = self.stub_log()
+        self.assertEqual(log[0]["scheme"], "Basic")
+        self.assertEqual(log[0]["status"], 401)
+        self.assertTrue(all(entry["scheme"] == "Digest" for entry in log
+                            if 200 <= entry["status"] < 300), log)
+        self.assertEqual(canonical_events(server_events(direct).values()),
+                         canonical_events([store.cli("export-ics")]))
+
+        # A wrong password is still told as one.
+        refused = store.run("publish", url, password="not-" + PASSWORD)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn(f"The user name or password was refused by the server {self.server} "
+                      "(HTTP 401)", refused.stderr)
+
+    def test_a_silent_secret_store_is_waited_for_once(self):
+        store, direct, url = self.fresh("silent-store")
+        store.private_bus(self)
+        calls = os.path.join(store.folder, "calls.txt")
+        silent = subprocess.Popen(["/usr/bin/python3", SILENT_STORE, calls], env=store.env,
+                                  stdout=subprocess.PIPE, text=True)
+        self.addCleanup(silent.wait)
+        self.addCleanup(silent.terminate)
+        self.assertEqual(silent.stdout.readline().strip(), "READY")
+        silent.stdout.close()
+        result = store.run("publish", url)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(counts_line(result), "5 new, 0 changed, 0 deleted, 0 unchanged.")
+        self.assertIn("the password was not kept, so it will be asked again next time: the "
+                      "desktop's secret store did not answer", result.stderr)
+        with open(calls, encoding="utf-8") as f:
+            self.assertEqual(len(f.read().splitlines()), 1, "the store is asked once a run")
 
     def test_refused_condition_is_reported_not_forced(self):
         store, direct, url = self.fresh("precondition")

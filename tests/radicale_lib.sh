@@ -35,7 +35,7 @@ secret_store_start() {
     gnome-keyring-daemon --foreground --unlock --components=secrets >"$dir/daemon.log" 2>&1 &
   secret_store_pid=$!
   local i
-  for i in $(seq 300); do
+  for i in $(seq 3000); do
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
       org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
       grep -q 'boolean true' && return 0

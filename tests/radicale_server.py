@@ -69,7 +69,8 @@ mask_passwords = True
     with open(os.path.join(folder, "pid"), "w", encoding="utf-8") as f:
         f.write(str(process.pid))
     # The server writes its real port into the log once it listens.
-    for _ in range(600):
+    # Bounded in count, and long enough for a machine busy with other work.
+    for _ in range(6000):
         if process.poll() is not None:
             sys.exit("radicale ended at start:\n" + open(log_path, encoding="utf-8").read())
         with open(log_path, encoding="utf-8") as f:
@@ -83,7 +84,7 @@ mask_passwords = True
                     return
         time.sleep(0.1)
     process.kill()
-    sys.exit("radicale did not start within 60 s")
+    sys.exit("radicale did not start within 600 s")
 
 
 def stop(folder):

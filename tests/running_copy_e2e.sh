@@ -2,8 +2,9 @@
 # One window for the store, end to end under `xvfb-run -a`: the command line of a first launch
 # is the program's and Qt reads none of it; launches started at the same instant give one
 # window; idle peers on the socket, a stopped copy or a runtime folder that cannot be used never
-# give a second window; the copy brought forward brings its message box along; a normal end
-# removes the socket.
+# give a second window, nor does a runtime folder reached by a link or one that falls back to
+# the temporary folder (the window is tied to the store); the copy brought forward brings its
+# message box along; a normal end removes the socket.
 #
 # usage: running_copy_e2e.sh FENNIMORE FENNIMORE_CLI IDLE_PEERS CLOSE_WINDOW FIXTURE.reg ROUNDS
 #
@@ -171,5 +172,15 @@ check "no window without a private folder" "0" "$(windows_shown)"
 answer_box Return
 wait "$later"
 check "the launch ends with 1" "1" "$?"
+
+echo "# one window for the store, whatever runtime folder a launch can use"
+start "$today"
+ln -s "$XDG_RUNTIME_DIR" "$work/run-link"
+mkdir -m 700 "$work/tmp-private"
+for runtime in "$work/run-link" "$open_folder"; do
+    XDG_RUNTIME_DIR=$runtime TMPDIR=$work/tmp-private launch
+    check "a launch from $(basename "$runtime") hands over and exits 0" "0" "$?"
+    check "a launch from $(basename "$runtime"): one window" "1" "$(windows_shown)"
+done
 
 e2e_finish

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -305,10 +306,10 @@ TEST_F(UpcomingCliTest, ExportsEveryEntryToAFileOrStandardOutput) {
             ++events;
         EXPECT_EQ(events, 5u);
     }
-    EXPECT_NE(ics.find("SUMMARY:Ann Lee\r\n"), std::string::npos);
+    EXPECT_NE(ics.find("SUMMARY:Ann Lee (*1990)\r\n"), std::string::npos);
 }
 
-// Each event's UID by its title, from an export of the store in use.
+// Each event's UID by its title without a birth year, from an export of the store in use.
 std::map<std::string, std::string> UidsBySummary() {
     const RunResult run = RunCli({"export-ics"}, "2026-03-10");
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
@@ -318,7 +319,10 @@ std::map<std::string, std::string> UidsBySummary() {
     for (std::string line; std::getline(lines, line);) {
         if (line.ends_with('\r')) line.pop_back();
         if (line.starts_with("UID:")) uid = line.substr(4);
-        if (line.starts_with("SUMMARY:")) uids[line.substr(8)] = uid;
+        if (!line.starts_with("SUMMARY:")) continue;
+        std::string name = line.substr(8);
+        if (const size_t year = name.find(" (*"); year != std::string::npos) name.resize(year);
+        uids[name] = uid;
     }
     return uids;
 }
@@ -447,6 +451,11 @@ public:
             const QVariantList args = message.arguments();
             if (args.size() != 8) return false;
             AppNames.push_back(args[0].toString().toStdString());
+            Icons.push_back(args[2].toString().toStdString());
+            Actions.push_back(args[5].toStringList().join(u'|').toStdString());
+            const QVariantMap hints = qdbus_cast<QVariantMap>(args[6]);
+            Hints.push_back("desktop-entry=" + hints.value("desktop-entry").toString().toStdString() +
+                            " urgency=" + std::to_string(hints.value("urgency").toInt()));
             Received.emplace_back(args[3].toString().toStdString(),
                                   args[4].toString().toStdString());
             return connection.send(
@@ -457,6 +466,9 @@ public:
 
     bool BodyMarkup;
     std::vector<std::string> AppNames;
+    std::vector<std::string> Icons;
+    std::vector<std::string> Actions;
+    std::vector<std::string> Hints;
     std::vector<std::pair<std::string, std::string>> Received;  // summary, body
 };
 
@@ -512,8 +524,9 @@ protected:
         SaveBirthday(store, "Far", "Away", 1, 9, 1980, true, true);
     }
 
-    RunResult Notify(const char* date, const QString& busAddress) {
-        return RunCli({"upcoming", "--notify"}, date,
+    RunResult Notify(const char* date, const QString& busAddress,
+                     const QString& option = "--notify=each") {
+        return RunCli({"upcoming", option}, date,
                       {{"DBUS_SESSION_BUS_ADDRESS", busAddress},
                        {"XDG_STATE_HOME", State.path()},
                        {"DISPLAY", std::nullopt}});
@@ -564,6 +577,49 @@ TEST_F(UpcomingNotifyTest, ShowsEachItemOncePerDay) {
               (Notifications{{"Smith & Jones", "10 years today"},
                              {"Bob Day", "Birthday tomorrow"},
                              {"Task: Buy <card>", "Smith &amp; Jones, 10 years today"}}));
+}
+
+TEST_F(UpcomingNotifyTest, OneSummaryADayWithTheProgramsIconEntryAndDefaultAction) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+    NotificationStandIn standIn(/*bodyMarkup=*/true);
+    ASSERT_TRUE(bus.Serve(standIn));
+    {
+        platform::TodayGuard today(2026, 3, 10);
+        EntryStore store;
+        SaveBirthday(store, "Bob", "Day", 12, 3, 0, false, false);
+    }
+
+    const RunResult first = Notify("2026-03-10", bus.Address, "--notify");
+    EXPECT_EQ(first.ExitCode, 0) << first.Err;
+    EXPECT_EQ(standIn.Received,
+              (Notifications{{"6 reminders",
+                              "Ann Lee: 36 today\n"
+                              "Smith &amp; Jones: 10 years tomorrow\n"
+                              "Bob Day: Birthday in 2 days\n"
+                              "Card reminder: Ann Lee, 36 today\n"
+                              "and 2 more"}}));
+    EXPECT_EQ(standIn.Icons, (std::vector<std::string>{"fennimore"}));
+    EXPECT_EQ(standIn.Actions, (std::vector<std::string>{"default|Open Fennimore"}));
+    EXPECT_EQ(standIn.Hints, (std::vector<std::string>{"desktop-entry=fennimore urgency=1"}));
+
+    // The summary stood for every item: the same day repeats none, in either form.
+    standIn.Received.clear();
+    EXPECT_EQ(Notify("2026-03-10", bus.Address, "--notify").ExitCode, 0);
+    EXPECT_EQ(Notify("2026-03-10", bus.Address, "--notify=each").ExitCode, 0);
+    EXPECT_EQ(standIn.Received, Notifications{});
+
+    // One new item alone is shown as itself.
+    {
+        platform::TodayGuard today(2026, 3, 10);
+        EntryStore store;
+        SaveBirthday(store, "Cy", "Dee", 13, 3, 0, false, false);
+    }
+    EXPECT_EQ(Notify("2026-03-10", bus.Address, "--notify").ExitCode, 0);
+    EXPECT_EQ(standIn.Received, (Notifications{{"Cy Dee", "Birthday in 3 days"}}));
+
+    const RunResult wrong = Notify("2026-03-10", bus.Address, "--notify=all");
+    EXPECT_EQ(wrong.ExitCode, 2);
 }
 
 TEST_F(UpcomingNotifyTest, PlainBodiesWhenTheServiceTakesNoMarkup) {

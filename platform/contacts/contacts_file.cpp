@@ -30,6 +30,11 @@ private:
 }  // namespace
 
 bool ReadContactsFile(const std::string& path, std::string& bytes, std::string& reason) {
+    return ReadBoundedFile(path, ContactsFileSizeLimit, TooLarge, bytes, reason);
+}
+
+bool ReadBoundedFile(const std::string& path, int64_t limit, const char* tooLarge,
+                     std::string& bytes, std::string& reason) {
     bytes.clear();
     reason.clear();
     // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
@@ -47,15 +52,20 @@ bool ReadContactsFile(const std::string& path, std::string& bytes, std::string& 
         reason = "it is not a regular file";
         return false;
     }
-    if (info.st_size > ContactsFileSizeLimit) {
-        reason = TooLarge;
+    if (info.st_size > limit) {
+        reason = tooLarge;
         return false;
     }
     bytes.reserve(static_cast<size_t>(info.st_size));
+    return ReadBoundedDescriptor(file.Get(), limit, tooLarge, bytes, reason);
+}
+
+bool ReadBoundedDescriptor(int fd, int64_t limit, const char* tooLarge, std::string& bytes,
+                           std::string& reason) {
     // The file may grow while it is read; one byte past the limit is enough to know.
     char buffer[64 * 1024];
     while (true) {
-        const ssize_t got = read(file.Get(), buffer, sizeof buffer);
+        const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             reason = std::strerror(errno);
@@ -63,8 +73,8 @@ bool ReadContactsFile(const std::string& path, std::string& bytes, std::string& 
             return false;
         }
         if (got == 0) return true;
-        if (static_cast<int64_t>(bytes.size()) + got > ContactsFileSizeLimit) {
-            reason = TooLarge;
+        if (static_cast<int64_t>(bytes.size()) + got > limit) {
+            reason = tooLarge;
             bytes.clear();
             return false;
         }

@@ -15,4 +15,14 @@ inline constexpr int64_t ContactsFileSizeLimit = int64_t{64} * 1024 * 1024;
 // ("it is not a regular file", "it is larger than 64 MB", "permission denied").
 bool ReadContactsFile(const std::string& path, std::string& bytes, std::string& reason);
 
+// The same for any file the user names, with its own limit: only a regular file, never more
+// than limit bytes. tooLarge is the reason given for a larger one.
+bool ReadBoundedFile(const std::string& path, int64_t limit, const char* tooLarge,
+                     std::string& bytes, std::string& reason);
+
+// Reads an open descriptor (standard input) to its end, but never more than limit bytes: a
+// pipe from an endless source ends with tooLarge instead of filling the memory.
+bool ReadBoundedDescriptor(int fd, int64_t limit, const char* tooLarge, std::string& bytes,
+                           std::string& reason);
+
 }  // namespace fen::platform

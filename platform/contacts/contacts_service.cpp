@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/calendar_date.h"
 #include "formats/vcard_reader.h"
 #include "platform/contacts/contacts_file.h"
 #include "platform/contacts/overrides.h"
@@ -59,7 +60,8 @@ struct ContactItems {
                   std::copy(card.FirstName.begin(), card.FirstName.end(), names));
         BlockUsed += units;
         Cards.push_back({names, static_cast<uint32_t>(card.FirstName.size()),
-                         static_cast<uint32_t>(card.LastName.size()), card.Birthday});
+                         static_cast<uint32_t>(card.LastName.size()),
+                         card.BirthdayUnreadable ? UnreadableContactBirthday : card.Birthday});
     }
 
 private:
@@ -80,8 +82,6 @@ namespace {
 // Days of the year 2400 stand in for a birthday without a year: every day exists in it, and
 // the entry rules turn any year after 2099 into "unknown".
 constexpr int32_t YearlessYear = 2400;
-// A card without a usable birthday; the import passes over years after 2999.
-constexpr CalendarDate NoBirthday{4501, 1, 1};
 
 struct Faults {
     std::optional<ContactsStep> Step;
@@ -137,31 +137,10 @@ std::optional<std::string>& ProcessSource() {
     return path;
 }
 
-// Days since 1 January 1970 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-CalendarDate CivilFromDays(int64_t days) {
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return {static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day)};
-}
-
-const int64_t AutomationEpoch = DaysFromCivil(1899, 12, 30);
+const int64_t AutomationEpoch = DayNumber({1899, 12, 30});
+// The serials of the years a birthday may be read in, 100 .. 9999.
+const int64_t FirstSerial = DayNumber({100, 1, 1}) - AutomationEpoch;
+const int64_t LastSerial = DayNumber({9999, 12, 31}) - AutomationEpoch;
 
 QString FromLocalPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -266,6 +245,16 @@ QStringList SourceFiles(const QString& source) {
     return files;
 }
 
+// Whether a folder holds a vCard file anywhere below it, as SourceFiles finds them.
+bool HoldsVCardFiles(const QString& folder) {
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (IsVCardFile(it.fileInfo())) return true;
+    }
+    return false;
+}
+
 void AppendCardsOf(const QString& path, ContactItems& items) {
     const std::string localPath = QFile::encodeName(path).toStdString();
     std::string bytes;
@@ -285,6 +274,12 @@ ContactsSession* ContactsLogOn() {
     const std::optional<FoundSource> source = FindSource();
     if (!source) return nullptr;
     if (!IsServer(source->Path)) {
+        // A folder without cards is a wrong choice, not a source to come back to.
+        if (QFileInfo(source->Path).isDir() && !HoldsVCardFiles(source->Path)) {
+            LogOnProblem() = "There are no vCard files (.vcf) in " +
+                             QFile::encodeName(source->Path).toStdString() + ".";
+            return nullptr;
+        }
         if (source->Remember) RememberSource(source->Path);
         return HandOut(new ContactsSession{source->Path});
     }
@@ -354,23 +349,19 @@ std::optional<std::u16string> GetContactLastName(const ContactItem* item) {
 std::optional<ContactDate> GetContactBirthday(const ContactItem* item) {
     if (!item || Fails(ContactsStep::Birthday, item->Index)) return std::nullopt;
     const std::optional<CalendarDate>& birthday = item->Card.Birthday;
-    if (!birthday) return MakeContactDate(NoBirthday);
+    if (!birthday) return MakeContactDate(NoContactBirthday);
     if (birthday->Year == 0) return MakeContactDate({YearlessYear, birthday->Month, birthday->Day});
     return MakeContactDate(*birthday);
 }
 
 std::optional<CalendarDate> ConvertContactDate(ContactDate date) {
     if (Fails(ContactsStep::DateConversion)) return std::nullopt;
-    // Far outside any calendar: the arithmetic below must not overflow.
-    constexpr int64_t Limit = int64_t{1} << 40;
-    if (date.Serial < -Limit || date.Serial > Limit) return std::nullopt;
-    const CalendarDate result = CivilFromDays(date.Serial + AutomationEpoch);
-    if (result.Year < 100 || result.Year > 9999) return std::nullopt;
-    return result;
+    if (date.Serial < FirstSerial || date.Serial > LastSerial) return std::nullopt;
+    return DateOfDayNumber(date.Serial + AutomationEpoch);
 }
 
 ContactDate MakeContactDate(CalendarDate date) {
-    return {DaysFromCivil(date.Year, date.Month, date.Day) - AutomationEpoch};
+    return {DayNumber(date) - AutomationEpoch};
 }
 
 void SetContactsSourceAsker(ContactsSourceAsker asker) {

@@ -27,6 +27,10 @@ struct ContactItem;
 struct ContactDate {
     int64_t Serial = 0;
 };
+// The dates a card without a birthday and a card whose birthday names no day of the calendar
+// give; both lie beyond every year an import accepts.
+inline constexpr CalendarDate NoContactBirthday{4501, 1, 1};
+inline constexpr CalendarDate UnreadableContactBirthday{4502, 1, 1};
 
 // Finds the source, in this order: the path given to this process
 // (SetContactsSourceForProcess), $FENNIMORE_CONTACTS, the remembered choice (when it still

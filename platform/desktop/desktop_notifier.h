@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/application_scope.h"
 
@@ -19,8 +20,16 @@ public:
     // there is no session bus or no notification service on it.
     bool Open(std::string& error);
 
-    // Shows one notification; summary and body are plain UTF-8 text.
-    bool Notify(const std::string& summary, const std::string& body, std::string& error);
+    // Shows one notification; summary and body are plain UTF-8 text. It comes with the
+    // program's icon and desktop entry, normal urgency, and a default action (a click on it)
+    // that WaitForDefaultAction hears. id, when given, receives the service's number for it.
+    bool Notify(const std::string& summary, const std::string& body, std::string& error,
+                uint32_t* id = nullptr);
+
+    // Waits until the user invokes the default action of one of the notifications (true), or
+    // until every one of them has closed, the session bus has gone, or limitSeconds have
+    // passed (false). Only this connection hears the answers: it must stay open until then.
+    bool WaitForDefaultAction(const std::vector<uint32_t>& ids, int32_t limitSeconds);
 
     // How long a call may wait for the service.
     static constexpr int32_t CallTimeoutMs = 10000;

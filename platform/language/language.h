@@ -5,12 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Marks an English text for the catalogues: lupdate reads the context and the text, and the
-// program keeps the text as written, a char16_t string. FEN_TR_N marks a text whose "%n"
-// stands for a count, to be shown with TranslateCount. How to add a message:
-// translations/README.md.
-#define FEN_TR(context, text) u"" text
-#define FEN_TR_N(context, text) u"" text
+#include "base/translatable.h"
 
 namespace fen::platform {
 

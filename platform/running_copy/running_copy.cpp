@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -285,10 +286,16 @@ Claim& HeldClaim() {
     return claim;
 }
 
+// The same kind of claim on the file beside the store.
+Claim& HeldStoreClaim() {
+    static Claim claim;
+    return claim;
+}
+
 enum class ClaimResult { Held, Taken, Failed };
 
-ClaimResult TryClaim(const std::string& lockPath, std::string& problem) {
-    Claim& claim = HeldClaim();
+ClaimResult TryClaim(const std::string& lockPath, std::string& problem,
+                     Claim& claim = HeldClaim()) {
     if (claim.Fd >= 0 && claim.Path == lockPath) return ClaimResult::Held;
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -307,9 +314,54 @@ ClaimResult TryClaim(const std::string& lockPath, std::string& problem) {
 }
 
 void ReleaseClaim() {
-    Claim& claim = HeldClaim();
-    if (claim.Fd >= 0) close(claim.Fd);
-    claim = Claim{};
+    for (Claim* claim : {&HeldClaim(), &HeldStoreClaim()}) {
+        if (claim->Fd >= 0) close(claim->Fd);
+        *claim = Claim{};
+    }
+}
+
+// Claims the store for this process. A fresh claim empties the file: until this process
+// listens, a later launch finds no address there and asks at its own.
+ClaimResult TryClaimStore(const std::string& lockPath) {
+    if (lockPath.empty()) return ClaimResult::Failed;
+    Claim& claim = HeldStoreClaim();
+    const bool heldBefore = claim.Fd >= 0 && claim.Path == lockPath;
+    std::string ignored;
+    const ClaimResult result = TryClaim(lockPath, ignored, claim);
+    if (result == ClaimResult::Held && !heldBefore) {
+        // Should this fail, an address left by an owner that is gone only costs a later launch
+        // one refused connection.
+        const int emptied = ftruncate(claim.Fd, 0);
+        (void)emptied;
+    }
+    return result;
+}
+
+// The socket the owner of the store's claim named, or empty while it names none. Only a file
+// of this user's is believed; the peer's user is checked again when it answers.
+std::string OwnerAddress(const std::string& lockPath) {
+    const int fd = open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    struct stat info {};
+    std::string address;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid()) {
+        char buffer[sizeof(sockaddr_un::sun_path)];
+        const ssize_t got = pread(fd, buffer, sizeof buffer, 0);
+        if (got > 0) address.assign(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    if (address.empty() || address.front() != '/' || address.find('\0') != std::string::npos)
+        return {};
+    return address;
+}
+
+// Names this process's socket in the store's claim, which it holds.
+void NameAddressBesideStore(const std::string& address) {
+    const Claim& claim = HeldStoreClaim();
+    if (claim.Fd < 0) return;
+    if (ftruncate(claim.Fd, 0) != 0) return;
+    const ssize_t written = pwrite(claim.Fd, address.data(), address.size(), 0);
+    (void)written;
 }
 
 std::string ClaimPath(const std::string& address) {
@@ -333,6 +385,27 @@ Publication& CurrentPublication() {
 }
 
 }  // namespace
+
+std::string StoreClaimPath(std::string_view storePath) {
+    if (storePath.empty()) return {};
+    const std::filesystem::path store(storePath);
+    std::error_code error;
+    // The store's real path: another path to the same file (a link to it or to its folder)
+    // comes to the same claim. A store not made yet is named by its real folder.
+    std::filesystem::path real = std::filesystem::canonical(store, error);
+    if (error) {
+        // Made as the store makes its folders, for this user alone.
+        std::filesystem::path made;
+        for (const std::filesystem::path& part : store.parent_path()) {
+            made /= part;
+            mkdir(made.c_str(), 0700);
+        }
+        const std::filesystem::path folder = std::filesystem::canonical(store.parent_path(), error);
+        if (error) return {};
+        real = folder / store.filename();
+    }
+    return real.string() + ".window";
+}
 
 std::string RunningCopyAddress(std::u16string_view className, std::u16string_view title) {
     std::string folder = PrivateFolder();
@@ -369,30 +442,38 @@ std::optional<RunningCopyLink> RunningCopyLink::Find(std::u16string_view classNa
 }
 
 LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string_view title,
-                                   std::chrono::milliseconds wait) {
+                                   std::chrono::milliseconds wait, std::string_view storePath) {
     LaunchClaim result;
     std::string folder = PrivateFolder(&result.Problem);
     if (folder.empty()) return result;
     const std::string address = RunningCopyAddress(className, title);
+    const std::string storeLock = StoreClaimPath(storePath);
     // An owner that does not listen yet may still be building its window on a busy machine, so
     // it gets longer than one that listens and stays silent, which gets `wait` from the first
     // time it is reached.
     Clock::time_point deadline = Clock::now() + StartingWaitFactor * wait;
     bool listened = false;
     for (;;) {
-        switch (TryClaim(ClaimPath(address), result.Problem)) {
-            case ClaimResult::Held:
-                result.Standing = LaunchStanding::Owner;
-                return result;
-            case ClaimResult::Failed:
-                return result;
-            case ClaimResult::Taken:
-                break;
+        // The store first: its owner may serve a socket in another folder than ours.
+        std::string target = address;
+        const ClaimResult store = TryClaimStore(storeLock);
+        if (store == ClaimResult::Taken) {
+            if (std::string named = OwnerAddress(storeLock); !named.empty()) target = named;
+        } else {
+            switch (TryClaim(ClaimPath(address), result.Problem)) {
+                case ClaimResult::Held:
+                    result.Standing = LaunchStanding::Owner;
+                    return result;
+                case ClaimResult::Failed:
+                    return result;
+                case ClaimResult::Taken:
+                    break;
+            }
         }
         // The owner may not listen yet, may have pushed this peer out, or may be ending.
         const Clock::time_point asked = Clock::now();
         bool reached = false;
-        result.Link = RunningCopyLinkMaker::Greet(address, deadline, wait, reached);
+        result.Link = RunningCopyLinkMaker::Greet(target, deadline, wait, reached);
         if (result.Link) {
             result.Standing = LaunchStanding::HandOver;
             return result;
@@ -440,7 +521,7 @@ bool RunningCopyLink::BringToForeground() {
 }
 
 bool PublishRunningCopy(std::u16string_view className, std::u16string_view title,
-                        RunningCopyHandlers handlers) {
+                        RunningCopyHandlers handlers, std::string_view storePath) {
     if (!QCoreApplication::instance()) return false;
     std::string address = RunningCopyAddress(className, title);
     if (address.empty()) return false;
@@ -448,6 +529,8 @@ bool PublishRunningCopy(std::u16string_view className, std::u16string_view title
     delete publication.Server.data();
     publication.Serving.reset();
     std::string problem;
+    const std::string storeLock = StoreClaimPath(storePath);
+    if (TryClaimStore(storeLock) == ClaimResult::Taken) return false;
     if (TryClaim(ClaimPath(address), problem) != ClaimResult::Held) return false;
 
     // Whatever socket is there was left by an owner that is gone, or the claim were not ours.
@@ -462,6 +545,7 @@ bool PublishRunningCopy(std::u16string_view className, std::u16string_view title
     }
     publication.Serving = std::make_unique<Listener>(std::move(handlers));
     publication.Server = server;
+    NameAddressBesideStore(address);
     Listener* listener = publication.Serving.get();
     QObject::connect(server, &QLocalServer::newConnection, server, [server, listener] {
         while (QLocalSocket* socket = server->nextPendingConnection())

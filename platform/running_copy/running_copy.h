@@ -66,6 +66,12 @@ private:
 // socket for its whole life, so that a launch knows an owner exists even while that owner is
 // still starting, is stopped, or has every connection slot taken, and nobody but the owner ever
 // replaces the socket.
+//
+// Given the settings store's path, the owner also holds a lock on a file beside the store (the
+// store's real path with ".window" added), which names its socket. Two launches that reach the
+// runtime folder by different paths, or of which one cannot use it and falls back to the
+// temporary folder, still meet at the store: a later launch hands over to the socket the file
+// names. When no file can be made beside the store, the runtime folder's lock alone decides.
 enum class LaunchStanding {
     Owner,        // this process holds the claim now; it builds the window and publishes it
     HandOver,     // another process owns the pair and answered: talk to it through Link
@@ -85,13 +91,17 @@ struct LaunchClaim {
 // an owner that listens gets `wait` to answer, one that does not listen yet (still building its
 // window) four times as long; an owner that ends meanwhile leaves the claim to this process.
 LaunchClaim ClaimOrFindRunningCopy(std::u16string_view className, std::u16string_view title,
-                                   std::chrono::milliseconds wait = RunningCopyAnswerWait);
+                                   std::chrono::milliseconds wait = RunningCopyAnswerWait,
+                                   std::string_view storePath = {});
 
 // Makes this process the running copy for the pair. Needs the Qt application object. Claims the
 // pair first when this process does not hold it yet; false when another process holds it. A
 // socket left by an owner that crashed is replaced: holding the claim proves nobody serves it.
 bool PublishRunningCopy(std::u16string_view className, std::u16string_view title,
-                        RunningCopyHandlers handlers);
+                        RunningCopyHandlers handlers, std::string_view storePath = {});
+
+// The file beside the store whose lock ties the window to it; empty without a store path.
+std::string StoreClaimPath(std::string_view storePath);
 
 // Stops answering later launches, removes the socket and gives up the claim. The program calls it
 // when its message loop has ended; tests call it between cases.

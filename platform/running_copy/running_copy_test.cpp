@@ -340,5 +340,77 @@ TEST(RunningCopyTest, NoPrivateFolderIsToldWithTheReasons) {
                                  std::to_string(getuid()) + " is not a folder");
 }
 
+// The later launch of the test below, in a process of its own: it does nothing unless that
+// test started it.
+TEST(RunningCopyTest, LaterLaunchStandIn) {
+    const char* store = getenv("FEN_LATER_LAUNCH_STORE");
+    if (!store) return;
+    LaunchClaim claim =
+        ClaimOrFindRunningCopy(ClassName, Title, std::chrono::milliseconds(8000), store);
+    if (claim.Standing != LaunchStanding::HandOver)
+        _exit(10 + static_cast<int>(claim.Standing));
+    _exit(claim.Link->SendMessage(ResetView) ? 0 : 1);
+}
+
+// Two launches meet at the store whatever runtime folder each can use: the later one hands over
+// to the window that holds the store, through a link to the runtime folder, from a folder of
+// its own, from the temporary folder when its runtime folder is open to others, and through a
+// link to the store's folder.
+TEST(RunningCopyTest, ALaterLaunchFindsTheStoresWindowFromAnyRuntimeFolder) {
+    RuntimeFolderGuard folder{"running-copy"};
+    const std::string runtime = getenv("XDG_RUNTIME_DIR");
+    const std::string stores = runtime + "/stores";
+    std::filesystem::create_directories(stores + "/real");
+    std::filesystem::create_directory_symlink(stores + "/real", stores + "/link");
+    const std::string store = stores + "/real/settings.sqlite3";
+    App();
+    Recorder recorder;
+    ASSERT_TRUE(PublishRunningCopy(ClassName, Title, recorder.Handlers(), store));
+
+    struct Case {
+        const char* Name;
+        std::string Runtime;
+        std::string Store;
+    };
+    const std::string elsewhere = runtime + "/elsewhere";
+    const std::string open = runtime + "/open";
+    const std::string tmp = runtime + "/tmp";
+    const std::string link = runtime + "-link";
+    std::filesystem::create_directory_symlink(runtime, link);
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::permissions(elsewhere, std::filesystem::perms(0700));
+    std::filesystem::create_directory(open);
+    std::filesystem::permissions(open, std::filesystem::perms(0755));
+    std::filesystem::create_directory(tmp);
+    std::filesystem::permissions(tmp, std::filesystem::perms(0700));
+    const Case cases[] = {
+        {"runtime folder through a link", link, store},
+        {"another private runtime folder", elsewhere, store},
+        {"runtime folder open to others, so the temporary one", open, store},
+        {"the store through a link to its folder", elsewhere, stores + "/link/settings.sqlite3"},
+    };
+    for (const Case& c : cases) {
+        // A launch is a process of its own, which knows nothing of this one's claims: this
+        // test program again, running only the stand-in below.
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("XDG_RUNTIME_DIR", c.Runtime.c_str(), 1);
+            setenv("TMPDIR", tmp.c_str(), 1);
+            setenv("FEN_LATER_LAUNCH_STORE", c.Store.c_str(), 1);
+            execl("/proc/self/exe", "running_copy_test",
+                  "--gtest_filter=RunningCopyTest.LaterLaunchStandIn", nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        while (waitpid(child, &status, WNOHANG) == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << c.Name << ": exit " << WEXITSTATUS(status) << " (10 owner, 12 silent)";
+    }
+    EXPECT_EQ(recorder.Snapshot(), std::vector<std::string>(std::size(cases), "1174"));
+    std::filesystem::remove(link);
+}
+
 }  // namespace
 }  // namespace fen::platform

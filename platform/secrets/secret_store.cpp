@@ -3,6 +3,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <QEventLoop>
+#include <atomic>
 #include <QTimer>
 
 #include "platform/desktop/application_scope.h"
@@ -13,7 +14,10 @@ namespace {
 
 const QString Service = QStringLiteral("fennimore");
 // The store may ask the user to unlock it; past this the answer is taken as no store.
-constexpr int WaitMs = 30000;
+std::atomic<int32_t> WaitMs{30000};
+// Set once a wait ran out.
+std::atomic<bool> Silent{false};
+constexpr const char* SilentProblem = "the desktop's secret store did not answer";
 
 SecretStatus StatusOf(QKeychain::Error error) {
     switch (error) {
@@ -36,6 +40,10 @@ SecretStatus StatusOf(QKeychain::Error error) {
 SecretStatus Run(QKeychain::Job& job, std::string& problem) {
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
+    if (Silent) {
+        problem = SilentProblem;
+        return SecretStatus::Unavailable;
+    }
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -45,11 +53,12 @@ SecretStatus Run(QKeychain::Job& job, std::string& problem) {
         timedOut = true;
         loop.quit();
     });
-    timer.start(WaitMs);
+    timer.start(WaitMs.load());
     job.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (timedOut) {
-        problem = "the desktop's secret store did not answer";
+        Silent = true;
+        problem = SilentProblem;
         return SecretStatus::Unavailable;
     }
     const SecretStatus status = StatusOf(job.error());
@@ -84,6 +93,10 @@ SecretStatus DeleteSecret(const std::string& name, std::string& problem) {
     QKeychain::DeletePasswordJob job(Service);
     job.setKey(QString::fromStdString(name));
     return Run(job, problem);
+}
+
+void LimitSecretStoreWait(int32_t milliseconds) {
+    WaitMs = milliseconds;
 }
 
 }  // namespace fen::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace fen::platform {
@@ -19,5 +20,9 @@ enum class SecretStatus {
 SecretStatus ReadSecret(const std::string& name, std::string& secret, std::string& problem);
 SecretStatus WriteSecret(const std::string& name, const std::string& secret, std::string& problem);
 SecretStatus DeleteSecret(const std::string& name, std::string& problem);
+
+// Bounds each wait for the store (30 s unless set here). A store that let one wait run out is
+// taken as absent for the rest of the process: a silent store costs the wait once per run.
+void LimitSecretStoreWait(int32_t milliseconds);
 
 }  // namespace fen::platform

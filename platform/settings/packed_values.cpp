@@ -40,24 +40,6 @@ unsigned char Folded(char c) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 32) : byte;
 }
 
-bool Pack(std::span<const SettingsValueView> values, std::string& out) {
-    size_t size = 0;
-    for (const SettingsValueView& value : values) {
-        if (value.Name.size() > UINT32_MAX || value.Data.size() > UINT32_MAX) return false;
-        size += 3 * MostNumberBytes + value.Name.size() + value.Data.size();
-    }
-    out.clear();
-    out.reserve(size);
-    for (const SettingsValueView& value : values) {
-        AppendNumber(out, static_cast<uint32_t>(value.Name.size()));
-        AppendNumber(out, value.Type);
-        AppendNumber(out, static_cast<uint32_t>(value.Data.size()));
-        out += value.Name;
-        out += value.Data;
-    }
-    return true;
-}
-
 }  // namespace
 
 int PackedValues::CompareNames(std::string_view a, std::string_view b) {
@@ -89,20 +71,13 @@ bool PackedValues::Next(std::string_view packed, size_t& at, SettingsValueView& 
 }
 
 bool PackedValues::IsValid(std::string_view packed) {
-    std::string_view previous;
-    bool first = true;
-    bool ordered = true;
-    const bool whole = ForEach(packed, [&](const SettingsValueView& value) {
-        if (!first && CompareNames(previous, value.Name) >= 0) ordered = false;
-        previous = value.Name;
-        first = false;
-    });
-    return whole && ordered;
+    return ForEachReadable(packed, [](const SettingsValueView&) {});
 }
 
 bool PackedValues::Unpack(std::string_view packed, std::vector<SettingsValueView>& values) {
     values.clear();
-    return ForEach(packed, [&values](const SettingsValueView& value) { values.push_back(value); });
+    return ForEachReadable(packed,
+                           [&values](const SettingsValueView& value) { values.push_back(value); });
 }
 
 bool PackedValues::Find(std::string_view packed, std::string_view name, SettingsValueView& found) {
@@ -117,6 +92,24 @@ bool PackedValues::Find(std::string_view packed, std::string_view name, Settings
         return true;
     }
     return false;
+}
+
+bool PackedValues::Pack(std::span<const SettingsValueView> values, std::string& out) {
+    size_t size = 0;
+    for (const SettingsValueView& value : values) {
+        if (value.Name.size() > UINT32_MAX || value.Data.size() > UINT32_MAX) return false;
+        size += 3 * MostNumberBytes + value.Name.size() + value.Data.size();
+    }
+    out.clear();
+    out.reserve(size);
+    for (const SettingsValueView& value : values) {
+        AppendNumber(out, static_cast<uint32_t>(value.Name.size()));
+        AppendNumber(out, value.Type);
+        AppendNumber(out, static_cast<uint32_t>(value.Data.size()));
+        out += value.Name;
+        out += value.Data;
+    }
+    return true;
 }
 
 bool PackedValues::Merge(std::string_view packed, std::span<const SettingsValueView> writes,

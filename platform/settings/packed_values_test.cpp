@@ -23,8 +23,8 @@ std::string Packed(std::initializer_list<SettingsValueView> values) {
     return packed;
 }
 
-// Export and enumeration order come from this comparison, as they came from SQLite's NOCASE
-// collation before the values were packed; both must agree on every pair.
+// Export and enumeration order come from this comparison; it must agree on every pair with
+// SQLite's NOCASE collation, by which the store's tables order names.
 TEST(PackedValuesTest, NamesAreOrderedAsSqliteOrdersThem) {
     const std::vector<std::string> names = {"b",    "A",      "a_",    "A[", "Z", "z1",
                                             "_",    "@x",     "é",     "É",  "",  "Alpha",
@@ -106,13 +106,19 @@ TEST(PackedValuesTest, MalformedValuesAreRefusedNotRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(PackedValues::IsValid(c.packed));
-        std::string out;
+        std::string out = "untouched";
         bool removed = false;
         const SettingsValueView write{"C", 1, ""};
-        const bool whole = PackedValues::ForEach(c.packed, [](const SettingsValueView&) {});
-        // Lengths that do not fit are caught by every reader; an order that is wrong by IsValid.
-        EXPECT_EQ(PackedValues::Merge(c.packed, std::span(&write, 1), out), whole);
-        EXPECT_EQ(PackedValues::Remove(c.packed, "A", out, removed), whole);
+        // Broken values are never built on, whether the lengths or the order broke them.
+        EXPECT_FALSE(PackedValues::Merge(c.packed, std::span(&write, 1), out));
+        EXPECT_FALSE(PackedValues::Remove(c.packed, "A", out, removed));
+        // What can be read is read in order, each name once.
+        std::vector<std::string> readable;
+        EXPECT_FALSE(PackedValues::ForEachReadable(
+            c.packed,
+            [&readable](const SettingsValueView& value) { readable.emplace_back(value.Name); }));
+        EXPECT_TRUE(std::is_sorted(readable.begin(), readable.end()));
+        EXPECT_EQ(std::adjacent_find(readable.begin(), readable.end()), readable.end());
     }
 }
 

@@ -20,12 +20,28 @@ SettingsStatus ExportRegistryText(std::u16string_view path, const RegistryTextSi
     // Written as the store is read, each value straight from the store's own row: a large
     // value then sits in memory once, and its text only a piece at a time.
     formats::RegistryTextWriter writer(top, sink);
+    // A damaged key is exported with the values that can be read, and named.
+    std::string damagedKeys;
     const SettingsStatus status = StreamSettingsTree(
         SettingsCurrentUser, path,
         [&writer](std::string_view keyPath) { writer.BeginKey(keyPath); },
         [&writer](const SettingsValueView& value) {
             writer.AddValue(value.Name, value.Type, value.Data);
+        },
+        [&damagedKeys, &top](std::string_view keyPath) {
+            damagedKeys += damagedKeys.empty() ? "" : ", ";
+            damagedKeys += "HKEY_CURRENT_USER\\" + top;
+            if (!keyPath.empty()) damagedKeys += "\\" + std::string(keyPath);
         });
+    if (status == SettingsStatus::Damaged) {
+        if (!writer.Finish()) {
+            error = writer.Error().empty() ? "the text could not be written" : writer.Error();
+            return SettingsStatus::Failed;
+        }
+        error = "the values of " + damagedKeys +
+                " could not be read completely; the values that could be read were exported";
+        return status;
+    }
     if (status != SettingsStatus::Ok && status != SettingsStatus::NotFound) {
         error = SettingsStatusText(status);
         return status;
@@ -56,7 +72,7 @@ SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, s
         error);
     // A store that cannot be read gives the header alone, with the reason in error.
     if (status != SettingsStatus::Ok && status != SettingsStatus::InvalidArgument &&
-        status != SettingsStatus::Failed) {
+        status != SettingsStatus::Failed && status != SettingsStatus::Damaged) {
         text.clear();
         formats::FormatRegistryText("", {}, text, error);
         error = SettingsStatusText(status);

@@ -13,7 +13,8 @@ namespace fen::platform {
 
 // The key at path (below the current-user root) and everything below it as text. A key that
 // does not exist gives the header alone. Fails, with a sentence in error, when the store cannot
-// be read or a name cannot be written in the format (a line break in a name).
+// be read or a name cannot be written in the format (a line break in a name). Keys whose values
+// cannot be read whole give their values that can be read and Damaged, with error naming them.
 SettingsStatus ExportRegistryText(std::u16string_view path, std::string& text, std::string& error);
 
 // The same text handed to sink in pieces as the store is read, so that a large store or value

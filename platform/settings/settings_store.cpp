@@ -18,8 +18,11 @@
 #include <unordered_map>
 
 #include "formats/unicode_text.h"
+#include "platform/settings/apart_values.h"
+#include "platform/settings/key_values_draft.h"
 #include "platform/settings/overrides.h"
 #include "platform/settings/packed_values.h"
+#include "platform/settings/store_schema.h"
 
 namespace fen::platform {
 
@@ -28,11 +31,10 @@ using formats::Utf8ToUtf16;
 
 namespace {
 
-// "FENN" in the SQLite header marks a file as ours; user_version is the schema's version.
-constexpr int32_t ApplicationId = 0x46454E4E;
-constexpr int32_t SchemaVersion = 2;
-// Version 1 kept a row per value; its files are brought up to date when opened.
-constexpr int32_t RowPerValueVersion = 1;
+using store_schema::ApartVersion;
+using store_schema::ApplicationId;
+using store_schema::PackedVersion;
+using store_schema::RowPerValueVersion;
 constexpr int64_t RootKeyId = 1;
 // Key ids start at 1: this one marks a key known not to exist.
 constexpr int64_t AbsentKey = 0;
@@ -42,16 +44,6 @@ constexpr int BusyTimeoutMs = 5000;
 
 constexpr uint32_t AccessSetValue = 0x2;
 constexpr uint32_t AccessCreateSubKey = 0x4;
-
-// A key's values live packed in its own row (PackedValues), so that reading many keys with
-// their values costs one row each: stepping a row is most of the cost of reading the store.
-constexpr const char* CreateSchemaSql =
-    "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL COLLATE NOCASE, packed BLOB NOT NULL DEFAULT x'');"
-    "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, name);"
-    "INSERT INTO keys(id, parent, name)"
-    " VALUES(1, NULL, 'HKEY_CURRENT_USER');";
 
 constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
 constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
@@ -83,10 +75,8 @@ constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
 
 // Bringing a version 1 file up to date: each key's value rows, in the order of their primary
 // key (key, then name as NOCASE orders it), become its packed values.
-constexpr const char* AddPackedColumnSql =
-    "ALTER TABLE keys ADD COLUMN packed BLOB NOT NULL DEFAULT x''";
 constexpr const char* RowValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key, name";
-constexpr const char* DropValueRowsSql = "DROP TABLE vals";
+constexpr const char* UserVersionSql = "PRAGMA user_version";
 
 enum class FileState { Missing, Empty, Valid, RowPerValue };
 
@@ -125,13 +115,29 @@ struct Session {
     // save writes "Modified" on the application key every time.
     int64_t KnownValuesKey = AbsentKey;
     std::string KnownValues;
-    // The packed values a write makes, kept between writes so that a large import does not
+    // The values of the key written last inside the write transaction, with the writes not
+    // yet in its row: the row is written once, when another key is written, before a walk or
+    // a deletion reads or removes rows, and at the commit.
+    KeyValuesDraft Draft;
+    // The names of the drafted key's values kept apart (ApartValues), in their stored case.
+    std::vector<std::string> DraftApart;
+    // Whether the file has the table of values kept apart (version 3), and its statements.
+    bool HasApart = false;
+    std::unique_ptr<ApartValues> Apart;
+    // The packed values a draft makes, kept between writes so that a large import does not
     // allocate them anew for every entry.
     std::string Packed;
 };
 
 // Lets go of everything remembered inside the write transaction: it has ended, or keys went.
+// Lets go of the drafted key without writing it.
+void DropDraft(Session& session) {
+    session.Draft.Clear();
+    session.DraftApart.clear();
+}
+
 void ForgetTransactionKnowledge(Session& session) {
+    DropDraft(session);
     session.KnownKeys.clear();
     session.LastPathKey = AbsentKey;
     session.NewKeyWithoutValues = AbsentKey;
@@ -191,9 +197,10 @@ SettingsStatus StatusFromSqlite(int code) {
         case SQLITE_AUTH:
         case SQLITE_CANTOPEN:
             return SettingsStatus::AccessDenied;
-        case SQLITE_CONSTRAINT:
-            // A foreign key failed: the key was deleted, perhaps by another process.
-            return SettingsStatus::NotFound;
+        case SQLITE_TOOBIG:
+            return SettingsStatus::TooLarge;
+        case SQLITE_FULL:
+            return SettingsStatus::DiskFull;
         default:
             return SettingsStatus::Failed;
     }
@@ -275,10 +282,52 @@ std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
     return {data ? data : "", size};
 }
 
-void BindBlob(sqlite3_stmt* statement, int index, const void* data, uint32_t byteCount) {
+// SQLITE_TOOBIG when the blob passes the connection's length limit: left unbound, the column
+// would then be NULL.
+int BindBlob(sqlite3_stmt* statement, int index, const void* data, size_t byteCount) {
+    if (byteCount > INT32_MAX) return SQLITE_TOOBIG;
     // A zero-length blob must still be stored as a blob, not as NULL.
-    sqlite3_bind_blob(statement, index, byteCount > 0 ? data : "", static_cast<int>(byteCount),
-                      SQLITE_STATIC);
+    return sqlite3_bind_blob(statement, index, byteCount > 0 ? data : "",
+                             static_cast<int>(byteCount), SQLITE_STATIC);
+}
+
+// The most bytes the connection takes in one value; a test may lower it.
+std::optional<int>& LengthLimitOverride() {
+    static std::optional<int> limit;
+    return limit;
+}
+
+size_t LengthLimit(sqlite3* db) {
+    return static_cast<size_t>(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1));
+}
+
+// "HKEY_CURRENT_USER\Software\..." for the key with id, for messages; "" when it is gone.
+std::string KeyPathOf(sqlite3* db, int64_t id) {
+    std::string path;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT parent, name FROM keys WHERE id = ?1", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return path;
+    }
+    // Bounded: a loop in the parents of a damaged file must not hang the caller.
+    for (int depth = 0; depth < 512 && id != 0; ++depth) {
+        sqlite3_reset(statement);
+        sqlite3_bind_int64(statement, 1, id);
+        if (sqlite3_step(statement) != SQLITE_ROW) break;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const std::string part = name ? name : "";
+        path = path.empty() ? part : part + "\\" + path;
+        id = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return path;
+}
+
+std::string TooLargeSentence(sqlite3* db, int64_t keyId, uint64_t bytes) {
+    return "the values of key " + KeyPathOf(db, keyId) + " add up to " + std::to_string(bytes) +
+           " bytes, more than the " + std::to_string(LengthLimit(db)) +
+           " the settings store takes in one key";
 }
 
 bool QueryInt(sqlite3* db, const char* sql, int64_t& value, int& code) {
@@ -307,12 +356,11 @@ std::string AccessProblem(const std::string& path) {
 // The tables every operation uses, with the columns it reads; a file with our marks whose
 // tables are gone or altered is damaged, not empty.
 bool HasOurTables(sqlite3* db, int64_t version, std::string& problem) {
-    const std::initializer_list<const char*> current = {
-        "SELECT id, parent, name, packed FROM keys LIMIT 0"};
-    const std::initializer_list<const char*> rowPerValue = {
-        "SELECT id, parent, name FROM keys LIMIT 0",
-        "SELECT key, name, type, data FROM vals LIMIT 0"};
-    for (const char* sql : version == SchemaVersion ? current : rowPerValue) {
+    using Tables = std::span<const char* const>;
+    const Tables tables = version == ApartVersion    ? Tables(store_schema::ApartTablesSql)
+                          : version == PackedVersion ? Tables(store_schema::PackedTablesSql)
+                                                     : Tables(store_schema::RowPerValueTablesSql);
+    for (const char* sql : tables) {
         sqlite3_stmt* statement = nullptr;
         const int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
         sqlite3_finalize(statement);
@@ -350,14 +398,14 @@ SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
         return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
     }
     if (applicationId == ApplicationId &&
-        (version == SchemaVersion || version == RowPerValueVersion)) {
+        (version == ApartVersion || version == PackedVersion || version == RowPerValueVersion)) {
         std::string problem;
         if (!HasOurTables(db, version, problem)) {
             LastProblem() = path + " is a Fennimore settings store whose tables are damaged (" +
                             problem + "); it was left untouched";
             return SettingsStatus::NotAStore;
         }
-        state = version == SchemaVersion ? FileState::Valid : FileState::RowPerValue;
+        state = version == RowPerValueVersion ? FileState::RowPerValue : FileState::Valid;
         return SettingsStatus::Ok;
     }
     // A database with no tables and no marks holds nothing that could be lost.
@@ -421,9 +469,11 @@ private:
 };
 
 // Packs the value rows of a version 1 file into their keys and drops the rows, as one
-// transaction: a failure anywhere leaves the file as it was.
-int PackValueRows(sqlite3* db) {
-    int code = sqlite3_exec(db, AddPackedColumnSql, nullptr, nullptr, nullptr);
+// transaction: a failure anywhere leaves the file as it was. A key whose values would pass the
+// length limit packed is refused with SQLITE_TOOBIG and named in problem, before its values
+// are all read.
+int PackValueRows(sqlite3* db, std::string& problem) {
+    int code = sqlite3_exec(db, store_schema::AddPackedColumnSql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
     sqlite3_stmt* rows = nullptr;
     sqlite3_stmt* update = nullptr;
@@ -433,13 +483,26 @@ int PackValueRows(sqlite3* db) {
     ValueBatch batch;
     std::string packed;
     int64_t current = 0;
+    // Each value costs at most its name, its data and three numbers of five bytes each.
+    uint64_t batchBytes = 0;
+    const size_t limit = LengthLimit(db);
+    auto tooLarge = [&]() {
+        problem = TooLargeSentence(db, current, batchBytes);
+        return SQLITE_TOOBIG;
+    };
     auto flush = [&]() -> int {
-        if (!PackedValues::Merge({}, batch.Views(), packed)) return SQLITE_TOOBIG;
+        if (!PackedValues::Merge({}, batch.Views(), packed)) return tooLarge();
         batch.Clear();
+        batchBytes = 0;
         if (packed.empty()) return SQLITE_OK;
+        if (packed.size() > limit) {
+            batchBytes = packed.size();
+            return tooLarge();
+        }
         sqlite3_reset(update);
         sqlite3_bind_int64(update, 1, current);
-        BindBlob(update, 2, packed.data(), static_cast<uint32_t>(packed.size()));
+        const int bound = BindBlob(update, 2, packed.data(), packed.size());
+        if (bound != SQLITE_OK) return bound;
         const int stepped = sqlite3_step(update);
         return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
     };
@@ -450,18 +513,49 @@ int PackValueRows(sqlite3* db) {
             current = key;
             if (code != SQLITE_OK) break;
         }
-        batch.Add({ColumnBytes(rows, 1), static_cast<uint32_t>(sqlite3_column_int64(rows, 2)),
-                   ColumnBytes(rows, 3)});
+        const SettingsValueView value{ColumnBytes(rows, 1),
+                                      static_cast<uint32_t>(sqlite3_column_int64(rows, 2)),
+                                      ColumnBytes(rows, 3)};
+        batchBytes += value.Name.size() + value.Data.size() + 3;
+        // Refused before the rest is read: a key of a gigabyte would otherwise be held twice.
+        if (batchBytes > limit) {
+            code = tooLarge();
+            break;
+        }
+        batch.Add(value);
         code = SQLITE_OK;
     }
     if (code == SQLITE_DONE) code = flush();
+    // A single value over the limit is refused by SQLite as it is read.
+    if (code == SQLITE_TOOBIG && problem.empty()) {
+        sqlite3_stmt* largest = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT key, length(data) + length(CAST(name AS BLOB)) FROM vals"
+                               " ORDER BY 2 DESC LIMIT 1",
+                               -1, &largest, nullptr) == SQLITE_OK &&
+            sqlite3_step(largest) == SQLITE_ROW) {
+            current = sqlite3_column_int64(largest, 0);
+            batchBytes = static_cast<uint64_t>(sqlite3_column_int64(largest, 1));
+            tooLarge();
+        }
+        sqlite3_finalize(largest);
+    }
     sqlite3_finalize(rows);
     sqlite3_finalize(update);
     if (code != SQLITE_OK) return code;
-    code = sqlite3_exec(db, DropValueRowsSql, nullptr, nullptr, nullptr);
+    code = sqlite3_exec(db, store_schema::DropValueRowsSql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
-    const std::string version = "PRAGMA user_version = " + std::to_string(SchemaVersion);
+    const std::string version = "PRAGMA user_version = " + std::to_string(PackedVersion);
     return sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
+}
+
+SettingsStatus RefuseUpdate(const std::string& path, const std::string& why,
+                            SettingsStatus status) {
+    LastProblem() = path +
+                    " is a settings store of an earlier version of Fennimore, which must be"
+                    " brought up to date before it can be used, and that failed (" +
+                    why + "); it was left untouched";
+    return status;
 }
 
 // Brings a version 1 file up to date, unless another process did so while we waited for it.
@@ -474,28 +568,29 @@ SettingsStatus UpdateRowPerValueFile(sqlite3* db, const std::string& path, FileS
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return inspected;
         }
-        if (state == FileState::RowPerValue) code = PackValueRows(db);
+        std::string problem;
+        if (state == FileState::RowPerValue) code = PackValueRows(db, problem);
         if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) {
             state = FileState::Valid;
             return SettingsStatus::Ok;
         }
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!problem.empty()) return RefuseUpdate(path, problem, SettingsStatus::TooLarge);
     }
     const SettingsStatus status = StatusFromSqlite(code);
-    LastProblem() = path +
-                    " is a settings store of an earlier version of Fennimore, which must be"
-                    " brought up to date before it can be used, and that failed (" +
-                    (status == SettingsStatus::AccessDenied ? std::string("it cannot be written")
-                                                            : sqlite3_errstr(code)) +
-                    "); it was left untouched";
-    return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
+    return RefuseUpdate(path,
+                        status == SettingsStatus::AccessDenied ? std::string("it cannot be written")
+                                                               : sqlite3_errstr(code),
+                        status == SettingsStatus::Ok ? SettingsStatus::Failed : status);
 }
 
 void CloseDb(Session& session) {
     for (auto& [sql, statement] : session.Statements)
         sqlite3_finalize(statement);
     session.Statements.clear();
+    session.Apart.reset();
+    session.HasApart = false;
     if (session.Db) sqlite3_close_v2(session.Db);
     session.Db = nullptr;
     session.State = FileState::Missing;
@@ -516,17 +611,22 @@ bool CreateFolders(const std::filesystem::path& folder) {
 // SQLite gives the -wal and -shm files the mode of the store file when it creates them. Made
 // while the store was read-only, they would stay read-only after the user made the store
 // writable again, and every later save would fail; they take the store's mode again here.
+// They are changed by name and never opened: this process may hold another connection to the
+// store (the watch that follows other programs), and closing any descriptor of a file drops
+// every POSIX lock the process holds on it, SQLite's included. Without its lock on -shm, the
+// next program to connect would take the shared memory for unused and set it up anew under
+// the connection that still maps it. The link test keeps a name swapped for a link from
+// leading the change elsewhere.
 void MatchCompanionModes(const std::string& path, const struct stat& store) {
     if ((store.st_mode & S_IWUSR) == 0 || store.st_uid != getuid()) return;
     for (const char* suffix : {"-wal", "-shm"}) {
-        const int fd = open((path + suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
+        const std::string companion = path + suffix;
         struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
-            (info.st_mode & S_IWUSR) == 0) {
-            fchmod(fd, store.st_mode & 0777);
+        if (lstat(companion.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != getuid() || (info.st_mode & S_IWUSR) != 0) {
+            continue;
         }
-        close(fd);
+        chmod(companion.c_str(), store.st_mode & 0777);
     }
 }
 
@@ -586,6 +686,7 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     }
     sqlite3_busy_timeout(db, BusyTimeout());
     sqlite3_extended_result_codes(db, 0);
+    if (LengthLimitOverride()) sqlite3_limit(db, SQLITE_LIMIT_LENGTH, *LengthLimitOverride());
     FileState state = FileState::Missing;
     SettingsStatus inspected = Inspect(db, path, state);
     if (inspected == SettingsStatus::Ok && state == FileState::RowPerValue)
@@ -642,6 +743,36 @@ SettingsStatus Refuse(Session& session, SettingsStatus status) {
     return status;
 }
 
+// Learns whether the file has the table of values kept apart: another process may have added
+// it since the connection opened, or a rollback taken it away.
+SettingsStatus RefreshApart(Session& session) {
+    if (session.State != FileState::Valid) return SettingsStatus::Ok;
+    sqlite3_stmt* statement = Statement(session, UserVersionSql);
+    if (!statement) return SettingsStatus::Failed;
+    StatementScope scope(statement);
+    const int code = sqlite3_step(statement);
+    if (code != SQLITE_ROW) return StatusFromSqlite(code);
+    const bool hasApart = sqlite3_column_int64(statement, 0) == ApartVersion;
+    if (hasApart == session.HasApart) return SettingsStatus::Ok;
+    session.HasApart = hasApart;
+    session.Apart.reset(hasApart ? new ApartValues(session.Db) : nullptr);
+    return SettingsStatus::Ok;
+}
+
+// Lets go of a read of a value kept apart when it leaves scope, so that it holds no lock.
+class ApartReadScope {
+public:
+    explicit ApartReadScope(Session& session) : Held(session) {}
+    ~ApartReadScope() {
+        if (Held.Apart) Held.Apart->Reset();
+    }
+    ApartReadScope(const ApartReadScope&) = delete;
+    ApartReadScope& operator=(const ApartReadScope&) = delete;
+
+private:
+    Session& Held;
+};
+
 SettingsStatus InitialiseSchema(Session& session) {
     const std::string path = SettingsStorePath();
     FileState state = FileState::Missing;
@@ -652,14 +783,18 @@ SettingsStatus InitialiseSchema(Session& session) {
     if (state == FileState::Valid) return SettingsStatus::Ok;
     if (state == FileState::RowPerValue) {
         // An earlier version made the file while we waited for the lock.
-        const int code = PackValueRows(session.Db);
-        if (code != SQLITE_OK) return StatusFromSqlite(code);
+        std::string problem;
+        const int code = PackValueRows(session.Db, problem);
+        if (code != SQLITE_OK) {
+            if (!problem.empty()) return RefuseUpdate(path, problem, SettingsStatus::TooLarge);
+            return StatusFromSqlite(code);
+        }
         session.State = FileState::Valid;
         return SettingsStatus::Ok;
     }
     const std::string marks = "PRAGMA application_id = " + std::to_string(ApplicationId) +
-                              "; PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
-    int code = sqlite3_exec(session.Db, CreateSchemaSql, nullptr, nullptr, nullptr);
+                              "; PRAGMA user_version = " + std::to_string(PackedVersion) + ";";
+    int code = sqlite3_exec(session.Db, store_schema::CreatePackedSql, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK)
         code = sqlite3_exec(session.Db, marks.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return StatusFromSqlite(code);
@@ -679,6 +814,14 @@ SettingsStatus BeginTransaction(Session& session) {
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.InTransaction = true;
     session.TransactionFailure = SettingsStatus::Ok;
+    if (session.State == FileState::Valid) {
+        const SettingsStatus status = RefreshApart(session);
+        if (status != SettingsStatus::Ok) {
+            sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            session.InTransaction = false;
+            return status;
+        }
+    }
     if (session.State != FileState::Valid) {
         const SettingsStatus status = InitialiseSchema(session);
         if (status != SettingsStatus::Ok) {
@@ -691,8 +834,11 @@ SettingsStatus BeginTransaction(Session& session) {
     return SettingsStatus::Ok;
 }
 
+SettingsStatus FlushDraft(Session& session);
+
 SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
+    if (session.TransactionFailure == SettingsStatus::Ok) MarkFailed(session, FlushDraft(session));
     session.InTransaction = false;
     ForgetTransactionKnowledge(session);
     const SettingsStatus failure = session.TransactionFailure;
@@ -799,6 +945,10 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         sqlite3_bind_int64(insert, 1, current);
         BindText(insert, 2, name);
         const int code = sqlite3_step(insert);
+        // The parent's row is gone (deleted inside this transaction through another handle):
+        // the foreign key refuses the child, and the key asked for cannot be found.
+        if (sqlite3_extended_errcode(session.Db) == SQLITE_CONSTRAINT_FOREIGNKEY)
+            return SettingsStatus::NotFound;
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         if (sqlite3_changes(session.Db) == 0) return SettingsStatus::Ok;
         inserted = true;
@@ -912,57 +1062,147 @@ void RememberValues(Session& session, int64_t keyId, std::string_view packed) {
     session.KnownValues.assign(packed);
 }
 
-template <typename Change>
-SettingsStatus ChangeValues(Session& session, int64_t keyId, const Change& change) {
-    if (keyId == session.NewKeyWithoutValues) {
-        if (!change(std::string_view(), session.Packed)) return SettingsStatus::Failed;
-    } else if (keyId == session.KnownValuesKey) {
-        if (!change(session.KnownValues, session.Packed)) return SettingsStatus::Failed;
-        if (session.Packed == session.KnownValues) return SettingsStatus::Ok;
-    } else {
-        sqlite3_stmt* read = nullptr;
-        const SettingsStatus found = StepPackedRead(session, keyId, read);
-        StatementScope scope(read);
-        if (found != SettingsStatus::Ok) return found;
-        const std::string_view stored = ColumnBytes(read, 0);
-        if (!change(stored, session.Packed)) return SettingsStatus::Failed;
-        // Rewriting an unchanged row would cost as much as a new one, and a large import
-        // saves thousands of unchanged entries.
-        if (session.Packed == stored) {
-            RememberValues(session, keyId, stored);
-            return SettingsStatus::Ok;
-        }
-    }
-    // SQLite refuses a blob over its length limit, far below this, as too big.
-    if (session.Packed.size() > INT32_MAX) return SettingsStatus::Failed;
+// Writes a key's packed values; a blob over the length limit is refused as TooLarge.
+SettingsStatus WritePacked(Session& session, int64_t keyId, const std::string& packed) {
     sqlite3_stmt* update = Statement(session, WritePackedSql);
     if (!update) return SettingsStatus::Failed;
     StatementScope scope(update);
     sqlite3_bind_int64(update, 1, keyId);
-    BindBlob(update, 2, session.Packed.data(), static_cast<uint32_t>(session.Packed.size()));
-    const SettingsStatus status = StatusFromSqlite(sqlite3_step(update));
+    const int bound = BindBlob(update, 2, packed.data(), packed.size());
+    const SettingsStatus status =
+        StatusFromSqlite(bound != SQLITE_OK ? bound : sqlite3_step(update));
     if (status != SettingsStatus::Ok) {
         // What the row holds after a failed write is not known for sure.
         if (session.KnownValuesKey == keyId) session.KnownValuesKey = AbsentKey;
         return status;
     }
     if (keyId == session.NewKeyWithoutValues) session.NewKeyWithoutValues = AbsentKey;
-    RememberValues(session, keyId, session.Packed);
+    RememberValues(session, keyId, packed);
     return SettingsStatus::Ok;
+}
+
+// Writes the row of the key the draft holds when the draft changed it, and lets go of it.
+SettingsStatus FlushDraft(Session& session) {
+    const int64_t keyId = session.Draft.Key();
+    if (keyId == AbsentKey) return SettingsStatus::Ok;
+    if (!session.Draft.Changed()) {
+        DropDraft(session);
+        return SettingsStatus::Ok;
+    }
+    session.Draft.Pack(session.Packed);
+    DropDraft(session);
+    return WritePacked(session, keyId, session.Packed);
+}
+
+// Makes the draft hold the values of keyId, writing the row of the key it held before. A key
+// that is gone is NotFound; one whose values cannot be read whole is Damaged, and never held.
+SettingsStatus HoldValues(Session& session, int64_t keyId) {
+    if (session.Draft.Key() == keyId) return SettingsStatus::Ok;
+    const SettingsStatus flushed = FlushDraft(session);
+    if (flushed != SettingsStatus::Ok) return flushed;
+    if (keyId == session.NewKeyWithoutValues) {
+        session.Draft.Load(keyId, {});
+        return SettingsStatus::Ok;
+    }
+    if (keyId == session.KnownValuesKey) {
+        session.Draft.Load(keyId, session.KnownValues);
+        return SettingsStatus::Ok;
+    }
+    sqlite3_stmt* read = nullptr;
+    const SettingsStatus found = StepPackedRead(session, keyId, read);
+    StatementScope scope(read);
+    if (found != SettingsStatus::Ok) return found;
+    if (!session.Draft.Load(keyId, ColumnBytes(read, 0))) return SettingsStatus::Damaged;
+    if (!session.HasApart) return SettingsStatus::Ok;
+    const SettingsStatus names = StatusFromSqlite(session.Apart->Names(keyId, session.DraftApart));
+    if (names != SettingsStatus::Ok) DropDraft(session);
+    return names;
+}
+
+// Where name is among the drafted key's values kept apart; npos when it is not.
+size_t DraftApartIndex(const Session& session, std::string_view name) {
+    for (size_t i = 0; i < session.DraftApart.size(); ++i) {
+        if (PackedValues::CompareNames(session.DraftApart[i], name) == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// Raises the file to the version with the table of values kept apart, inside the write
+// transaction under way: a rollback takes it back with everything else.
+SettingsStatus EnsureApart(Session& session) {
+    if (session.HasApart) return SettingsStatus::Ok;
+    const int code =
+        sqlite3_exec(session.Db, store_schema::AddApartValuesSql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return StatusFromSqlite(code);
+    session.HasApart = true;
+    session.Apart = std::make_unique<ApartValues>(session.Db);
+    return SettingsStatus::Ok;
+}
+
+// A value too large for the key's row goes into a row of its own, keeping a stored name's case;
+// one small again comes back into the draft.
+SettingsStatus WriteOne(Session& session, int64_t keyId, const SettingsValueView& write) {
+    const size_t apartAt = DraftApartIndex(session, write.Name);
+    if (write.Data.size() <= ApartValues::LargeValueBytes) {
+        if (apartAt == std::string::npos) {
+            session.Draft.Write(std::span(&write, 1));
+            return SettingsStatus::Ok;
+        }
+        const std::string stored = session.DraftApart[apartAt];
+        bool removed = false;
+        const int code = session.Apart->Remove(keyId, stored, removed);
+        if (code != SQLITE_OK) return StatusFromSqlite(code);
+        session.DraftApart.erase(session.DraftApart.begin() + static_cast<ptrdiff_t>(apartAt));
+        const SettingsValueView moved{stored, write.Type, write.Data};
+        session.Draft.Write(std::span(&moved, 1));
+        return SettingsStatus::Ok;
+    }
+    const SettingsStatus raised = EnsureApart(session);
+    if (raised != SettingsStatus::Ok) return raised;
+    std::string name(apartAt == std::string::npos ? write.Name : session.DraftApart[apartAt]);
+    SettingsValueView inRow;
+    if (session.Draft.Find(write.Name, inRow)) {
+        name = inRow.Name;
+        session.Draft.Remove(name);
+    }
+    const int code = session.Apart->Write(keyId, name, write.Type, write.Data);
+    if (code != SQLITE_OK) return StatusFromSqlite(code);
+    if (apartAt == std::string::npos) session.DraftApart.push_back(name);
+    return SettingsStatus::Ok;
+}
+
+// A change whose values would pass the length limit is refused at once, and the draft let go:
+// the failed write spoils the transaction, so nothing of it will be written.
+SettingsStatus CheckDraftSize(Session& session) {
+    if (session.Draft.PackedSize() <= LengthLimit(session.Db)) return SettingsStatus::Ok;
+    DropDraft(session);
+    return SettingsStatus::TooLarge;
 }
 
 SettingsStatus UpdateValues(Session& session, int64_t keyId,
                             std::span<const SettingsValueView> writes) {
-    return ChangeValues(session, keyId, [writes](std::string_view stored, std::string& packed) {
-        return PackedValues::Merge(stored, writes, packed);
-    });
+    const SettingsStatus held = HoldValues(session, keyId);
+    if (held != SettingsStatus::Ok) return held;
+    for (const SettingsValueView& write : writes) {
+        const SettingsStatus written = WriteOne(session, keyId, write);
+        if (written != SettingsStatus::Ok) {
+            DropDraft(session);
+            return written;
+        }
+    }
+    return CheckDraftSize(session);
 }
 
 SettingsStatus RemoveValue(Session& session, int64_t keyId, std::string_view name, bool& removed) {
-    return ChangeValues(session, keyId,
-                        [name, &removed](std::string_view stored, std::string& packed) {
-                            return PackedValues::Remove(stored, name, packed, removed);
-                        });
+    removed = false;
+    const SettingsStatus held = HoldValues(session, keyId);
+    if (held != SettingsStatus::Ok) return held;
+    removed = session.Draft.Remove(name);
+    const size_t apartAt = DraftApartIndex(session, name);
+    if (removed || apartAt == std::string::npos) return SettingsStatus::Ok;
+    const int code = session.Apart->Remove(keyId, session.DraftApart[apartAt], removed);
+    session.DraftApart.erase(session.DraftApart.begin() + static_cast<ptrdiff_t>(apartAt));
+    return StatusFromSqlite(code);
 }
 
 }  // namespace
@@ -1065,14 +1305,36 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
     if (session.State != FileState::Valid) return SettingsStatus::NotFound;
-    sqlite3_stmt* read = nullptr;
-    const SettingsStatus found = StepPackedRead(session, openKey->KeyId, read);
-    StatementScope statementScope(read);
-    if (found != SettingsStatus::Ok) return found;
     SettingsValueView value;
-    const std::string_view packed = ColumnBytes(read, 0);
-    if (!PackedValues::Find(packed, utf8, value)) {
-        return PackedValues::IsValid(packed) ? SettingsStatus::NotFound : SettingsStatus::Failed;
+    // The value is a view into the row until the read is reset.
+    std::optional<StatementScope> statementScope;
+    const ApartReadScope apartScope(session);
+    if (!session.InTransaction) {
+        const SettingsStatus refreshed = RefreshApart(session);
+        if (refreshed != SettingsStatus::Ok) return refreshed;
+    }
+    if (session.Draft.Key() == openKey->KeyId) {
+        // Writes not yet in the row are read where they are.
+        if (!session.Draft.Find(utf8, value) &&
+            (DraftApartIndex(session, utf8) == std::string::npos ||
+             session.Apart->Find(openKey->KeyId, utf8, value) != SQLITE_ROW)) {
+            return SettingsStatus::NotFound;
+        }
+    } else {
+        sqlite3_stmt* read = nullptr;
+        const SettingsStatus found = StepPackedRead(session, openKey->KeyId, read);
+        statementScope.emplace(read);
+        if (found != SettingsStatus::Ok) return found;
+        const std::string_view packed = ColumnBytes(read, 0);
+        // Checked whole before any value is taken from it: a repeated name or one out of place
+        // would otherwise give whichever copy a search met first.
+        if (!PackedValues::IsValid(packed)) return SettingsStatus::Damaged;
+        if (!PackedValues::Find(packed, utf8, value)) {
+            if (!session.HasApart) return SettingsStatus::NotFound;
+            const int code = session.Apart->Find(openKey->KeyId, utf8, value);
+            if (code == SQLITE_DONE) return SettingsStatus::NotFound;
+            if (code != SQLITE_ROW) return StatusFromSqlite(code);
+        }
     }
     if (type) *type = value.Type;
     const uint32_t capacity = byteCount;
@@ -1147,6 +1409,26 @@ SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
     return deleted ? SettingsStatus::Ok : SettingsStatus::NotFound;
 }
 
+SettingsStatus DeleteSettingsValues(SettingsKey key) {
+    std::lock_guard lock(Lock());
+    Session& session = TheSession();
+    const OpenKey* openKey = FindKey(key);
+    if (!openKey || !openKey->Writable) return Refuse(session, SettingsStatus::InvalidArgument);
+    SessionScope scope(session, false);
+    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
+    if (session.State != FileState::Valid) return SettingsStatus::Ok;
+    WriteScope write(session);
+    if (write.Begun() != SettingsStatus::Ok) return write.Begun();
+    if (session.Draft.Key() == openKey->KeyId) DropDraft(session);
+    sqlite3_stmt* read = nullptr;
+    SettingsStatus status = StepPackedRead(session, openKey->KeyId, read);
+    sqlite3_reset(read);
+    if (status == SettingsStatus::Ok) status = WritePacked(session, openKey->KeyId, {});
+    if (status == SettingsStatus::Ok && session.HasApart)
+        status = StatusFromSqlite(session.Apart->RemoveAll(openKey->KeyId));
+    return write.Finish(status);
+}
+
 SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     std::lock_guard lock(Lock());
     Session& session = TheSession();
@@ -1166,6 +1448,9 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     }
     if (found != SettingsStatus::Ok) return write.Finish(found);
     if (keyId == RootKeyId) return write.Finish(SettingsStatus::InvalidArgument);
+    // The draft's key may be below the one deleted; written first, it goes with it.
+    const SettingsStatus flushed = FlushDraft(session);
+    if (flushed != SettingsStatus::Ok) return write.Finish(flushed);
     sqlite3_stmt* statement = Statement(session, DeleteKeySql);
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
@@ -1207,7 +1492,8 @@ struct TreeKey {
 // Keys are created after their parents and ids only grow, so a pass in id order meets every
 // key after its parent: membership of the subtree and the paths follow in that one pass.
 SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisitor& visitKey,
-                        const SettingsValueVisitor& visitValue) {
+                        const SettingsValueVisitor& visitValue,
+                        const SettingsDamageVisitor& damaged) {
     std::string names;
     std::vector<TreeKey> keys;
     int64_t keyCount = 0;
@@ -1265,6 +1551,24 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisito
     if (!statement) return SettingsStatus::Failed;
     StatementScope scope(statement);
     code = sqlite3_step(statement);
+    bool anyDamaged = false;
+    // The values kept apart come ordered by key id and then by name, and are merged in.
+    int64_t apartKey = 0;
+    SettingsValueView apartValue;
+    int apartCode = SQLITE_DONE;
+    if (session.HasApart) {
+        apartCode = session.Apart->Start();
+        if (apartCode == SQLITE_OK) apartCode = session.Apart->Next(apartKey, apartValue);
+        if (apartCode != SQLITE_ROW && apartCode != SQLITE_DONE) return StatusFromSqlite(apartCode);
+    }
+    // Visits the values kept apart of key id that come before name (all of them without one).
+    auto visitApart = [&](int64_t id, const std::string_view* name) {
+        while (apartCode == SQLITE_ROW && apartKey == id &&
+               (!name || PackedValues::CompareNames(apartValue.Name, *name) < 0)) {
+            visitValue(apartValue);
+            apartCode = session.Apart->Next(apartKey, apartValue);
+        }
+    };
     for (uint32_t i = top; i < keys.size(); ++i) {
         if (!inTree[i]) continue;
         const int64_t id = keys[i].Id;
@@ -1272,12 +1576,26 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisito
             code = sqlite3_step(statement);
         }
         if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
-        visitKey(std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length));
-        if (code != SQLITE_ROW || sqlite3_column_int64(statement, 0) != id) continue;
-        if (!PackedValues::ForEach(ColumnBytes(statement, 1), visitValue))
-            return SettingsStatus::Failed;
+        const std::string_view keyPath =
+            std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length);
+        visitKey(keyPath);
+        while (apartCode == SQLITE_ROW && apartKey < id)
+            apartCode = session.Apart->Next(apartKey, apartValue);
+        bool whole = true;
+        if (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
+            whole = PackedValues::ForEachReadable(ColumnBytes(statement, 1),
+                                                  [&](const SettingsValueView& value) {
+                                                      visitApart(id, &value.Name);
+                                                      visitValue(value);
+                                                  });
+        }
+        visitApart(id, nullptr);
+        if (apartCode != SQLITE_ROW && apartCode != SQLITE_DONE) return StatusFromSqlite(apartCode);
+        if (whole) continue;
+        anyDamaged = true;
+        if (damaged) damaged(keyPath);
     }
-    return SettingsStatus::Ok;
+    return anyDamaged ? SettingsStatus::Damaged : SettingsStatus::Ok;
 }
 
 }  // namespace
@@ -1305,11 +1623,18 @@ SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
         return SettingsStatus::Ok;
     }
     const bool ownTransaction = !session.InTransaction;
+    if (!ownTransaction) {
+        // The walk reads the rows: the draft's writes go into its row first.
+        const SettingsStatus flushed = FlushDraft(session);
+        if (flushed != SettingsStatus::Ok) return Refuse(session, flushed);
+    }
     // A write in progress keeps the cache it has.
     smallCache = smallCache && ownTransaction;
     if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
     if (smallCache) sqlite3_exec(session.Db, ScanCacheSql, nullptr, nullptr, nullptr);
-    const SettingsStatus status = scan(session, topId);
+    SettingsStatus status = RefreshApart(session);
+    if (status == SettingsStatus::Ok) status = scan(session, topId);
+    if (session.Apart) session.Apart->Reset();
     if (smallCache) sqlite3_exec(session.Db, NormalCacheSql, nullptr, nullptr, nullptr);
     if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
     return status;
@@ -1319,16 +1644,18 @@ SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
 
 SettingsStatus StreamSettingsTree(SettingsKey parent, std::u16string_view path,
                                   const SettingsKeyVisitor& visitKey,
-                                  const SettingsValueVisitor& visitValue) {
+                                  const SettingsValueVisitor& visitValue,
+                                  const SettingsDamageVisitor& damaged) {
     return WalkKey(
         parent, path, [&visitKey] { visitKey({}); }, false,
-        [&visitKey, &visitValue](Session& session, int64_t topId) {
-            return ScanTree(session, topId, visitKey, visitValue);
+        [&visitKey, &visitValue, &damaged](Session& session, int64_t topId) {
+            return ScanTree(session, topId, visitKey, visitValue, damaged);
         });
 }
 
 SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
-                                 const SettingsTreeVisitor& visit) {
+                                 const SettingsTreeVisitor& visit,
+                                 const SettingsDamageVisitor& damaged) {
     // Each key's values are gathered and the key visited when the next one begins.
     // The path is copied: the last key is visited after the walk has ended.
     ValueBatch batch;
@@ -1338,6 +1665,8 @@ SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
         if (pending) visit(pendingPath, batch.Views());
         batch.Clear();
     };
+    // The streamed walk tells of a damaged key after its values, which is before it is visited
+    // here.
     const SettingsStatus status = StreamSettingsTree(
         parent, path,
         [&](std::string_view keyPath) {
@@ -1345,8 +1674,9 @@ SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
             pendingPath = keyPath;
             pending = true;
         },
-        [&batch](const SettingsValueView& value) { batch.Add(value); });
-    if (status == SettingsStatus::Ok) visitPending();
+        [&batch](const SettingsValueView& value) { batch.Add(value); }, damaged);
+    if (status != SettingsStatus::Ok && status != SettingsStatus::Damaged) return status;
+    visitPending();
     return status;
 }
 
@@ -1355,17 +1685,25 @@ namespace {
 // One pass over the subkeys in id order, each with its values: nothing is held beyond one
 // key's views, so the memory does not grow with the number of subkeys.
 SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit,
-                            const std::function<void(uint64_t)>& counted) {
+                            const std::function<void(uint64_t)>& counted,
+                            const SettingsDamageVisitor& damaged) {
     std::vector<SettingsValueView> views;
     int code = SQLITE_DONE;
+    bool anyDamaged = false;
+    // Visits a key with the values that can be read; a damaged one is told of first.
+    auto visitKey = [&](std::string_view keyPath, std::string_view packed) {
+        if (!PackedValues::Unpack(packed, views)) {
+            anyDamaged = true;
+            if (damaged) damaged(keyPath);
+        }
+        visit(keyPath, views);
+    };
     {
         sqlite3_stmt* own = nullptr;
         const SettingsStatus found = StepPackedRead(session, topId, own);
         StatementScope scope(own);
         if (found != SettingsStatus::Ok && found != SettingsStatus::NotFound) return found;
-        const std::string_view packed = found == SettingsStatus::Ok ? ColumnBytes(own, 0) : "";
-        if (!PackedValues::Unpack(packed, views)) return SettingsStatus::Failed;
-        visit({}, views);
+        visitKey({}, found == SettingsStatus::Ok ? ColumnBytes(own, 0) : "");
     }
     if (counted) {
         sqlite3_stmt* count = Statement(session, ChildCountSql);
@@ -1380,22 +1718,22 @@ SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeV
     if (!children) return SettingsStatus::Failed;
     StatementScope childrenScope(children);
     sqlite3_bind_int64(children, 1, topId);
-    while ((code = sqlite3_step(children)) == SQLITE_ROW) {
-        if (!PackedValues::Unpack(ColumnBytes(children, 2), views)) return SettingsStatus::Failed;
-        visit(ColumnBytes(children, 1), views);
-    }
-    return code == SQLITE_DONE ? SettingsStatus::Ok : StatusFromSqlite(code);
+    while ((code = sqlite3_step(children)) == SQLITE_ROW)
+        visitKey(ColumnBytes(children, 1), ColumnBytes(children, 2));
+    if (code != SQLITE_DONE) return StatusFromSqlite(code);
+    return anyDamaged ? SettingsStatus::Damaged : SettingsStatus::Ok;
 }
 
 }  // namespace
 
 SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
                                     const SettingsTreeVisitor& visit,
-                                    const std::function<void(uint64_t)>& counted) {
+                                    const std::function<void(uint64_t)>& counted,
+                                    const SettingsDamageVisitor& damaged) {
     return WalkKey(
         parent, path, [&visit] { visit({}, {}); }, true,
-        [&visit, &counted](Session& session, int64_t topId) {
-            return ScanChildren(session, topId, visit, counted);
+        [&visit, &counted, &damaged](Session& session, int64_t topId) {
+            return ScanChildren(session, topId, visit, counted, damaged);
         });
 }
 
@@ -1450,6 +1788,12 @@ const char* SettingsStatusText(SettingsStatus status) {
             return "permission denied";
         case SettingsStatus::Failed:
             return "the settings store could not be read or written";
+        case SettingsStatus::Damaged:
+            return "the values of a key could not be read, and it was left as it is";
+        case SettingsStatus::TooLarge:
+            return "the values of the key would pass the most the settings store takes in one key";
+        case SettingsStatus::DiskFull:
+            return "the disk is full";
     }
     return "unknown failure";
 }
@@ -1461,6 +1805,11 @@ namespace fen::platform {
 int32_t internal::BusyWaitCount() {
     std::lock_guard lock(Lock());
     return BusyWaits();
+}
+
+void internal::OverrideLengthLimit(std::optional<int> bytes) {
+    std::lock_guard lock(Lock());
+    LengthLimitOverride() = bytes;
 }
 
 void internal::OverrideBusyTimeout(std::optional<int> milliseconds) {

@@ -48,6 +48,9 @@ enum class SettingsStatus : int32_t {
     NotAStore,        // the file exists but is not a readable store of ours; it is left untouched
     AccessDenied,     // the file or its folder cannot be opened or written with our permissions
     Failed,           // any other failure of the file or the database
+    Damaged,          // a key's values cannot be read whole; the key is left as it is
+    TooLarge,         // the change would pass the most the store takes in one row
+    DiskFull,         // the disk holding the store is full
 };
 
 // Opens an existing key for reading. An empty path opens the parent key again.
@@ -66,7 +69,8 @@ SettingsStatus EnumerateSettingsSubkey(SettingsKey key, uint32_t index, char16_t
 
 // Copies a value into buffer. byteCount passes in the buffer's size and returns the value's
 // size; a value larger than the buffer copies nothing and fails with BufferTooSmall. A null
-// buffer only asks for the size. type, when given, receives the stored type.
+// buffer only asks for the size. type, when given, receives the stored type. A key whose values
+// cannot be read whole gives Damaged, whichever value is asked for.
 SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void* buffer,
                                  uint32_t& byteCount, uint32_t* type = nullptr);
 
@@ -86,6 +90,11 @@ struct SettingsValueWrite {
 SettingsStatus WriteSettingsValues(SettingsKey key, std::span<const SettingsValueWrite> values);
 
 SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name);
+
+// Removes every value of the key, whether they can be read or not. Every other write refuses a
+// key whose values cannot be read whole (Damaged), so that nothing is built on broken values;
+// this one is how such a key is written again, when the user saves its entry anew.
+SettingsStatus DeleteSettingsValues(SettingsKey key);
 
 // Removes the key with its values and every key below it.
 SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path);
@@ -116,8 +125,14 @@ struct SettingsValueView {
 };
 using SettingsTreeVisitor =
     std::function<void(std::string_view path, std::span<const SettingsValueView> values)>;
+// Damage stays with its key: a key whose values cannot be read whole (another program wrote
+// its row) is visited with the values that can be read (PackedValues::ForEachReadable) and
+// damaged is called with its path just before, and the walk goes on. It then ends with Damaged.
+// StreamSettingsTree tells of the damage after the key's values instead.
+using SettingsDamageVisitor = std::function<void(std::string_view path)>;
 SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
-                                 const SettingsTreeVisitor& visit);
+                                 const SettingsTreeVisitor& visit,
+                                 const SettingsDamageVisitor& damaged = {});
 
 // The same walk a value at a time, for values too large to copy: visitKey is called for each
 // key in the order above, then visitValue for each of its values, with views into the store's
@@ -126,15 +141,18 @@ using SettingsKeyVisitor = std::function<void(std::string_view path)>;
 using SettingsValueVisitor = std::function<void(const SettingsValueView& value)>;
 SettingsStatus StreamSettingsTree(SettingsKey parent, std::u16string_view path,
                                   const SettingsKeyVisitor& visitKey,
-                                  const SettingsValueVisitor& visitValue);
+                                  const SettingsValueVisitor& visitValue,
+                                  const SettingsDamageVisitor& damaged = {});
 
 // The same as VisitSettingsTree for the key itself and its direct subkeys only, with each
-// subkey's name as its path, in the same order. Its memory does not grow with the number of
-// subkeys: the store is read as it is visited. counted, when given, learns the number of
+// subkey's name as its path, in the same order, but without the values too large to keep in
+// their key's row (over 64 KiB): ReadSettingsValue reads those. Its memory does not grow with the
+// number of subkeys: the store is read as it is visited. counted, when given, learns the number of
 // subkeys before the first of them is visited, so that the caller can make room for them.
 SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
                                     const SettingsTreeVisitor& visit,
-                                    const std::function<void(uint64_t)>& counted = {});
+                                    const std::function<void(uint64_t)>& counted = {},
+                                    const SettingsDamageVisitor& damaged = {});
 
 // The file in use: $FENNIMORE_SETTINGS, else $XDG_CONFIG_HOME/fennimore/settings.sqlite3
 // (~/.config when XDG_CONFIG_HOME is unset). Looked up afresh for every operation.

@@ -11,6 +11,10 @@
 #include <iterator>
 #include <map>
 
+#include "platform/settings/packed_values.h"
+#include "platform/settings/registry_transfer.h"
+#include "platform/settings/settings_transaction.h"
+#include "testing/damaged_values.h"
 #include "testing/settings_guard.h"
 #include "testing/store_sql.h"
 
@@ -548,14 +552,235 @@ TEST(SettingsStoreTest, DamagedValuesFailAndAreLeftAlone) {
               SettingsStatus::Ok);
     int32_t number = 0;
     uint32_t size = sizeof number;
-    EXPECT_EQ(ReadSettingsValue(key, u"A", &number, size), SettingsStatus::Failed);
-    EXPECT_EQ(WriteNumber(key, u"B", 2), SettingsStatus::Failed);
-    EXPECT_EQ(DeleteSettingsValue(key, u"A"), SettingsStatus::Failed);
+    EXPECT_EQ(ReadSettingsValue(key, u"A", &number, size), SettingsStatus::Damaged);
+    EXPECT_EQ(WriteNumber(key, u"B", 2), SettingsStatus::Damaged);
+    EXPECT_EQ(DeleteSettingsValue(key, u"A"), SettingsStatus::Damaged);
     EXPECT_NE(CloseSettingsKey(key), SettingsStatus::Ok);
     std::vector<SettingsKeyCopy> tree;
-    EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Failed);
+    EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Damaged);
     EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT length(packed) FROM keys WHERE name = 'App'"),
               4);
+}
+
+// One key whose values another program broke: every other key reads as always, the broken one
+// gives what can be read and is named once, and nothing but a deliberate rewrite touches it.
+TEST(SettingsStoreTest, DamageStaysWithItsKey) {
+    SettingsGuard store;
+    for (const auto& [path, count] : {std::pair{u"App\\#1", 2}, {u"App\\#2", 3}, {u"App\\#3", 1}}) {
+        SettingsKey key = 0;
+        ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, path, SettingsAccessAll, key),
+                  SettingsStatus::Ok);
+        for (int i = 0; i < count; ++i) {
+            const std::u16string name(1, static_cast<char16_t>(u'A' + i));
+            ASSERT_EQ(WriteNumber(key, name, i), SettingsStatus::Ok);
+        }
+        ASSERT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    }
+    const std::string good = ReadPackedValues(store.Path(), "#2");
+    for (const DamagedValues& damage : DamageCases(good)) {
+        SCOPED_TRACE(damage.Name);
+        WritePackedValues(store.Path(), "#2", damage.Packed);
+        std::vector<std::string> readable;
+        EXPECT_FALSE(PackedValues::ForEachReadable(
+            damage.Packed,
+            [&readable](const SettingsValueView& value) { readable.emplace_back(value.Name); }));
+
+        // Told once, just before the key is visited with what can be read.
+        std::vector<std::string> events;
+        EXPECT_EQ(VisitSettingsSubkeys(
+                      SettingsCurrentUser, u"App",
+                      [&events](std::string_view path, std::span<const SettingsValueView> values) {
+                          std::string event = "visit " + std::string(path) + ":";
+                          for (const SettingsValueView& value : values)
+                              event += " " + std::string(value.Name);
+                          events.push_back(event);
+                      },
+                      {},
+                      [&events](std::string_view path) {
+                          events.push_back("damaged " + std::string(path));
+                      }),
+                  SettingsStatus::Damaged);
+        std::string readableEvent = "visit #2:";
+        for (const std::string& name : readable)
+            readableEvent += " " + name;
+        EXPECT_EQ(events, (std::vector<std::string>{"visit :", "visit #1: A B", "damaged #2",
+                                                    readableEvent, "visit #3: A"}));
+        std::vector<SettingsKeyCopy> tree;
+        EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Damaged);
+        EXPECT_EQ(tree.size(), 4u);
+        std::string text;
+        std::string error;
+        EXPECT_EQ(ExportRegistryText(u"App", text, error), SettingsStatus::Damaged);
+        EXPECT_NE(error.find("HKEY_CURRENT_USER\\App\\#2 could not be read"), std::string::npos)
+            << error;
+        EXPECT_NE(text.find("[HKEY_CURRENT_USER\\App\\#3]"), std::string::npos);
+
+        // Reads and writes refuse the key and leave its bytes as they are.
+        SettingsKey key = 0;
+        ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#2", SettingsAccessAll, key),
+                  SettingsStatus::Ok);
+        int32_t number = 0;
+        uint32_t size = sizeof number;
+        EXPECT_EQ(ReadSettingsValue(key, u"B", &number, size), SettingsStatus::Damaged);
+        EXPECT_EQ(WriteNumber(key, u"B", 7), SettingsStatus::Damaged);
+        EXPECT_EQ(DeleteSettingsValue(key, u"A"), SettingsStatus::Damaged);
+        EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Damaged);
+        EXPECT_EQ(ReadPackedValues(store.Path(), "#2"), damage.Packed);
+    }
+
+    // Every value removed, the key takes writes again.
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#2", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValues(key), SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"B", 7), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    std::vector<SettingsKeyCopy> tree;
+    ASSERT_EQ(CopySettingsTree(SettingsCurrentUser, u"App\\#2", tree), SettingsStatus::Ok);
+    ASSERT_EQ(tree.size(), 1u);
+    ASSERT_EQ(tree[0].Values.size(), 1u);
+    EXPECT_EQ(tree[0].Values[0].Name, "B");
+}
+
+// A value too large for its key's row gets a row of its own: reads, walks, writes and
+// deletions treat it as any other value, and a small write beside it does not copy it.
+TEST(SettingsStoreTest, LargeValuesAreKeptApartAndReadAsAnyOther) {
+    SettingsGuard store;
+    const std::string large(100000, 'L');
+    const std::string larger(200000, 'M');
+    auto write = [](SettingsKey key, std::u16string_view name, const std::string& data) {
+        return WriteSettingsValue(key, name, 3, data.data(), static_cast<uint32_t>(data.size()));
+    };
+    auto names = [&store](const char* path) {
+        std::vector<SettingsKeyCopy> tree;
+        EXPECT_EQ(CopySettingsTree(SettingsCurrentUser, u"App", tree), SettingsStatus::Ok);
+        std::string all;
+        for (const SettingsKeyCopy& key : tree) {
+            if (key.Path != path) continue;
+            for (const SettingsValueCopy& value : key.Values)
+                all += value.Name + "=" + std::to_string(value.Data.size()) + " ";
+        }
+        return all;
+    };
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    ASSERT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    {
+        // Rolled back, the change of the file's version goes too.
+        SettingsTransaction transaction(SettingsCurrentUser, u"App");
+        ASSERT_EQ(transaction.Begun(), SettingsStatus::Ok);
+        EXPECT_EQ(write(transaction.Key(), u"Big", large), SettingsStatus::Ok);
+        transaction.Rollback();
+    }
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 2);
+
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"Alpha", 1), SettingsStatus::Ok);
+    EXPECT_EQ(write(key, u"Big", large), SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"Zeta", 2), SettingsStatus::Ok);
+    EXPECT_EQ(write(key, u"alpha", larger), SettingsStatus::Ok) << "moves apart, keeps its case";
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 3);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT count(*) FROM apart_values"), 2);
+    EXPECT_LT(QueryStoreNumber(store.Path(), "SELECT max(length(packed)) FROM keys"), 100);
+    EXPECT_EQ(names("#1"), "Alpha=200000 Big=100000 Zeta=4 ");
+
+    // Read alone, and left out of the walk of subkeys.
+    ASSERT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App\\#1", key), SettingsStatus::Ok);
+    std::string read(large.size(), '\0');
+    uint32_t size = static_cast<uint32_t>(read.size());
+    EXPECT_EQ(ReadSettingsValue(key, u"BIG", read.data(), size), SettingsStatus::Ok);
+    EXPECT_EQ(read, large);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    std::string walked;
+    EXPECT_EQ(VisitSettingsSubkeys(
+                  SettingsCurrentUser, u"App",
+                  [&walked](std::string_view path, std::span<const SettingsValueView> values) {
+                      for (const SettingsValueView& value : values)
+                          walked += std::string(path) + ":" + std::string(value.Name) + " ";
+                  }),
+              SettingsStatus::Ok);
+    EXPECT_EQ(walked, "#1:Zeta ");
+    std::string text;
+    std::string error;
+    ASSERT_EQ(ExportRegistryText(u"App", text, error), SettingsStatus::Ok) << error;
+    EXPECT_NE(text.find("\"Big\"=hex:4c,4c"), std::string::npos);
+
+    // Small again, a value comes back into the row; removed, it is gone.
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteNumber(key, u"big", 5), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValue(key, u"ALPHA"), SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValue(key, u"ALPHA"), SettingsStatus::NotFound);
+    EXPECT_EQ(write(key, u"Huge", larger), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    EXPECT_EQ(names("#1"), "Big=4 Huge=200000 Zeta=4 ");
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App\\#1", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(DeleteSettingsValues(key), SettingsStatus::Ok);
+    EXPECT_EQ(write(key, u"Huge", larger), SettingsStatus::Ok);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
+    EXPECT_EQ(names("#1"), "Huge=200000 ");
+    EXPECT_EQ(DeleteSettingsKey(SettingsCurrentUser, u"App"), SettingsStatus::Ok);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "SELECT count(*) FROM apart_values"), 0);
+}
+
+// Restores SQLite's own length limit however the test ends.
+class LengthLimitGuard {
+public:
+    explicit LengthLimitGuard(int bytes) { SetSettingsLengthLimitForTesting(bytes); }
+    ~LengthLimitGuard() { SetSettingsLengthLimitForTesting(std::nullopt); }
+    LengthLimitGuard(const LengthLimitGuard&) = delete;
+    LengthLimitGuard& operator=(const LengthLimitGuard&) = delete;
+};
+
+// A change that would pass the most the store takes in one key says so, and changes nothing.
+TEST(SettingsStoreTest, AWriteOverTheLengthLimitFailsAsTooLarge) {
+    SettingsGuard store;
+    const LengthLimitGuard limit(20000);
+    const std::string chunk(8000, 'x');
+    SettingsKey key = 0;
+    ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteSettingsValue(key, u"A", 3, chunk.data(), static_cast<uint32_t>(chunk.size())),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteSettingsValue(key, u"B", 3, chunk.data(), static_cast<uint32_t>(chunk.size())),
+              SettingsStatus::Ok);
+    EXPECT_EQ(WriteSettingsValue(key, u"C", 3, chunk.data(), static_cast<uint32_t>(chunk.size())),
+              SettingsStatus::TooLarge);
+    EXPECT_EQ(CloseSettingsKey(key), SettingsStatus::TooLarge);
+    EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App", key), SettingsStatus::NotFound);
+    EXPECT_NE(std::string(SettingsStatusText(SettingsStatus::TooLarge)).find("most"),
+              std::string::npos);
+}
+
+// An earlier layout with a key too large for one row is refused by name and size, and the file
+// is left exactly as it was; the programs then say why instead of showing an empty store.
+TEST(SettingsStoreTest, AnEarlierLayoutWithAKeyOverTheLimitIsRefusedByName) {
+    SettingsGuard store;
+    RunSql(store.Path(), RowPerValueStoreSql);
+    RunSql(
+        store.Path(),
+        "INSERT INTO vals VALUES(4, 'a', 3, randomblob(150000)), (4, 'b', 3, randomblob(150000)),"
+        " (4, 'c', 3, randomblob(150000));");
+    const std::string before = ReadFile(store.Path());
+    {
+        const LengthLimitGuard limit(400000);
+        std::string detail;
+        EXPECT_EQ(CheckSettingsStore(detail), SettingsStatus::TooLarge);
+        EXPECT_NE(detail.find("earlier version"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("HKEY_CURRENT_USER\\App\\#2"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("add up to"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("left untouched"), std::string::npos) << detail;
+        SettingsKey key = 0;
+        EXPECT_EQ(OpenSettingsKey(SettingsCurrentUser, u"App", key), SettingsStatus::TooLarge);
+        EXPECT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
+                  SettingsStatus::TooLarge);
+    }
+    EXPECT_EQ(ReadFile(store.Path()), before);
+    EXPECT_EQ(QueryStoreNumber(store.Path(), "PRAGMA user_version"), 1);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ using SubkeyIdentity = std::pair<std::string, std::string>;
 // matches events by UID. A subkey without one gets a random UUID, kept in a table of the
 // store's own beside its keys. A key deleted and created again is a new key and gets a new
 // identity, so an identity never passes to another entry. The registry values stay as they
-// are and the store's version is unchanged: older copies read the file as before.
+// are and the store's version is unchanged, so a copy of the program that does not know the
+// table reads the file unchanged.
 //
 // No store or no such key gives an empty list. identities comes in no particular order.
 // detail receives a sentence naming the file when the store cannot be read or the new

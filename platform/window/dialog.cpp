@@ -270,7 +270,7 @@ intptr_t ComboProc(WindowHandle window, uint32_t message, uintptr_t wParam, intp
         case MsgComboGetItemTextLength:
             return valid ? combo->itemText(index).size() : -1;
         case MsgComboGetItemText:
-            // The caller's buffer holds the item's length plus one, as the classic call demands.
+            // The caller's buffer holds the item's length plus one, for the terminating zero.
             return valid ? CopyText(combo->itemText(index),
                                     static_cast<size_t>(combo->itemText(index).size()) + 1, lParam)
                          : -1;
@@ -581,7 +581,7 @@ DialogBaseUnits GetDialogBaseUnits(std::u16string_view fontFace, int32_t fontPoi
     const QFontMetrics metrics(QtPointFont(fontFace, fontPoints, 400));
     const int alphabet = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    // The classic average: the width of both alphabets over 52, rounded half up.
+    // The average character width: both alphabets over 52, rounded half up.
     const DialogBaseUnits base{(alphabet / 26 + 1) / 2, metrics.ascent() + metrics.descent()};
     cache.emplace(key, base);
     return base;

@@ -85,7 +85,7 @@ struct DialogBaseUnits {
     int32_t CharHeight = 0;
 };
 DialogBaseUnits GetDialogBaseUnits(std::u16string_view fontFace, int32_t fontPoints);
-// Rounded to the nearest pixel, as the classic conversion does.
+// Rounded to the nearest pixel.
 Rect DialogUnitsToPixels(const Rect& units, DialogBaseUnits base);
 
 // The control operations the editors use. Each is one of the control messages of messages.h,

@@ -405,7 +405,7 @@ TEST_F(DialogTest, OpenedListsAreAsTallAsTheTemplateAndTheDialogSitsOverItsOwner
         << "a list of a hundred years fills the template's height, and no more";
 }
 
-TEST_F(DialogTest, ListMessagesKeepTheClassicResults) {
+TEST_F(DialogTest, ListMessagesGiveTheirDocumentedResults) {
     int32_t afterDeletingSelected = 0;
     int32_t badSelection = 0;
     int32_t badDelete = 0;

@@ -40,7 +40,7 @@ void FillSolidRect(DeviceContext context, const Rect& rect, Color color);
 void DrawLine(DeviceContext context, Point from, Point to);
 void SetPenColor(DeviceContext context, Color color);
 
-// Text drawing flags, the classic values.
+// Text drawing flags, bits of one word.
 enum DrawTextFlag : uint32_t {
     DrawTextLeft = 0x0000,
     DrawTextTop = 0x0000,
@@ -77,8 +77,8 @@ enum RasterOperation : uint32_t {
 bool BitBlt(DeviceContext destination, int32_t x, int32_t y, int32_t width, int32_t height,
             DeviceContext source, int32_t sourceX, int32_t sourceY, uint32_t rasterOperation);
 
-// System colours by index; index 13 is the selection highlight. The classic flag 0x40000000
-// on the index is accepted and ignored.
+// System colours by index; index 13 is the selection highlight. The flag 0x40000000 on
+// the index (SystemColorFlag of the row painter) is accepted and ignored.
 enum SystemColorIndex : int32_t {
     SystemColorWindow = 5,
     SystemColorWindowText = 8,

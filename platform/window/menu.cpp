@@ -94,7 +94,7 @@ void FillQMenu(QMenu& target, MenuHandle menu, const std::function<void(uint16_t
         action->setData(item.Command);
         action->setEnabled((item.Flags & MenuGrayed) == 0);
         action->setCheckable((item.Flags & MenuChecked) != 0);
-        // Drawn as before (a clear item shows no box), but read out as a check item.
+        // A clear item is drawn without a box, but read out as a check item.
         if (item.Checkable) MarkCheckable(*action);
         action->setChecked((item.Flags & MenuChecked) != 0);
         const uint16_t command = item.Command;

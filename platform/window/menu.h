@@ -10,7 +10,7 @@
 
 namespace fen::platform {
 
-// Item flags, the classic values.
+// Item flags, bits of one word.
 enum MenuItemFlag : uint32_t {
     MenuEnabled = 0x0000,
     MenuGrayed = 0x0001,

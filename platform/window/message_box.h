@@ -7,7 +7,7 @@
 
 namespace fen::platform {
 
-// Buttons and icon in one flags word, the classic values.
+// Buttons and icon, bits of one flags word.
 enum MessageBoxFlag : uint32_t {
     MessageBoxOk = 0x00,
     MessageBoxOkCancel = 0x01,
@@ -27,6 +27,9 @@ enum MessageBoxResult : int32_t {
     AnswerYes = 6,
     AnswerNo = 7,
 };
+
+// The caption of the program's own message boxes.
+inline constexpr std::u16string_view MessageCaption = u"Fennimore";
 
 // Shows the text modally over owner (none = over nothing) in a nested loop that keeps
 // delivering posted messages and timers. Closing the box answers Cancel where there is one,

@@ -4,8 +4,8 @@
 
 namespace fen::platform {
 
-// Window message numbers, one list for the whole program. The numbers are the classic ones the
-// program's behaviour is written in, so a message spy's log reads like that description.
+// Window message numbers, one list for the whole program. The numbers are fixed, so a message
+// spy's log reads the same in every build and test.
 // The program's own messages (1124..1130, 1174) belong to the shell and live there.
 enum Message : uint32_t {
     // Window life.
@@ -43,7 +43,7 @@ enum Message : uint32_t {
     MsgHScroll = 276,
     MsgVScroll = 277,  // wParam = request | thumb position << 16 (ScrollLineUp..)
 
-    // Mouse / stylus; lParam = x | y << 16 in client pixels.
+    // Mouse; lParam = x | y << 16 in client pixels.
     MsgMouseMove = 512,
     MsgLButtonDown = 513,  // also sent for a right-button press, see gesture.h
     MsgLButtonUp = 514,

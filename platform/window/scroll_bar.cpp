@@ -21,7 +21,7 @@ int32_t LastPosition(const ScrollInfo& info) {
     return static_cast<int32_t>(std::max<int64_t>(info.Minimum, info.Maximum - page));
 }
 
-// The classic rules, applied after every change.
+// The rules of SetScrollInfo, applied after every change.
 void Normalise(ScrollState& state) {
     ScrollInfo& info = state.Info;
     const int64_t count =

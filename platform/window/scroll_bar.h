@@ -30,7 +30,7 @@ struct ScrollInfo {
     int32_t TrackPosition = 0;  // the thumb while it is dragged; else the position
 };
 
-// The classic rules: the page is at most Maximum - Minimum + 1; the position is kept within
+// The rules: the page is at most Maximum - Minimum + 1; the position is kept within
 // Minimum .. Maximum - Page + 1 (Minimum when that is smaller); the bar is hidden while the
 // page covers the whole range, including an empty range (Maximum < Minimum). Fields outside
 // the mask keep their values. Returns the position afterwards. redraw false leaves the bar's

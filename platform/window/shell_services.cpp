@@ -49,7 +49,7 @@ QWidget* BuildBar(WindowHandle bar, WindowHandle owner, const MenuBarTemplate& b
         MarkOpensMenu(*tool);
         const int32_t index = button.PopupIndex;
         // Built afresh at every opening, so that grey and check marks are current. The bar lies
-        // at the bottom, so its popups open upwards, as the handheld's do.
+        // at the bottom, so its popups open upwards.
         QObject::connect(tool, &QToolButton::clicked, tool, [tool, menu, index, owner] {
             const MenuHandle popup = GetSubMenu(menu, index);
             QMenu measure;
@@ -87,7 +87,7 @@ bool CreateMenuBar(MenuBarRequest& request) {
     QWidget* widget = BuildBar(record.Handle, request.Owner, *barTemplate, menu, host);
     record.Widget = widget;
     host->Bar = widget;
-    // Over the owner's lower edge, as the handheld's bar lies over a full-height window.
+    // Over the owner's lower edge; start-up shortens the owner by the bar's height.
     const int height = widget->sizeHint().height();
     widget->setGeometry(0, host->height() - height, host->width(), height);
     widget->raise();

@@ -7,8 +7,9 @@
 
 namespace fen::platform {
 
-// The handheld shell's services as the program uses them. Where the desktop needs nothing,
-// a service does nothing and says so.
+// The shell's services as the program uses them: the menu bar, activation and setting changes,
+// full-screen dialogs and tap-and-hold. Where the desktop needs nothing, a service does nothing
+// and says so.
 
 enum MenuBarFlag : uint32_t {
     MenuBarFromResource = 0,
@@ -23,9 +24,8 @@ struct MenuBarRequest {
 };
 
 // Puts a bar of drop-down buttons (one per MenuBarButton, each over its popup of the bar's
-// menu) along the bottom of the owner's desktop window, lying over the owner's lower edge as
-// the handheld's bar lies over a full-height window: start-up shortens the owner by the bar's
-// height (GetWindowRect of both). Later resizes of the desktop window keep the owner just above
+// menu) along the bottom of the owner's desktop window, lying over the owner's lower edge:
+// start-up shortens the owner by the bar's height (GetWindowRect of both). Later resizes of the desktop window keep the owner just above
 // the bar (MsgSize follows). MsgMenuBarGetMenu to
 // the bar answers its menu; menu commands reach the owner as MsgCommand (id, 0). False when
 // the template is missing. An empty bar succeeds with Bar = None.

@@ -179,7 +179,7 @@ TEST_F(ShellServicesTest, TapAndHoldIsAHeldLeftPressOrARightPress) {
 
     PumpMessages();
     const auto presses = spy.Only(MsgLButtonDown);
-    ASSERT_EQ(presses.size(), 3u) << "a right press arrives as a stylus press too";
+    ASSERT_EQ(presses.size(), 3u) << "a right press arrives as a left press too";
     EXPECT_EQ(presses[0].LParam, static_cast<intptr_t>(MakeParam(20, 30)));
 
     const GestureGuard fixed(0);

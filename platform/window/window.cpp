@@ -240,7 +240,8 @@ WindowHandle SetFocus(WindowHandle window) {
 }
 
 bool SetForegroundWindow(WindowHandle window) {
-    // The classic request sets the lowest bit to bring owned pop-ups along; ours always come.
+    // A caller may set the lowest bit to bring owned pop-ups along; they always come, so the bit
+    // is dropped.
     const auto plain = static_cast<WindowHandle>(static_cast<uintptr_t>(window) & ~uintptr_t{3});
     WindowRecord* record = Find(plain);
     if (!record) return false;

@@ -19,7 +19,7 @@ void InitialisePlatform(int& argc, char** argv);
 using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam,
                                 intptr_t lParam);
 
-// Window styles, the classic bits.
+// Window styles, bits of one word.
 enum WindowStyle : uint32_t {
     StylePopup = 0x80000000,
     StyleChild = 0x40000000,
@@ -84,7 +84,7 @@ bool IsWindowVisible(WindowHandle window);
 // Paints the window's pending invalid area now, before returning.
 void UpdateWindow(WindowHandle window);
 
-// Returns whether the window was disabled before, as the classic call does.
+// Returns whether the window was disabled when called.
 bool EnableWindow(WindowHandle window, bool enable);
 bool IsWindowEnabled(WindowHandle window);
 // Returns the window that had the focus.
@@ -97,7 +97,7 @@ bool SetForegroundWindow(WindowHandle window);
 bool InModalLoop();
 
 bool SetWindowText(WindowHandle window, std::u16string_view text);
-// At most maxUnits - 1 units, as a classic text buffer of maxUnits would hold.
+// At most maxUnits - 1 units: a buffer of maxUnits units also holds the terminating zero.
 std::u16string GetWindowText(WindowHandle window, int32_t maxUnits = 0x7FFFFFFF);
 
 // Client area: left and top are 0; excludes a visible scroll bar.

@@ -55,7 +55,8 @@ void StopTimers(WindowRecord& record);
 // Calls the window's procedure through the message spy.
 intptr_t Deliver(WindowRecord& record, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Input from Qt widgets becomes queued messages, as on the handheld.
+// Input from Qt widgets becomes queued messages, handled by the message loop in the order it
+// came, never inside the handler of another message.
 void PostInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                std::u16string text = {});
 

@@ -329,7 +329,7 @@ struct ScrollCase {
     bool ExpectedVisible;
 };
 
-TEST_F(WindowTest, ScrollBarKeepsTheClassicRules) {
+TEST_F(WindowTest, ScrollBarKeepsItsRules) {
     const WindowHandle window = Make(StyleVisible | StyleVScroll, 200, 100);
     const ScrollCase cases[] = {
         {"no rows: empty range", -1, 100, 0, 0, false},

@@ -16,7 +16,8 @@ namespace fen::platform::internal {
 
 namespace {
 
-// The size of a top-level window when the caller leaves it to us: a handheld-like portrait.
+// The size of a top-level window when the caller leaves it to us: the portrait the program's
+// layouts are drawn for.
 constexpr int DefaultHostWidth = 320;
 constexpr int DefaultHostHeight = 480;
 
@@ -132,7 +133,7 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
         const bool right = event->button() == Qt::RightButton;
         GesturePress(Handle, event->globalPosition().toPoint(), right);
         // A right press is the desktop's way to ask for the context menu: it arrives as a
-        // stylus press that the tap-and-hold recognition answers at once.
+        // left press that the tap-and-hold recognition answers at once.
         PostInput(Handle, MsgLButtonDown, right ? MouseRightButton : MouseLeftButton,
                   PointParam(point));
     }
@@ -195,7 +196,7 @@ void HostWidget::closeEvent(QCloseEvent* event) {
     // The window decides: its procedure gets MsgClose, and the default destroys it.
     event->ignore();
     // While a dialog, message box or menu runs its own loop, the windows under it are disabled
-    // as owners are on the handheld: destroying one now would free objects whose handlers are
+    // owners: destroying one now would free objects whose handlers are
     // still on the stack below the nested loop.
     if (InModalLoop()) return;
     if (WindowRecord* record = Find(Handle)) Deliver(*record, MsgClose, 0, 0);

@@ -1,6 +1,7 @@
 // A key's packed values come from the file, which another program may have written: any bytes
-// must be refused or read within their bounds, never trusted. Whatever reads as whole must
-// merge and remove into values that read as whole again.
+// must be refused or read within their bounds, never trusted. Merge and Remove take only values
+// that are valid (lengths within bounds, names in order and unique), so that broken values are
+// never written back, and what they give is valid again.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -25,14 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SettingsValueView found;
     PackedValues::Find(packed, name, found);
     const bool valid = PackedValues::IsValid(packed);
+    size_t readable = 0;
+    if (PackedValues::ForEachReadable(
+            packed, [&readable](const SettingsValueView&) { ++readable; }) != valid) {
+        std::abort();
+    }
     std::string merged;
     const SettingsValueView write{name, 1, name};
-    if (PackedValues::Merge(packed, std::span(&write, 1), merged) != whole) std::abort();
+    if (PackedValues::Merge(packed, std::span(&write, 1), merged) != valid) std::abort();
     if (valid && (!PackedValues::IsValid(merged) || !PackedValues::Find(merged, name, found)))
         std::abort();
     std::string removed;
     bool wasThere = false;
-    if (PackedValues::Remove(packed, name, removed, wasThere) != whole) std::abort();
+    if (PackedValues::Remove(packed, name, removed, wasThere) != valid) std::abort();
     if (valid && !PackedValues::IsValid(removed)) std::abort();
+    if (valid && wasThere && removed.size() >= packed.size()) std::abort();
     return 0;
 }

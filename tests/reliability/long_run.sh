@@ -1,25 +1,20 @@
 #!/usr/bin/env bash
-# The long run: the real window through DAYS midnights, its clock sped up with faketime.
+# The long run: the real window through DAYS midnights, its clock moved by this script.
 #
-#   xvfb-run -a tests/reliability/long_run.sh BUILD_DIR DAYS [SPEED] [START] [LAG_MS]
+#   xvfb-run -a tests/reliability/long_run.sh BUILD_DIR DAYS [START] [WAIT_S]
 #
-# The window's clock starts at START 00:00 (default 2027-12-22) and runs SPEED times as fast as
-# the wall clock (default 21600: a day in 4 s, so about four of the window's 1 s ticks fall on
-# each date). Qt's timers keep the real monotonic clock, so the ticks still come once a real
-# second. libfaketime also shortens every wait of the event loop by SPEED, so the window keeps
-# one core busy during the run; that is the fast clock's doing, not the program's.
-#
-# The state report is read ten times a second. At each change of its day or recompute count:
-#   - A report of the same day shows no new recompute, and a new day exactly one more, also
-#     when a slow tick jumped over a date (one recompute for the jump is right). Only when the
-#     reader itself paused for most of a tick can it have missed a report; then it accepts
-#     between one recompute and one per date passed, and counts the case.
-#   - The day never goes back, and the window shows a new date at most LAG_MS (default 3000)
-#     after the clock's midnight, the last one included; the run ends when it shows
-#     START + DAYS. The test command's short form allows more: it runs with sanitizers beside
-#     the other tests, where the window can stall for seconds at a time.
-#   - Half-way the window is stopped (SIGSTOP, as a suspended machine stops it) for two and a
-#     half days of its clock; at its next tick it must catch up with one recompute.
+# The window's clock stands still at noon of START (default 2027-12-22) until the script moves
+# it: libfaketime reads the time from a file the script rewrites (FAKETIME_TIMESTAMP_FILE), so
+# the date changes exactly when the script says, however slow the machine is. Qt's timers keep
+# the real monotonic clock, so the window's tick still comes once a real second. Step by step:
+#   - The clock moves to noon of the next date, and every seventh step over three dates at once
+#     (as after a tick delayed past two midnights); the window must show that date with exactly
+#     one more recompute, within WAIT_S seconds (default 60, a bound for a stalled machine,
+#     not a measure of speed). A report of the same day never shows a new recompute, and the
+#     day never goes back.
+#   - Half-way the window is stopped (SIGSTOP, as a suspended machine stops it), the clock moves
+#     over two dates and a half, and the window is continued: it must catch up with one
+#     recompute.
 #   - The rows are in priority order (days to go never fall) and, key, name and days, what
 #     fennimore-cli lists under a clock fixed at noon of that day.
 #   - VmRSS at day 30 (half-way in shorter runs) and at the end differ by less than 1 MiB.
@@ -31,16 +26,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/e2e_lib.sh"
 build=${1:?build folder}
 days=${2:?days}
-speed=${3:-21600}
-startDay=${4:-2027-12-22}
-lagMs=${5:-3000}
+startDay=${3:-2027-12-22}
+waitS=${4:-60}
 e2e_setup "$build/shell/fennimore" "$build/cli/fennimore-cli"
 mkdir -p "$work/rows"
 
-# A real tick comes once a second; the reader's poll of 0.1 s and a loaded machine add to it.
-lagLimitUs=$((lagMs * 1000))
-# Longer than this between two reads, a whole tick may have come and gone unseen.
-blindGapUs=900000
 # From day 30 on the heap reuses what a recompute or a tick frees and Qt's caches are full. In
 # the long form (349 dates, about 1,400 ticks) a leak of 100 bytes per entry and date, or of
 # 800 bytes per tick, passes 1 MiB; the short form only notices gross leaks.
@@ -128,9 +118,6 @@ day_after() { date -d "$1 + 1 day" +%F; }
 days_between() { echo $(( ($(epoch_of "$2") - $(epoch_of "$1") + 43200) / 86400 )); }
 
 lastDay=$(date -d "$startDay + $days days" +%F)
-startEpoch=$(epoch_of "$startDay")
-# When the window's clock reaches midnight before DAY, in microseconds since the start.
-midnight_us() { echo $(( ($(epoch_of "$1") - startEpoch) * 1000000 / speed )); }
 
 # The report's day, recompute count and rows; false while there is no whole report. Sets
 # orderOk to 0 when days to go fall from one row to the next.
@@ -160,93 +147,90 @@ rss_kb() {
     done < "/proc/$pid/status"
 }
 
-now_us() { local t=${EPOCHREALTIME//[.,]/}; echo $((t - launchUs)); }
+# The window's clock: noon of a date, written whole so that libfaketime never reads half.
+clock="$work/clock"
+set_clock() {
+    echo "$1 12:00:00" > "$clock.new"
+    mv "$clock.new" "$clock"
+}
 
-echo "# $days midnights from $startDay, the clock $speed times as fast"
-launchUs=${EPOCHREALTIME//[.,]/}
-LD_PRELOAD=$libfaketime FAKETIME="@$startDay 00:00:00 x$speed" "$program" &
+echo "# $days midnights from $startDay, the clock moved a date at a time"
+set_clock "$startDay"
+LD_PRELOAD=$libfaketime FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_NO_CACHE=1 "$program" &
 pid=$!
 
-shownDay="" shownCount="" firstDay="" firstCount=0 nextMidnightUs=0 previousPollUs=0
-dateChanges=0 jumps=0 blindChanges=0 maxLagUs=0 referenceKb="" referenceDay="" rssKb=0
+shownDay="" shownCount="" firstDay="" firstCount=0 steps=0 jumps=0 pauseJump=0 slowestMs=0
+referenceKb="" referenceDay="" rssKb=0
 referenceAt=$(( days / 2 < 30 ? days / 2 : 30 ))
-pauseAt=$((days / 2)) pauseDay="" pauseMs=$((5 * 86400000 / (2 * speed))) pausedOver=0 pauseJump=0
-deadlineUs=$(( $(midnight_us "$lastDay") + lagLimitUs + 30000000 ))
-# One report: the checks of a new day or recompute count; rows kept for the comparison below.
-take_report() {
+# Waits until the report shows day, then checks and keeps it. Every report read on the way must
+# show the day before with its count unchanged.
+await_day() {
+    local day=$1 started=${EPOCHREALTIME//[.,]/} waitedMs
+    while :; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            fail "the window runs to the end (it stopped on $shownDay)"
+            return 1
+        fi
+        if read_report; then
+            [ "$orderOk" = 1 ] || fail "rows by days to go on $reportDay"
+            [ "$reportDay" = "$day" ] && break
+            if [ -n "$shownDay" ] && [ "$reportDay/$reportCount" != "$shownDay/$shownCount" ]; then
+                fail "on $shownDay the report shows $reportDay with $reportCount recomputes"
+                return 1
+            fi
+        fi
+        waitedMs=$(( (${EPOCHREALTIME//[.,]/} - started) / 1000 ))
+        if [ "$waitedMs" -gt $((waitS * 1000)) ]; then
+            fail "the window shows $day within $waitS s (it shows ${reportDay:-nothing})"
+            return 1
+        fi
+        sleep 0.1
+    done
+    waitedMs=$(( (${EPOCHREALTIME//[.,]/} - started) / 1000 ))
+    [ "$waitedMs" -le "$slowestMs" ] || slowestMs=$waitedMs
     rssKb=$(rss_kb)
-    [ "$orderOk" = 1 ] || fail "rows by days to go on $reportDay"
     if [ -z "$shownDay" ]; then
         firstDay=$reportDay firstCount=$reportCount
-        pauseDay=$(date -d "$firstDay + $pauseAt days" +%F)
-    elif [ "$reportDay" = "$shownDay" ]; then
-        fail "recomputed twice for $reportDay ($shownCount, then $reportCount)"
-    elif [[ "$reportDay" < "$shownDay" ]]; then
-        fail "the day goes back from $shownDay to $reportDay"
-    else
-        local passed added lagUs
-        passed=$(days_between "$shownDay" "$reportDay")
-        added=$((reportCount - shownCount))
-        lagUs=$((pollUs - $(midnight_us "$reportDay")))
-        dateChanges=$((dateChanges + 1))
-        if [ "$pausedOver" = 1 ]; then
-            pausedOver=0 pauseJump=$passed
-            [ "$passed" -ge 2 ] ||
-                fail "the stop lasted over two dates (from $shownDay to $reportDay)"
-        else
-            [ "$lagUs" -le "$maxLagUs" ] || maxLagUs=$lagUs
-            [ "$passed" -gt 1 ] && jumps=$((jumps + 1))
-        fi
-        if [ "$gapUs" -lt "$blindGapUs" ]; then
-            [ "$added" -eq 1 ] ||
-                fail "one recompute from $shownDay to $reportDay ($passed days), not $added"
-        else
-            blindChanges=$((blindChanges + 1))
-            { [ "$added" -ge 1 ] && [ "$added" -le "$passed" ]; } ||
-                fail "$added recomputes from $shownDay to $reportDay ($passed days)"
-        fi
+    elif [ "$reportCount" -ne $((shownCount + 1)) ]; then
+        fail "one recompute from $shownDay to $reportDay, not $((reportCount - shownCount))"
     fi
     printf '%s' "$reportRows" > "$work/rows/$reportDay"
-    if [ -z "$referenceKb" ] &&
-        [ "$(days_between "$firstDay" "$reportDay")" -ge "$referenceAt" ]; then
+    if [ -z "$referenceKb" ] && [ "$(days_between "$firstDay" "$reportDay")" -ge "$referenceAt" ]; then
         referenceKb=$rssKb referenceDay=$reportDay
     fi
     shownDay=$reportDay shownCount=$reportCount
-    nextMidnightUs=$(midnight_us "$(day_after "$shownDay")")
 }
 
-pause_window() {
-    kill -STOP "$pid"
-    sleep "$((pauseMs / 1000)).$(printf %03d $((pauseMs % 1000)))"
-    kill -CONT "$pid"
-    # Stopped, the window wrote no report the reader could have missed, and it owes the new
-    # date from its next tick on.
-    previousPollUs=$(now_us) nextMidnightUs=$(now_us) pausedOver=1
-}
-
-while :; do
-    pollUs=$(now_us)
-    gapUs=$((pollUs - previousPollUs))
-    previousPollUs=$pollUs
-    if ! kill -0 "$pid" 2>/dev/null; then
-        fail "the window runs to the end (it stopped on $shownDay)"
-        break
+await_day "$startDay"
+pauseDay=$(date -d "$startDay + $((days / 2)) days" +%F)
+while [ -n "$shownDay" ] && [[ "$shownDay" < "$lastDay" ]]; do
+    steps=$((steps + 1))
+    step=1
+    [ $((steps % 7)) -eq 0 ] && step=3
+    next=$(date -d "$shownDay + $step days" +%F)
+    [[ "$next" > "$lastDay" ]] && next=$lastDay
+    if [ -n "$pauseDay" ] && ! [[ "$shownDay" < "$pauseDay" ]] &&
+        [ "$(days_between "$shownDay" "$lastDay")" -ge 2 ]; then
+        # Stopped while the clock passes two dates or three, as a suspended machine stops the
+        # window; the stop outlasts a tick, so the window owes one the moment it continues.
+        next=$(date -d "$shownDay + 3 days" +%F)
+        [[ "$next" > "$lastDay" ]] && next=$lastDay
+        kill -STOP "$pid"
+        set_clock "$next"
+        sleep 1.5
+        kill -CONT "$pid"
+        pauseDay="" pauseJump=$(days_between "$shownDay" "$next")
+    else
+        [ "$step" -gt 1 ] && jumps=$((jumps + 1))
+        set_clock "$next"
     fi
-    if read_report && [ "$reportDay/$reportCount" != "$shownDay/$shownCount" ]; then
-        take_report
-        [ "$shownDay" = "$lastDay" ] && break
-        if [ -n "$pauseDay" ] && ! [[ "$shownDay" < "$pauseDay" ]]; then
-            pause_window
-            pauseDay=""
-        fi
-    fi
-    if [ -n "$shownDay" ] && [ "$pollUs" -gt $((nextMidnightUs + lagLimitUs)) ]; then
-        fail "the window shows $shownDay $(((pollUs - nextMidnightUs) / 1000)) ms after midnight"
-        break
-    fi
-    [ "$pollUs" -lt "$deadlineUs" ] || { fail "the window reaches $lastDay"; break; }
-    sleep 0.1
+    await_day "$next" || break
 done
+# Beyond the last date the clock stands still: the ticks that follow recompute nothing.
+sleep 3
+if read_report && [ "$reportDay/$reportCount" != "$shownDay/$shownCount" ]; then
+    fail "nothing recomputed while the date stays ($shownDay/$shownCount, then $reportDay/$reportCount)"
+fi
 endKb=$rssKb
 stop
 check "the window reaches the last day" "$lastDay" "$shownDay"
@@ -296,8 +280,8 @@ elif [ "$growthKb" -ge "$rssGrowthLimitKb" ]; then
 else
     ok "VmRSS flat: $memory"
 fi
-echo "# long run: $simulated days simulated ($firstDay to $shownDay, x$speed)," \
-    "$dateChanges date changes seen, $recomputes recomputes (one after a stop over $pauseJump" \
-    "dates), $jumps slow ticks over two dates, $blindChanges changes unwatched, rows checked on" \
-    "$checkedDays days, slowest change $((maxLagUs / 1000)) ms after midnight, $memory"
+echo "# long run: $simulated days simulated ($firstDay to $shownDay), $steps date changes," \
+    "$recomputes recomputes (one after a stop over $pauseJump dates), $jumps changes over three" \
+    "dates, rows checked on $checkedDays days, slowest new date shown $slowestMs ms after the" \
+    "clock moved, $memory"
 e2e_finish
