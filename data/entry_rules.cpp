@@ -16,16 +16,26 @@ bool TaskTextMissing(bool taskScheduled, const WideString& taskText) {
 }
 
 std::u16string_view DuplicateMessage(EntryType type) {
-    if (type == EntryType::Occasion)
-        return u"An occasion with this description already exists. This item will not be saved.";
-    return u"There is an existing entry for this name. This item will not be saved.";
+    if (type == EntryType::Occasion) {
+        return FEN_TR("Message",
+                      "An occasion with this description already exists. This item will not be "
+                      "saved.");
+    }
+    return FEN_TR("Message",
+                  "There is an existing entry for this name. This item will not be saved.");
+}
+
+DeleteQuestionParts DeleteQuestionOf(const ReminderEntry& entry) {
+    if (entry.Type == EntryType::Birthday)
+        return {FEN_TR("Message", "Permanently remove birthday for '%1'?"), entry.DisplayName()};
+    return {FEN_TR("Message", "Permanently remove occasion of '%1'?"), entry.Description};
 }
 
 WideString DeleteQuestion(const ReminderEntry& entry) {
-    if (entry.Type == EntryType::Birthday)
-        return WideString(u"Permanently remove birthday for '") + entry.DisplayName() +
-               WideString(u"'?");
-    return WideString(u"Permanently remove occasion of '") + entry.Description + WideString(u"'?");
+    const DeleteQuestionParts parts = DeleteQuestionOf(entry);
+    const size_t at = parts.Pattern.find(u"%1");
+    return WideString(parts.Pattern.substr(0, at)) + parts.Name +
+           WideString(parts.Pattern.substr(at + 2));
 }
 
 }  // namespace fen

@@ -1,5 +1,6 @@
 #include "editors/birthday_dialog.h"
 
+#include "base/translatable.h"
 #include "base/wide_string.h"
 #include "data/entry_marks.h"
 #include "data/entry_rules.h"
@@ -17,8 +18,9 @@ namespace fen {
 
 namespace {
 
-constexpr EditorLayout Layout{
-    {u"New Birthday", u"Edit Birthday"}, BirthdayMonthFirstTemplate, BirthdayDayFirstTemplate};
+constexpr EditorLayout Layout{{FEN_TR("Editor", "New Birthday"), FEN_TR("Editor", "Edit Birthday")},
+                              BirthdayMonthFirstTemplate,
+                              BirthdayDayFirstTemplate};
 // Selecting from 50 to 50 puts the caret after any text the field can hold.
 constexpr int32_t CaretAtEnd = 50;
 // Room for any text the field gives back; the field itself holds at most MaxTextLength.

@@ -2,6 +2,7 @@
 
 #include "base/wide_string.h"
 #include "data/occurrence_calendar.h"
+#include "platform/language/language.h"
 #include "platform/window/dialog.h"
 #include "resources/editor_dialog_ids.h"
 
@@ -21,7 +22,9 @@ platform::WindowHandle Item(platform::WindowHandle dialog, int32_t id) {
 void FillMonthList(platform::WindowHandle dialog) {
     const platform::WindowHandle list = Item(dialog, MonthListId);
     for (int32_t month = 1; month <= MonthsInYear; ++month) {
-        platform::AddListItem(list, MonthName(month).View());
+        // The catalogue's language names its months itself; English keeps the fixed names.
+        const std::u16string local = platform::LocalMonthName(month);
+        platform::AddListItem(list, local.empty() ? MonthName(month).View() : local);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editors/editor_title_strip.h"
 
+#include "platform/language/language.h"
 #include "platform/window/graphics.h"
 
 namespace fen {
@@ -20,7 +21,8 @@ void EditorTitleStrip::Paint(platform::WindowHandle dialog, platform::FontHandle
     const platform::FontHandle previousFont = platform::SelectFont(context, boldFont);
     platform::SetTextColor(context, Navy);
     platform::Rect rect = TitleRect;
-    platform::DrawText(context, Title(isNew), rect, platform::DrawTextLeft | platform::DrawTextTop);
+    const std::u16string title = platform::Translate("Editor", Title(isNew));
+    platform::DrawText(context, title, rect, platform::DrawTextLeft | platform::DrawTextTop);
     platform::SelectFont(context, previousFont);
     platform::EndPaint(dialog, context);
 }

@@ -1,5 +1,6 @@
 #include "editors/occasion_dialog.h"
 
+#include "base/translatable.h"
 #include "base/wide_string.h"
 #include "data/entry_marks.h"
 #include "data/entry_rules.h"
@@ -17,8 +18,9 @@ namespace fen {
 
 namespace {
 
-constexpr EditorLayout Layout{
-    {u"New Occasion", u"Edit Occasion"}, OccasionMonthFirstTemplate, OccasionDayFirstTemplate};
+constexpr EditorLayout Layout{{FEN_TR("Editor", "New Occasion"), FEN_TR("Editor", "Edit Occasion")},
+                              OccasionMonthFirstTemplate,
+                              OccasionDayFirstTemplate};
 // Selecting from 50 to 50 puts the caret after any text the field can hold.
 constexpr int32_t CaretAtEnd = 50;
 // Room for any text the field gives back; the field itself holds at most MaxTextLength.
@@ -96,7 +98,8 @@ intptr_t OccasionDialog::PressOk(platform::WindowHandle dialog, ReminderEntry& e
     taskText.Trim();
 
     if (TaskTextMissing(task, taskText)) {
-        platform::MessageBox(dialog, TaskTextMissingMessage, platform::MessageCaption, WarningFlags);
+        platform::MessageBox(dialog, TaskTextMissingMessage, platform::MessageCaption,
+                             WarningFlags);
         return 0;
     }
     const int32_t period = TaskPeriodAt(platform::GetListSelection(Item(dialog, AddTaskListId)));

@@ -2,6 +2,8 @@
 
 #include "data/entry_rules.h"
 
+#include "platform/language/language.h"
+
 namespace fen {
 
 namespace {
@@ -13,7 +15,8 @@ constexpr int32_t LastIndex = TaskPeriodCount - 1;
 }  // namespace
 
 WideString TaskPeriodText(int32_t index) {
-    return WideString::FromNumber(TaskPeriodAt(index)) + WideString(u" days before");
+    return WideString(platform::TranslateCount("Editor", FEN_TR_N("Editor", "%n days before"),
+                                               TaskPeriodAt(index)));
 }
 
 int32_t TaskPeriodAt(int32_t index) {

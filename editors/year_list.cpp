@@ -1,5 +1,7 @@
 #include "editors/year_list.h"
 
+#include "platform/language/language.h"
+
 namespace fen {
 
 namespace {
@@ -38,7 +40,7 @@ int32_t YearList::IndexOf(int32_t year) const {
 }
 
 WideString YearList::TextAt(int32_t index) const {
-    if (index == 0) return WideString(u"Unknown");
+    if (index == 0) return WideString(platform::Translate("Editor", FEN_TR("Editor", "Unknown")));
     return WideString::FromNumber(YearAt(index), 4);
 }
 

@@ -12,6 +12,7 @@
 #include "data/reminder_entry.h"
 #include "list/list_messages.h"
 #include "list/row_text.h"
+#include "platform/language/language.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/gesture.h"
 #include "platform/window/graphics.h"
@@ -33,7 +34,7 @@ constexpr platform::Color EmptyFill = 0xF0F0F0;
 constexpr platform::Color EmptyTextColor = 66;
 constexpr uint32_t EmptyTextFlags =
     platform::DrawTextCenter | platform::DrawTextVCenter | platform::DrawTextSingleLine;
-constexpr char16_t EmptyText[] = u"Tap and hold to add new entries";
+constexpr char16_t EmptyText[] = FEN_TR("List", "Tap and hold to add new entries");
 // What a screen reader calls the list.
 constexpr char16_t AccessibleName[] = u"Reminders";
 // A menu asked for from the keyboard opens under the selected row's name.
@@ -396,7 +397,8 @@ void ReminderListView::Paint() {
         platform::SetBackgroundMode(context, platform::BackgroundMode::Transparent);
         platform::SetTextColor(context, EmptyTextColor);
         platform::Rect textRect = client;
-        platform::DrawText(context, EmptyText, textRect, EmptyTextFlags);
+        platform::DrawText(context, platform::Translate("List", EmptyText), textRect,
+                           EmptyTextFlags);
         platform::SelectFont(context, previousFont);
         platform::EndPaint(Handle, context);
         return;
@@ -458,13 +460,15 @@ void ReminderListView::StylusDown(int32_t x, int32_t y) {
 void ReminderListView::ShowTapAndHoldMenu(int32_t x, int32_t y) {
     const platform::MenuHandle menu = platform::CreatePopupMenu();
     const uint32_t entryFlags = Selected ? platform::MenuEnabled : platform::MenuGrayed;
-    platform::AppendMenuItem(menu, platform::MenuEnabled, CommandNewBirthday, u"New Birthday");
-    platform::AppendMenuItem(menu, platform::MenuEnabled, CommandNewOccasion, u"New Occasion");
-    platform::AppendMenuItem(menu, entryFlags, CommandEdit, u"Edit");
-    platform::AppendMenuItem(menu, entryFlags, CommandDelete, u"Delete");
+    platform::AppendMenuItem(menu, platform::MenuEnabled, CommandNewBirthday,
+                             FEN_TR("Menu", "New Birthday"));
+    platform::AppendMenuItem(menu, platform::MenuEnabled, CommandNewOccasion,
+                             FEN_TR("Menu", "New Occasion"));
+    platform::AppendMenuItem(menu, entryFlags, CommandEdit, FEN_TR("Menu", "Edit"));
+    platform::AppendMenuItem(menu, entryFlags, CommandDelete, FEN_TR("Menu", "Delete"));
     platform::AppendMenuItem(menu, platform::MenuSeparator, 0, u"");
     platform::AppendMenuItem(menu, platform::MenuEnabled, CommandImportContacts,
-                             u"Import from contacts");
+                             FEN_TR("Menu", "Import from contacts"));
     const platform::Point screen = platform::ClientToScreen(Handle, {x, y});
     // The chosen item comes back later as a command message; nothing of this list is touched
     // after the menu's own loop.

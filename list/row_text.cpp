@@ -3,6 +3,7 @@
 #include "data/entry_marks.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
+#include "platform/language/language.h"
 
 namespace fen {
 
@@ -15,38 +16,52 @@ WideString Number(int32_t value) {
     return WideString(u"-") + WideString::FromNumber(-int64_t{value});
 }
 
-// The tail shared by every phrase that has a number in front: " today", " tomorrow" or
-// " in D days".
-WideString When(int32_t days) {
-    if (days == 0) return WideString(u" today");
-    if (days == 1) return WideString(u" tomorrow");
-    return WideString(u" in ") + Number(days) + WideString(u" days");
+WideString Tr(const char16_t* source) {
+    return WideString(platform::Translate("List", source));
+}
+
+// A text with the count in "%n" and the number in front in "%1".
+WideString Tr(const char16_t* source, int32_t count, const WideString& lead) {
+    return WideString(
+        platform::FillIn(platform::TranslateCount("List", source, count), {lead.View()}));
+}
+
+WideString Tr(const char16_t* source, const WideString& lead) {
+    return WideString(platform::FillIn(platform::Translate("List", source), {lead.View()}));
+}
+
+// Every phrase with a number in front (an age, a count of years) ends with when it comes.
+WideString When(const WideString& lead, int32_t days) {
+    if (days == 0) return Tr(FEN_TR("List", "%1 today"), lead);
+    if (days == 1) return Tr(FEN_TR("List", "%1 tomorrow"), lead);
+    return Tr(FEN_TR_N("List", "%1 in %n days"), days, lead);
 }
 
 WideString BirthdayPhrase(int32_t age, int32_t days) {
-    if (age != 0) return Number(age) + When(days);
-    if (days == 0) return WideString(u"Birthday today");
-    if (days == 1) return WideString(u"Birthday tomorrow");
-    return WideString(u"Birthday in ") + Number(days) + WideString(u" days");
+    if (age != 0) return When(Number(age), days);
+    if (days == 0) return Tr(FEN_TR("List", "Birthday today"));
+    if (days == 1) return Tr(FEN_TR("List", "Birthday tomorrow"));
+    return Tr(FEN_TR_N("List", "Birthday in %n days"), days, {});
 }
 
 WideString OccasionPhrase(int32_t years, int32_t days) {
     if (years <= 0) {
-        if (days == 0) return WideString(u"Today");
-        if (days == 1) return WideString(u"Tomorrow");
-        return Number(days) + WideString(u" days to go");
+        if (days == 0) return Tr(FEN_TR("List", "Today"));
+        if (days == 1) return Tr(FEN_TR("List", "Tomorrow"));
+        return Tr(FEN_TR_N("List", "%n days to go"), days, {});
     }
-    if (years == 1) return WideString(u"1 year") + When(days);
-    return Number(years) + WideString(u" years") + When(days);
+    // "1 year" is a message of its own, as English has no plural form for one.
+    if (years == 1) return When(Tr(FEN_TR("List", "1 year")), days);
+    return When(Tr(FEN_TR_N("List", "%n years"), years, {}), days);
 }
 
 // The marks the row painter draws; empty for none.
 std::u16string_view SpokenMarks(const ReminderEntry& entry) {
     const EntryMarks marks = EntryMarks::Of(entry);
-    if (marks.Card && marks.Gift) return u"card and gift";
-    if (marks.Card) return u"card";
-    if (marks.Gift) return u"gift";
-    return marks.Task ? u"task" : u"";
+    if (marks.Card && marks.Gift) return FEN_TR("List", "card and gift");
+    if (marks.Card) return FEN_TR("List", "card");
+    if (marks.Gift) return FEN_TR("List", "gift");
+    return marks.Task ? FEN_TR("List", "task") : u"";
 }
 
 }  // namespace
@@ -57,6 +72,10 @@ WideString DaysPhrase(const ReminderEntry& entry) {
 }
 
 WideString DateText(const ReminderEntry& entry) {
+    // Where a catalogue is active, its language's short form; English keeps the fixed forms.
+    const std::u16string local =
+        platform::LocalShortDate(entry.DOBDay, entry.DOBMonth, entry.DOBYear);
+    if (!local.empty()) return WideString(local);
     return DateText(entry, IsMonthFirstLocale());
 }
 
@@ -75,7 +94,7 @@ WideString SpokenRowText(const ReminderEntry& entry) {
         entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description;
     WideString text = name + separator + DaysPhrase(entry) + separator + DateText(entry);
     const std::u16string_view marks = SpokenMarks(entry);
-    if (!marks.empty()) text += separator + WideString(marks);
+    if (!marks.empty()) text += separator + Tr(marks.data());
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/language/language.h"
 #include "platform/window/resources.h"
 #include "platform/window/window.h"
 
@@ -65,12 +66,12 @@ constexpr std::array<DialogControl, 11> Birthday(DialogControl first, DialogCont
         first,
         second,
         List(YearListId, 55, 65, 45, 108),
-        Check(CardCheckBoxId, u"Schedule card reminder", 84, 90),
-        Check(GiftCheckBoxId, u"Schedule gift reminder", 98, 100),
-        Label(NoControlId, u"First Name:", 22),
-        Label(NoControlId, u"Last Name:", 37),
-        Label(NoControlId, u"Date of Birth:", 52),
-        Label(NoControlId, u"Year:", 67),
+        Check(CardCheckBoxId, FEN_TR("Dialog", "Schedule card reminder"), 84, 90),
+        Check(GiftCheckBoxId, FEN_TR("Dialog", "Schedule gift reminder"), 98, 100),
+        Label(NoControlId, FEN_TR("Dialog", "First Name:"), 22),
+        Label(NoControlId, FEN_TR("Dialog", "Last Name:"), 37),
+        Label(NoControlId, FEN_TR("Dialog", "Date of Birth:"), 52),
+        Label(NoControlId, FEN_TR("Dialog", "Year:"), 67),
     }};
 }
 
@@ -81,14 +82,14 @@ constexpr std::array<DialogControl, 12> Occasion(DialogControl first, DialogCont
         second,
         List(YearListId, 55, 50, 45, 108),
         // The trailing space is part of the caption.
-        Check(TaskCheckBoxId, u"Schedule task ", 68, 90),
+        Check(TaskCheckBoxId, FEN_TR("Dialog", "Schedule task "), 68, 90),
         Edit(TaskTextFieldId, 55, 82),
-        Label(NoControlId, u"Description:", 22),
-        Label(NoControlId, u"Date:", 37),
-        Label(NoControlId, u"Start year:", 52),
-        Label(TaskTextLabelId, u"Task text:", 84),
+        Label(NoControlId, FEN_TR("Dialog", "Description:"), 22),
+        Label(NoControlId, FEN_TR("Dialog", "Date:"), 37),
+        Label(NoControlId, FEN_TR("Dialog", "Start year:"), 52),
+        Label(TaskTextLabelId, FEN_TR("Dialog", "Task text:"), 84),
         List(AddTaskListId, 55, 97, 80, 108),
-        Label(AddTaskLabelId, u"Add task:", 99),
+        Label(AddTaskLabelId, FEN_TR("Dialog", "Add task:"), 99),
     }};
 }
 
@@ -102,7 +103,7 @@ constexpr DialogTemplate EditorTemplate(std::span<const DialogControl> controls)
             0,
             162,
             180,
-            u"Birthday Item Screen",
+            FEN_TR("Dialog", "Birthday Item Screen"),
             u"Tahoma",
             8,
             DialogStyle,

@@ -1,5 +1,6 @@
 #include "resources/shell_resources.h"
 
+#include "platform/language/language.h"
 #include "platform/window/dialog.h"
 #include "platform/window/menu.h"
 #include "platform/window/resources.h"
@@ -23,36 +24,36 @@ using platform::PopupTemplate;
 
 // Nothing is greyed or checked here: the main window sets both from the list's reports.
 constexpr MenuItemTemplate NewItems[] = {
-    {CommandNewBirthdayItem, u"Birthday"},
-    {CommandNewOccasionItem, u"Occasion"},
+    {CommandNewBirthdayItem, FEN_TR("Menu", "Birthday")},
+    {CommandNewOccasionItem, FEN_TR("Menu", "Occasion")},
 };
 constexpr MenuItemTemplate SortItems[] = {
-    {CommandSortByPriority, u"By Priority"},
-    {CommandSortByName, u"By Name"},
+    {CommandSortByPriority, FEN_TR("Menu", "By Priority")},
+    {CommandSortByName, FEN_TR("Menu", "By Name")},
 };
 constexpr MenuItemTemplate ToolsItems[] = {
-    {CommandEditReminder, u"Edit reminder"},
-    {CommandDeleteReminder, u"Delete reminder"},
+    {CommandEditReminder, FEN_TR("Menu", "Edit reminder")},
+    {CommandDeleteReminder, FEN_TR("Menu", "Delete reminder")},
     {0, u"", platform::MenuSeparator},
-    {CommandImportFromContacts, u"Import from contacts"},
+    {CommandImportFromContacts, FEN_TR("Menu", "Import from contacts")},
 };
 constexpr MenuItemTemplate HelpItems[] = {
-    {CommandHelpContents, u"Contents"},
-    {CommandHelpAbout, u"About"},
+    {CommandHelpContents, FEN_TR("Menu", "Contents")},
+    {CommandHelpAbout, FEN_TR("Menu", "About")},
 };
 constexpr PopupTemplate MainPopups[] = {
-    {u"New", NewItems},
-    {u"Sort", SortItems},
-    {u"Tools", ToolsItems},
-    {u"Help", HelpItems},
+    {FEN_TR("Menu", "New"), NewItems},
+    {FEN_TR("Menu", "Sort"), SortItems},
+    {FEN_TR("Menu", "Tools"), ToolsItems},
+    {FEN_TR("Menu", "Help"), HelpItems},
 };
 constexpr MenuTemplate MainMenu{MainPopups};
 
 constexpr MenuBarButton MainBarButtons[] = {
-    {CommandNewMenuButton, u"New", 0},
-    {CommandSortMenuButton, u"Sort", 1},
-    {CommandToolsMenuButton, u"Tools", 2},
-    {CommandHelpMenuButton, u"Help", 3},
+    {CommandNewMenuButton, FEN_TR("Menu", "New"), 0},
+    {CommandSortMenuButton, FEN_TR("Menu", "Sort"), 1},
+    {CommandToolsMenuButton, FEN_TR("Menu", "Tools"), 2},
+    {CommandHelpMenuButton, FEN_TR("Menu", "Help"), 3},
 };
 constexpr MenuBarTemplate MainMenuBar{MainMenuId, MainBarButtons};
 
@@ -67,7 +68,7 @@ constexpr DialogTemplate AboutDialog{
     0,
     157,
     158,
-    u"About Fennimore",
+    FEN_TR("Dialog", "About Fennimore"),
     u"Tahoma",
     8,
     platform::StylePopup | platform::StyleCaption,

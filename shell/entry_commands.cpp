@@ -11,6 +11,7 @@
 #include "data/reminder_entry.h"
 #include "editors/birthday_dialog.h"
 #include "editors/occasion_dialog.h"
+#include "platform/language/language.h"
 #include "platform/settings/settings_store.h"
 #include "platform/window/message_box.h"
 #include "platform/window/wait_cursor.h"
@@ -28,16 +29,21 @@ constexpr uint32_t WarningFlags = platform::MessageBoxOk | platform::MessageBoxI
 // What the user is told when the settings store did not take a change. Each says what the list
 // now shows, which is always what the store holds.
 constexpr char16_t NewEntryNotSaved[] =
-    u"The new reminder could not be saved because the settings store could not be changed. "
-    u"It has not been added.";
+    FEN_TR("Message",
+           "The new reminder could not be saved because the settings store could "
+           "not be changed. It has not been added.");
 constexpr char16_t EditNotSaved[] =
-    u"The changes could not be saved because the settings store could not be changed. "
-    u"The reminder keeps its previous details.";
+    FEN_TR("Message",
+           "The changes could not be saved because the settings store could not be "
+           "changed. The reminder keeps its previous details.");
 constexpr char16_t StoreBusyForImport[] =
-    u"Another program is using the settings store, so no contacts have been imported. "
-    u"Try again when it has finished.";
+    FEN_TR("Message",
+           "Another program is using the settings store, so no contacts have been "
+           "imported. Try again when it has finished.");
 constexpr char16_t FilesNotRead[] =
-    u"These contacts files were not read, so their contacts have not been imported:";
+    FEN_TR("Message",
+           "These contacts files were not read, so their contacts have not been "
+           "imported:");
 // More lines would make the box taller than the screen; the count of the rest stands for them.
 constexpr size_t FilesNamedAtMost = 10;
 
@@ -94,15 +100,15 @@ void NewEntry(MainWindow& window, EntryType type) {
 }
 
 WideString SkippedFilesMessage(const std::vector<platform::SkippedContactsFile>& files) {
-    WideString text(FilesNotRead);
+    WideString text(platform::Translate("Message", FilesNotRead));
     for (size_t i = 0; i < files.size() && i < FilesNamedAtMost; ++i) {
         text += WideString(u"\n") + WideString::FromUtf8(files[i].Path) + WideString(u": ") +
                 WideString::FromUtf8(files[i].Reason);
     }
     if (files.size() > FilesNamedAtMost) {
-        text += WideString(u"\nand ") +
-                WideString::FromNumber(static_cast<int32_t>(files.size() - FilesNamedAtMost)) +
-                WideString(u" more");
+        text += WideString(u"\n") + WideString(platform::TranslateCount(
+                                        "Message", FEN_TR_N("Message", "and %n more"),
+                                        static_cast<int64_t>(files.size() - FilesNamedAtMost)));
     }
     return text;
 }

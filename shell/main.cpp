@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "platform/contacts/contacts_service.h"
+#include "platform/language/language.h"
 #include "platform/window/contacts_source_dialog.h"
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
                      "The terminal companion is fennimore-cli; see fennimore(1).\n";
         return 0;
     }
+    // Shown in the user's language where there is a catalogue for it.
+    fen::platform::LoadTranslations();
     // The command line is the program's alone: Qt would take options such as -reverse or
     // -qwindowtitle out of it, changing a first launch and hiding them from a later one.
     const fen::WideString commandLine = CommandLineOf(argc, argv);

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "data/reminder_entry.h"
 #include "list/list_messages.h"
 #include "platform/desktop/process.h"
+#include "platform/language/language.h"
 #include "platform/window/dialog.h"
 #include "platform/window/menu.h"
 #include "platform/window/message_box.h"
@@ -60,27 +62,32 @@ intptr_t AboutProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intp
 // Says why the help page did not open and where it is, so that the user can open it by hand.
 void ShowHelpFailure(WindowHandle window, const platform::HelpFailure& failure) {
     if (!platform::IsWindow(window)) return;
-    WideString text;
+    std::u16string_view pattern;
     switch (failure.Problem) {
         case platform::HelpProblem::PageNotFound:
-            text = WideString(u"The help page could not be found. It was looked for at:\n");
+            pattern =
+                FEN_TR("Message", "The help page could not be found. It was looked for at:\n%1");
             break;
         case platform::HelpProblem::NoOpener:
-            text = WideString(
-                u"The help page could not be opened because xdg-open, which passes it to the web "
-                u"browser, could not be started.\n\nThe page is at:\n");
+            pattern = FEN_TR("Message",
+                             "The help page could not be opened because xdg-open, which passes it "
+                             "to the web browser, could not be started.\n\nThe page is at:\n%1");
             break;
         case platform::HelpProblem::NoBrowser:
-            text = WideString(
-                u"The help page could not be opened because no web browser was found.\n\n"
-                u"The page is at:\n");
+            pattern = FEN_TR("Message",
+                             "The help page could not be opened because no web browser was "
+                             "found.\n\nThe page is at:\n%1");
             break;
         case platform::HelpProblem::OpenerFailed:
-            text = WideString(u"The help page could not be opened: xdg-open ended with code ") +
-                   WideString::FromNumber(failure.ExitCode) + WideString(u".\n\nThe page is at:\n");
+            pattern = FEN_TR("Message",
+                             "The help page could not be opened: xdg-open ended with code "
+                             "%2.\n\nThe page is at:\n%1");
             break;
     }
-    text += WideString(failure.Path);
+    // Only OpenerFailed names the code, and its code is a real one.
+    const WideString code = WideString::FromNumber(std::max(failure.ExitCode, 0));
+    const WideString text(
+        platform::FillIn(platform::Translate("Message", pattern), {failure.Path, code.View()}));
     platform::MessageBox(window, text.View(), MessageCaption,
                          platform::MessageBoxOk | platform::MessageBoxIconExclamation);
 }
@@ -191,8 +198,12 @@ void MainWindow::OnSortModeChanged(bool byName) {
 
 void MainWindow::Delete(ReminderEntry* entry) {
     if (!entry) return;
-    int32_t answer = platform::MessageBox(Window, DeleteQuestion(*entry).View(), MessageCaption,
-                                          platform::MessageBoxYesNo);
+    // The question's pattern is translated before the name goes in.
+    const DeleteQuestionParts question = DeleteQuestionOf(*entry);
+    const WideString text(
+        platform::FillIn(platform::Translate("Message", question.Pattern), {question.Name.View()}));
+    int32_t answer =
+        platform::MessageBox(Window, text.View(), MessageCaption, platform::MessageBoxYesNo);
     if (answer != platform::AnswerYes) {
         List.Select(-1);
         return;
@@ -205,8 +216,10 @@ void MainWindow::Delete(ReminderEntry* entry) {
         List.AddRow(entry);
         RepaintList();
         platform::MessageBox(Window,
-                             u"The reminder could not be deleted because the settings store "
-                             u"could not be changed. It is still in the list.",
+                             FEN_TR("Message",
+                                    "The reminder could not be deleted because the "
+                                    "settings store could not be changed. It is still "
+                                    "in the list."),
                              MessageCaption,
                              platform::MessageBoxOk | platform::MessageBoxIconExclamation);
         return;

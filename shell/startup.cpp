@@ -6,6 +6,7 @@
 
 #include "list/list_messages.h"
 #include "list/reminder_list_view.h"
+#include "platform/language/language.h"
 #include "platform/running_copy/running_copy.h"
 #include "platform/settings/settings_store.h"
 #include "platform/window/message_box.h"
@@ -23,13 +24,15 @@ using platform::WindowHandle;
 
 using platform::MessageCaption;
 constexpr char16_t OwnerSilentText[] =
-    u"Fennimore is already running but does not answer. Wait a moment and start it again, or "
-    u"end the other copy first.";
+    FEN_TR("Message",
+           "Fennimore is already running but does not answer. Wait a moment and "
+           "start it again, or end the other copy first.");
 
 // Tells the user why this launch ends without a window: in a box, and on the terminal for
 // launches without a desktop to show it on.
 void TellUser(const WideString& text) {
-    std::fprintf(stderr, "fennimore: %s\n", text.ToUtf8().c_str());
+    const WideString shown(platform::Translate("Message", text.View()));
+    std::fprintf(stderr, "fennimore: %s\n", shown.ToUtf8().c_str());
     platform::MessageBox(WindowHandle::None, text.View(), MessageCaption,
                          platform::MessageBoxOk | platform::MessageBoxIconExclamation);
 }
@@ -39,10 +42,9 @@ void TellUser(const WideString& text) {
 std::optional<int32_t> ClaimOrHandOver(const WideString& commandLine) {
     // Tied to the store as well: two windows must never hold one store, however each reaches
     // its runtime folder.
-    platform::LaunchClaim claim =
-        platform::ClaimOrFindRunningCopy(MainWindowClassName, MainWindowTitle,
-                                         platform::RunningCopyAnswerWait,
-                                         platform::SettingsStorePath());
+    platform::LaunchClaim claim = platform::ClaimOrFindRunningCopy(
+        MainWindowClassName, MainWindowTitle, platform::RunningCopyAnswerWait,
+        platform::SettingsStorePath());
     switch (claim.Standing) {
         case platform::LaunchStanding::Owner:
             return std::nullopt;
@@ -59,11 +61,13 @@ std::optional<int32_t> ClaimOrHandOver(const WideString& commandLine) {
     }
     // Without a private folder no launch can find another, so any of them could open a second
     // window over the same entries.
-    TellUser(WideString(u"Fennimore cannot make sure that only one copy of it runs, because no "
-                        u"private folder for it can be had (") +
-             WideString::FromUtf8(claim.Problem) +
-             WideString(u"). Set XDG_RUNTIME_DIR to a folder that only you can use and start "
-                        u"it again."));
+    TellUser(WideString(platform::FillIn(
+        platform::Translate(
+            "Message", FEN_TR("Message",
+                              "Fennimore cannot make sure that only one copy of it runs, because "
+                              "no private folder for it can be had (%1). Set XDG_RUNTIME_DIR to a "
+                              "folder that only you can use and start it again.")),
+        {WideString::FromUtf8(claim.Problem).View()})));
     return 1;
 }
 

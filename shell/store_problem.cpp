@@ -4,6 +4,7 @@
 
 #include "base/wide_string.h"
 #include "data/entry_store.h"
+#include "platform/language/language.h"
 #include "platform/settings/settings_store.h"
 #include "platform/window/message_box.h"
 
@@ -21,17 +22,21 @@ bool TellIfStoreUnreadable(platform::WindowHandle owner, bool loaded) {
     const platform::SettingsStatus status = platform::CheckSettingsStore(detail);
     if (status == platform::SettingsStatus::NotFound && loaded) return false;
     if (status == platform::SettingsStatus::Ok && loaded) return false;
-    WideString text(u"Your reminders could not be read, so the list is empty.\n\n");
+    WideString why = WideString::FromUtf8(detail);
     if (status == platform::SettingsStatus::Ok || detail.empty()) {
         // The header was sound but the entries behind it were not.
-        text +=
-            WideString::FromUtf8(platform::SettingsStorePath()) +
-            WideString(u" could not be read completely: ") +
-            WideString::FromUtf8(platform::SettingsStatusText(platform::SettingsStatus::Failed));
-    } else {
-        text += WideString::FromUtf8(detail);
+        why = WideString(platform::FillIn(
+            platform::Translate("Message",
+                                FEN_TR("Message", "%1 could not be read completely: %2")),
+            {WideString::FromUtf8(platform::SettingsStorePath()).View(),
+             WideString::FromUtf8(platform::SettingsStatusText(platform::SettingsStatus::Failed))
+                 .View()}));
     }
-    text += WideString(u".");
+    const WideString text(platform::FillIn(
+        platform::Translate("Message", FEN_TR("Message",
+                                              "Your reminders could not be read, so the list is "
+                                              "empty.\n\n%1.")),
+        {why.View()}));
     platform::MessageBox(owner, text.View(), MessageCaption, WarningFlags);
     return true;
 }

@@ -68,8 +68,8 @@ hold_at "$(px 120)" "$(px 45)"
 choose_item 3
 sleep 1.5
 screen_shot occasion-editor
-xdotool key Escape
-sleep 0.8
+stop
+start "$today"
 
 find_bar_buttons
 for index in 0 1 2 3; do

@@ -15,6 +15,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/language/language.h"
 #include "platform/window/accessibility_internal.h"
 #include "platform/window/drop_down_list.h"
 #include "platform/window/graphics.h"
@@ -380,7 +381,7 @@ void AddControl(WindowRecord& dialog, const DialogControl& control, DialogBaseUn
             break;
         }
         case ControlKind::CheckBox: {
-            auto* check = new QCheckBox(ToQString(control.Text), parent);
+            auto* check = new QCheckBox(ToQString(Translate("Dialog", control.Text)), parent);
             QObject::connect(check, &QCheckBox::clicked, check,
                              [handle] { NotifyParent(handle, NotifyClicked); });
             widget = check;
@@ -388,7 +389,7 @@ void AddControl(WindowRecord& dialog, const DialogControl& control, DialogBaseUn
             break;
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(ToQString(control.Text), parent);
+            auto* button = new QPushButton(ToQString(Translate("Dialog", control.Text)), parent);
             button->setAutoDefault(false);
             QObject::connect(button, &QPushButton::clicked, button,
                              [handle] { NotifyParent(handle, NotifyClicked); });
@@ -397,7 +398,7 @@ void AddControl(WindowRecord& dialog, const DialogControl& control, DialogBaseUn
             break;
         }
         case ControlKind::Label: {
-            auto* label = new QLabel(ToQString(control.Text), parent);
+            auto* label = new QLabel(ToQString(Translate("Dialog", control.Text)), parent);
             label->setAlignment(LabelAlignment(control.Style));
             label->setTextFormat(Qt::PlainText);
             widget = label;
@@ -485,14 +486,15 @@ intptr_t DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, WindowHandl
     PartOf<DialogRecord>(record)->Proc = proc;
     PartOf<DialogRecord>(record)->Owner = owner;
     record.Style = dialogTemplate.Style;
-    record.Title = std::u16string(dialogTemplate.Caption);
+    // Templates are shown in the user's language: their texts are the English ones.
+    record.Title = Translate("Dialog", dialogTemplate.Caption);
     record.Background = DialogBackground;
 
     WindowRecord* ownerRecord = Find(owner);
     QWidget* ownerWidget =
         ownerRecord && ownerRecord->Widget ? ownerRecord->Widget->window() : nullptr;
     auto* widget = new DialogWidget(dialog, ownerWidget);
-    widget->setWindowTitle(ToQString(dialogTemplate.Caption));
+    widget->setWindowTitle(ToQString(record.Title));
     widget->setFont(QtPointFont(dialogTemplate.FontFace, dialogTemplate.FontPoints, 400));
     widget->setPalette(DialogPalette());
     const DialogBaseUnits base =

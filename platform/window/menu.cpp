@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/language/language.h"
 #include "platform/window/accessibility_internal.h"
 #include "platform/window/overrides.h"
 #include "platform/window/resources.h"
@@ -68,7 +69,7 @@ void SetFlag(MenuItem& item, uint32_t bit, bool on) {
 QString TitleOf(MenuHandle menu) {
     for (const auto& [handle, items] : Menus().Menus) {
         for (const MenuItem& item : items) {
-            if (item.Sub == menu) return ToQString(item.Text);
+            if (item.Sub == menu) return ToQString(Translate("Menu", item.Text));
         }
     }
     return {};
@@ -86,11 +87,12 @@ void FillQMenu(QMenu& target, MenuHandle menu, const std::function<void(uint16_t
             continue;
         }
         if (item.Sub != MenuHandle::None) {
-            QMenu* sub = target.addMenu(ToQString(item.Text));
+            QMenu* sub = target.addMenu(ToQString(Translate("Menu", item.Text)));
             FillQMenu(*sub, item.Sub, chosen);
             continue;
         }
-        QAction* action = target.addAction(ToQString(item.Text));
+        // Menus are shown in the user's language: the items' texts are the English ones.
+        QAction* action = target.addAction(ToQString(Translate("Menu", item.Text)));
         action->setData(item.Command);
         action->setEnabled((item.Flags & MenuGrayed) == 0);
         action->setCheckable((item.Flags & MenuChecked) != 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/diagnostics/diagnostic_file.h"
+#include "platform/language/language.h"
 #include "platform/window/overrides.h"
 #include "platform/window/window_internal.h"
 
@@ -57,6 +58,20 @@ struct ButtonAnswer {
     int32_t Answer;
 };
 
+// The buttons' own texts, for a catalogue to translate; English keeps Qt's.
+std::u16string_view ButtonText(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Yes:
+            return FEN_TR("Message", "&Yes");
+        case QMessageBox::No:
+            return FEN_TR("Message", "&No");
+        case QMessageBox::Cancel:
+            return FEN_TR("Message", "Cancel");
+        default:
+            return FEN_TR("Message", "OK");
+    }
+}
+
 std::vector<ButtonAnswer> ButtonsOf(uint32_t flags) {
     switch (flags & ButtonsMask) {
         case MessageBoxOkCancel:
@@ -85,8 +100,13 @@ void LogShownBox(std::u16string_view text, std::u16string_view caption, uint32_t
 
 }  // namespace
 
-int32_t MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
-                   uint32_t flags) {
+int32_t MessageBox(WindowHandle owner, std::u16string_view sourceText,
+                   std::u16string_view sourceCaption, uint32_t flags) {
+    // Boxes are shown in the user's language: the texts given are the English ones.
+    const std::u16string translatedText = Translate("Message", sourceText);
+    const std::u16string translatedCaption = Translate("Message", sourceCaption);
+    const std::u16string_view text = translatedText;
+    const std::u16string_view caption = translatedCaption;
 #if FEN_TEST_SEAMS
     if (const MessageBoxAnswerer answerer = Answerer()) {
         return answerer(
@@ -103,6 +123,8 @@ int32_t MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_
     QAbstractButton* escape = nullptr;
     for (const ButtonAnswer& button : ButtonsOf(flags)) {
         QAbstractButton* added = box.addButton(button.Button);
+        if (TranslationActive())
+            added->setText(ToQString(Translate("Message", ButtonText(button.Button))));
         answers.emplace_back(added, button.Answer);
         if (button.Answer == CloseAnswer(flags)) escape = added;
     }

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "platform/language/language.h"
 #include "platform/window/accessibility_internal.h"
 #include "platform/window/menu.h"
 #include "platform/window/resources.h"
@@ -43,7 +44,7 @@ QWidget* BuildBar(WindowHandle bar, WindowHandle owner, const MenuBarTemplate& b
     layout->setSpacing(2);
     for (const MenuBarButton& button : barTemplate.Buttons) {
         auto* tool = new QToolButton(widget);
-        tool->setText(ToQString(button.Text));
+        tool->setText(ToQString(Translate("Menu", button.Text)));
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
         MarkOpensMenu(*tool);
         const int32_t index = button.PopupIndex;
