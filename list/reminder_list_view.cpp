@@ -214,13 +214,7 @@ void ReminderListView::RemoveRow(ReminderEntry* entry) {
         // Keeps the selected index on its entry when an earlier row goes.
         if (SelectedRow > index) --SelectedRow;
     }
-    platform::ScrollInfo info;
-    info.Mask = platform::ScrollMaskRange;
-    info.Minimum = 0;
-    info.Maximum = ContentHeight(RowList.size()) - 1;
-    platform::SetScrollInfo(Handle, platform::ScrollBarVertical, info, true);
-    platform::InvalidateRect(Handle, std::nullopt, true);
-    platform::NotifyListRowsChanged(Handle);
+    RowCountChanged();
 }
 
 void ReminderListView::SortByPriority() {
@@ -264,6 +258,10 @@ void ReminderListView::PlaceRow(ReminderEntry* entry) {
     if (const int32_t index = IndexOf(entry); index >= 0) RowList.erase(RowList.begin() + index);
     InsertSorted(entry);
     if (Selected) SelectedRow = IndexOf(Selected);
+    RowCountChanged();
+}
+
+void ReminderListView::RowCountChanged() {
     platform::ScrollInfo info;
     info.Mask = platform::ScrollMaskRange;
     info.Minimum = 0;

@@ -98,6 +98,8 @@ private:
     void AfterSort();
     // Into the sorted rows, after the rows equal to it.
     void InsertSorted(ReminderEntry* entry);
+    // After a row came or went: the scroll range, the picture and screen readers follow.
+    void RowCountChanged();
     void EnsureSorted() const;
     void EndRefill();
     int32_t IndexOf(const ReminderEntry* entry) const;
