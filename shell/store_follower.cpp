@@ -1,6 +1,8 @@
 #include "shell/store_follower.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,6 +71,14 @@ View TakeView(const ReminderListView& list) {
     return view;
 }
 
+// Looks keys up by view, so that a pass over every held entry copies none of their keys.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view key) const {
+        return std::hash<std::u16string_view>{}(key);
+    }
+};
+
 void RestoreView(const ReminderListView& list, View& view) {
     const int32_t newTopRow = view.TopKey.IsEmpty() ? -1 : RowOfKey(list.Rows(), view.TopKey);
     if (newTopRow >= 0) view.Scroll.Position = newTopRow * RowHeight + view.WithinTopRow;
@@ -111,7 +121,8 @@ void StoreFollower::Reload(MainWindow& window) {
 void StoreFollower::Apply(MainWindow& window, EntryStore::StoredChanges& changes) {
     EntryStore& store = *App().Store;
     // The held entries of the keys that changed, found in one pass over the store.
-    std::unordered_map<std::u16string_view, ReminderEntry*> changed;
+    // The keys are copied: the written entries are moved into the store below.
+    std::unordered_map<std::u16string, ReminderEntry*, KeyHash, std::equal_to<>> changed;
     for (const ReminderEntry& entry : changes.Written)
         changed.emplace(entry.EntryKey.View(), nullptr);
     for (const WideString& key : changes.Deleted)
@@ -125,7 +136,7 @@ void StoreFollower::Apply(MainWindow& window, EntryStore::StoredChanges& changes
     View view = TakeView(list);
     bool shown = false;
     for (const WideString& key : changes.Deleted) {
-        ReminderEntry* gone = changed[key.View()];
+        ReminderEntry* gone = changed.find(key.View())->second;
         if (!gone) continue;
         // Neither the list nor the window may hold the entry once the store lets it go.
         list.RemoveRow(gone);
@@ -134,14 +145,17 @@ void StoreFollower::Apply(MainWindow& window, EntryStore::StoredChanges& changes
         ++EntriesFollowed;
     }
     for (ReminderEntry& written : changes.Written) {
-        ReminderEntry* entry = changed[written.EntryKey.View()];
+        ReminderEntry*& held = changed.find(written.EntryKey.View())->second;
         // The window's own save, or a write that left the entry as it was.
-        if (entry && SameStoredEntry(*entry, written)) continue;
-        if (entry) {
-            *entry = std::move(written);
+        if (held && SameStoredEntry(*held, written)) continue;
+        // A key adopted here is held from now on, so that a second write of it in the same
+        // batch updates that entry instead of adding another row with the same key.
+        if (held) {
+            *held = std::move(written);
         } else {
-            entry = store.Adopt(std::move(written));
+            held = store.Adopt(std::move(written));
         }
+        ReminderEntry* entry = held;
         list.PlaceRow(entry);
         shown = true;
         ++EntriesFollowed;

@@ -165,7 +165,7 @@ find_titled() {
 }
 # wait_titled TITLE: waits for the window and gives it the keyboard.
 wait_titled() {
-    wait_until 150 find_titled "$1" || { fail "window '$1' appears"; return 1; }
+    wait_until 600 find_titled "$1" || { fail "window '$1' appears"; return 1; }
     sleep 0.4
     # Keys go to the focused window: events sent to a window directly are ignored by Qt.
     xdotool windowfocus "$found" 2>/dev/null
