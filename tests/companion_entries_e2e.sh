@@ -17,22 +17,7 @@ fixture=${3:?fixture store}
 today='2030-03-10 12:00:00'
 "$cli" import "$fixture" >/dev/null || fail "fixture imported"
 companion() { LD_PRELOAD=$libfaketime FAKETIME="@$today" "$cli" "$@"; }
-now_ms() { date +%s%3N; }
 
-shown_after() {
-    local name=$1; shift
-    local started
-    started=$(now_ms)
-    if wait_until 150 "$@"; then
-        ok "$name shows in the window"
-        echo "# $name: shown after $(( $(now_ms) - started )) ms"
-    else
-        fail "$name shows in the window"
-    fi
-}
-row_name_is() { [ "$(report_row_name "$1")" = "$2" ]; }
-has_row() { [ -n "$(report_row_name "$1")" ]; }
-no_row() { [ -z "$(report_row_name "$1")" ]; }
 
 start "$today"
 check "rows at start" "#1 #3 #2 #4" "$(report_rows)"

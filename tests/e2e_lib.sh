@@ -76,6 +76,24 @@ report_rows() { awk -F'\t' '$1 == "row" { printf "%s%s", sep, $2; sep = " " }' "
 report_menu() { awk -F'\t' -v c="$1" '$1 == "menu" && $2 == c { print $3 "," $4 }' "$FENNIMORE_STATE_REPORT" 2>/dev/null; }
 # The name the row of one entry key shows, and its days to go.
 report_row_name() { awk -F'\t' -v k="$1" '$1 == "row" && $2 == k { print $3 }' "$FENNIMORE_STATE_REPORT" 2>/dev/null; }
+row_name_is() { [ "$(report_row_name "$1")" = "$2" ]; }
+has_row() { [ -n "$(report_row_name "$1")" ]; }
+no_row() { [ -z "$(report_row_name "$1")" ]; }
+now_ms() { date +%s%3N; }
+
+# shown_after NAME CONDITION...: after another program's change, waits for the condition and
+# prints how long the window took; the time is a figure, never the verdict.
+shown_after() {
+    local name=$1; shift
+    local started
+    started=$(now_ms)
+    if wait_until 600 "$@"; then
+        ok "$name shows in the window"
+        echo "# $name: shown after $(( $(now_ms) - started )) ms"
+    else
+        fail "$name shows in the window"
+    fi
+}
 report_row_days() { awk -F'\t' -v k="$1" '$1 == "row" && $2 == k { print $4 }' "$FENNIMORE_STATE_REPORT" 2>/dev/null; }
 rows_are() { [ "$(report_rows)" = "$1" ]; }
 field_is() { [ "$(report_field "$1")" = "$2" ]; }

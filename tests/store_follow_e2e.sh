@@ -28,26 +28,8 @@ reg() {
 window_keys() { awk -F'\t' '$1 == "row" { print $2 }' "$FENNIMORE_STATE_REPORT" | sort | tr '\n' ' '; }
 store_keys() { LD_PRELOAD=$libfaketime FAKETIME="@$today" "$cli" list | cut -f1 | sort | tr '\n' ' '; }
 same_keys() { [ "$(window_keys)" = "$(store_keys)" ]; }
-now_ms() { date +%s%3N; }
 
-# shown_after NAME CONDITION...: after a change by the companion, waits for the condition and
-# reports how long the window took.
-shown_after() {
-    local name=$1; shift
-    local started
-    started=$(now_ms)
-    # Beside the other sanitizer tests the window can stall for seconds; the figure is printed.
-    if wait_until 150 "$@"; then
-        ok "$name shows in the window"
-        echo "# $name: shown after $(( $(now_ms) - started )) ms"
-    else
-        fail "$name shows in the window"
-    fi
-}
-row_name_is() { [ "$(report_row_name "$1")" = "$2" ]; }
-has_row() { [ -n "$(report_row_name "$1")" ]; }
 has_rows() { for k in "$@"; do has_row "$k" || return 1; done; }
-no_row() { [ -z "$(report_row_name "$1")" ]; }
 
 start "$today"
 check "rows at start" "#1 #3 #2 #4" "$(report_rows)"

@@ -30,21 +30,7 @@ reg() {
     printf 'Windows Registry Editor Version 5.00\n\n'
     printf '%s\n' "$@"
 }
-now_ms() { date +%s%3N; }
-row_name_is() { [ "$(report_row_name "$1")" = "$2" ]; }
-no_row() { [ -z "$(report_row_name "$1")" ]; }
 rows_count_is() { [ "$(grep -c '^row' "$FENNIMORE_STATE_REPORT" 2>/dev/null)" = "$1" ]; }
-shown_after() {
-    local name=$1; shift
-    local started
-    started=$(now_ms)
-    if wait_until 300 "$@"; then
-        ok "$name shows in the window"
-        echo "# $name: shown after $(( $(now_ms) - started )) ms"
-    else
-        fail "$name shows in the window"
-    fi
-}
 
 start "$today"
 wait_until 300 rows_count_is 10000 || fail "10,000 rows shown"
