@@ -301,7 +301,7 @@ int NotifyItems(const std::vector<ItemText>& items, NotifyMode mode, std::ostrea
         code = SendNotifications(notifier, fresh, mode, log, ids, problems);
         WriteAll(report[1], (code == ExitOk ? "0" : "1") + problems.str());
         close(report[1]);
-        if (code == ExitOk && notifier.WaitForDefaultAction(ids, SecondsLeftToday()))
+        if (code == ExitOk && notifier.WaitForDefaultAction(SecondsLeftToday()))
             platform::StartProgram(WindowProgram(), {});
     }
     // Nothing of the caller's (its buffers, its exit handlers) is run a second time here.

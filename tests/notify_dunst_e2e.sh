@@ -13,7 +13,17 @@ e2e_setup "${1:?fennimore}" "${2:?fennimore-cli}"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no private session bus: run under dbus-run-session"; exit 1; }
 
 today='2030-03-10 12:00:00'
-companion() { LD_PRELOAD=$libfaketime FAKETIME="@$today" "$cli" "$@"; }
+# The companion leaves a sender behind that starts the window on a click, after the companion
+# has exited. libfaketime shares its clock through a semaphore made by the first program of a
+# command and removed when that one exits, and a program started later cannot always open it
+# and exits at once. So a keeper that lives as long as the test owns it.
+LD_PRELOAD=$libfaketime FAKETIME="@$today" sleep infinity &
+keeper=$!
+wait_until 600 test -e "/dev/shm/sem.faketime_sem_$keeper" || fail "the clock keeper is up"
+companion() {
+    LD_PRELOAD=$libfaketime FAKETIME="@$today" \
+        FAKETIME_SHARED="/faketime_sem_$keeper /faketime_shm_$keeper" "$cli" "$@"
+}
 # The default action starts "fennimore" from PATH: the one under test, through a wrapper that
 # counts the starts.
 mkdir -p "$work/bin"
@@ -42,7 +52,11 @@ cat >"$work/dunstrc" <<RC
 RC
 dunst -config "$work/dunstrc" >"$work/dunst.log" 2>&1 &
 dunst_pid=$!
-stop_dunst() { kill "$dunst_pid" 2>/dev/null; wait "$dunst_pid" 2>/dev/null; }
+stop_dunst() {
+    kill "$dunst_pid" "$keeper" 2>/dev/null
+    wait "$dunst_pid" "$keeper" 2>/dev/null
+    rm -f "/dev/shm/sem.faketime_sem_$keeper" "/dev/shm/faketime_shm_$keeper"
+}
 e2e_before_cleanup=stop_dunst
 # Asked of the bus itself: a call to the service before dunst holds its name would have the bus
 # start another dunst.
@@ -67,6 +81,7 @@ echo "# one summary"
 companion upcoming --notify; code=$?
 check "notify: exit 0" "0" "$code"
 wait_until 600 seen_is 1 || fail "dunst shows a notification"
+wait_until 600 displayed_is 1 || fail "the notification is on the screen"
 sleep 1
 shot notify-summary
 check "notify: one notification, not one per item" "1" "$(seen)"
@@ -97,6 +112,7 @@ echo "# a new item's notification raises the open window"
 companion add birthday Fay Lee 1990-03-12 >/dev/null || fail "add Fay"
 companion upcoming --notify >/dev/null || fail "notify Fay"
 wait_until 600 seen_is 2 || fail "dunst shows Fay's notification"
+wait_until 600 displayed_is 1 || fail "Fay's notification is on the screen"
 dunstctl action 0
 wait_until 600 starts_are 2 && ok "the default action starts the program again" ||
     fail "the default action starts the program again"

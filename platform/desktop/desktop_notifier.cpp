@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_notifier.h"
 
+#include <algorithm>
 #include <QDBusConnection>
 #include <QEventLoop>
 #include <QObject>
@@ -43,31 +44,34 @@ constexpr uchar NormalUrgency = 1;
 }  // namespace
 
 // Hears the service's answers about the notifications sent: an action invoked, or one closed.
+// It listens from before the first notification goes out, so that a click that comes at once
+// is not missed; an answer for a notification not yet waited for is kept until then.
 class NotificationAnswers : public QObject {
     Q_OBJECT
 
 public:
-    explicit NotificationAnswers(const std::vector<uint32_t>& ids) : Open(ids.begin(), ids.end()) {}
-
     bool Invoked = false;
-    std::set<uint32_t> Open;
+    std::set<uint32_t> Sent;
+    std::set<uint32_t> Closed;
     QEventLoop Loop;
+
+    bool AllClosed() const {
+        return std::all_of(Sent.begin(), Sent.end(),
+                           [this](uint32_t id) { return Closed.count(id) != 0; });
+    }
 
 public slots:
     void ActionInvoked(uint id, const QString& action) {
-        if (Open.count(id) == 0 || action != QLatin1String(DefaultAction)) return;
+        if (Sent.count(id) == 0 || action != QLatin1String(DefaultAction)) return;
         Invoked = true;
         Loop.quit();
     }
     void NotificationClosed(uint id, uint /*reason*/) {
-        Open.erase(id);
-        if (Open.empty()) Loop.quit();
+        if (Sent.count(id) == 0) return;
+        Closed.insert(id);
+        if (AllClosed()) Loop.quit();
     }
 };
-
-namespace {
-
-}  // namespace
 
 DesktopNotifier::DesktopNotifier() = default;
 
@@ -89,6 +93,13 @@ bool DesktopNotifier::Open(std::string& error) {
     const QStringList capabilities =
         reply.arguments().isEmpty() ? QStringList() : reply.arguments().first().toStringList();
     BodyMarkup = capabilities.contains(QStringLiteral("body-markup"));
+    // The match rules go out on this connection before any notification does, so the bus
+    // delivers every answer to them.
+    Answers = std::make_unique<NotificationAnswers>();
+    bus.connect(QString(), Path, Interface, QStringLiteral("ActionInvoked"), Answers.get(),
+                SLOT(ActionInvoked(uint, QString)));
+    bus.connect(QString(), Path, Interface, QStringLiteral("NotificationClosed"), Answers.get(),
+                SLOT(NotificationClosed(uint, uint)));
     Opened = true;
     return true;
 }
@@ -116,19 +127,16 @@ bool DesktopNotifier::Notify(const std::string& summary, const std::string& body
         error = CallError(reply);
         return false;
     }
-    if (id) *id = reply.arguments().isEmpty() ? 0 : reply.arguments().first().toUInt();
+    const uint32_t sent = reply.arguments().isEmpty() ? 0 : reply.arguments().first().toUInt();
+    Answers->Sent.insert(sent);
+    if (id) *id = sent;
     return true;
 }
 
-bool DesktopNotifier::WaitForDefaultAction(const std::vector<uint32_t>& ids,
-                                           int32_t limitSeconds) {
-    if (!Opened || ids.empty()) return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    NotificationAnswers answers(ids);
-    bus.connect(QString(), Path, Interface, QStringLiteral("ActionInvoked"), &answers,
-                SLOT(ActionInvoked(uint, QString)));
-    bus.connect(QString(), Path, Interface, QStringLiteral("NotificationClosed"), &answers,
-                SLOT(NotificationClosed(uint, uint)));
+bool DesktopNotifier::WaitForDefaultAction(int32_t limitSeconds) {
+    if (!Opened || Answers->Sent.empty()) return false;
+    NotificationAnswers& answers = *Answers;
+    // Answers that came before now are delivered as soon as the loop runs.
     // A bus that goes away never answers; it is looked at once a second.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &answers.Loop, [&answers] {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/application_scope.h"
 
 namespace fen::platform {
+
+class NotificationAnswers;
 
 // Desktop notifications through the freedesktop notification service on the session bus.
 class DesktopNotifier {
@@ -26,10 +29,11 @@ public:
     bool Notify(const std::string& summary, const std::string& body, std::string& error,
                 uint32_t* id = nullptr);
 
-    // Waits until the user invokes the default action of one of the notifications (true), or
-    // until every one of them has closed, the session bus has gone, or limitSeconds have
-    // passed (false). Only this connection hears the answers: it must stay open until then.
-    bool WaitForDefaultAction(const std::vector<uint32_t>& ids, int32_t limitSeconds);
+    // Waits until the user invokes the default action of one of the notifications sent
+    // (true), or until every one of them has closed, the session bus has gone, or limitSeconds
+    // have passed (false). Answers are heard from Open on, so a click before this call counts.
+    // Only this connection hears them: it must stay open until then.
+    bool WaitForDefaultAction(int32_t limitSeconds);
 
     // How long a call may wait for the service.
     static constexpr int32_t CallTimeoutMs = 10000;
@@ -38,6 +42,7 @@ private:
     // QtDBus needs an application object for its connection thread.
     ApplicationScope Application;
     bool Opened = false;
+    std::unique_ptr<NotificationAnswers> Answers;
     // The service reads the body as markup, so "&" and "<" in names must be escaped.
     bool BodyMarkup = false;
 };
