@@ -1,15 +1,15 @@
 #include "platform/desktop/desktop_notifier.h"
 
-#include <algorithm>
 #include <QDBusConnection>
-#include <QEventLoop>
-#include <QObject>
-#include <QTimer>
-#include <set>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QEventLoop>
+#include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
+#include <algorithm>
+#include <set>
 
 namespace fen::platform {
 namespace {
