@@ -389,10 +389,42 @@ public:
             ConvertedDate(platform::GetContactBirthday(item));
         std::optional<platform::CalendarDate> anniversary;
         if (WithAnniversaries) anniversary = ConvertedDate(platform::GetContactAnniversary(item));
-        // A card that gives an anniversary was not passed over for want of a birthday.
         const bool dated = anniversary && anniversary->Year != platform::NoContactBirthday.Year;
         if (birthday) Birthday(*names, *birthday, dated);
         if (anniversary) Anniversary(*names, *anniversary);
+    }
+
+    // dated: the contact gave an anniversary, so it was not passed over for want of a birthday.
+    void Birthday(const ContactNames& contact, const platform::CalendarDate& date, bool dated) {
+        if (const std::optional<SkippedCardReason> reason =
+                OutOfRange(date, SkippedCardReason::NoBirthday, SkippedCardReason::DateUnreadable,
+                           SkippedCardReason::YearOutOfRange)) {
+            if (*reason != SkippedCardReason::NoBirthday || !dated) Skip(contact, *reason);
+            return;
+        }
+
+        // Checked before it becomes an entry of the store: in a repeated import nearly every
+        // contact is a duplicate, and taking each out of the store again would search every
+        // entry. A duplicate needs no key either, so the keys handed out stay the same.
+        ReminderEntry candidate(EntryType::Birthday, {});
+        candidate.SetBirthday(contact.FirstName, contact.LastName, date.Day, date.Month, date.Year,
+                              false, false);
+        const ValidationResult result = Index.Check(candidate);
+        if (result == ValidationResult::Duplicate) RefreshDuplicates(candidate);
+        if (result != ValidationResult::Ok) return;
+        ReminderEntry* entry = Store.CreateBirthday(Keys.Next(Batch.has_value()));
+        candidate.EntryKey = entry->EntryKey;
+        *entry = std::move(candidate);
+        // An entry the settings store did not take is not kept: its key would be handed out
+        // again, and two entries would then share one subkey.
+        if (!Save(entry, Keys.KnownFree())) {
+            Store.RemoveEntry(entry);
+            ++Unsaved;
+            return;
+        }
+        Keys.Saved(entry->EntryKey);
+        Index.Add(entry);
+        Created.push_back(entry);
     }
 
     // The number of new entries that are stored; none when the batch's commit failed.
@@ -428,38 +460,6 @@ public:
     int32_t AnniversaryCount() const { return static_cast<int32_t>(CreatedOccasions.size()); }
 
 private:
-    void Birthday(const ContactNames& contact, const platform::CalendarDate& date, bool dated) {
-        if (const std::optional<SkippedCardReason> reason =
-                OutOfRange(date, SkippedCardReason::NoBirthday, SkippedCardReason::DateUnreadable,
-                           SkippedCardReason::YearOutOfRange)) {
-            if (*reason != SkippedCardReason::NoBirthday || !dated) Skip(contact, *reason);
-            return;
-        }
-
-        // Checked before it becomes an entry of the store: in a repeated import nearly every
-        // contact is a duplicate, and taking each out of the store again would search every
-        // entry. A duplicate needs no key either, so the keys handed out stay the same.
-        ReminderEntry candidate(EntryType::Birthday, {});
-        candidate.SetBirthday(contact.FirstName, contact.LastName, date.Day, date.Month, date.Year,
-                              false, false);
-        const ValidationResult result = Index.Check(candidate);
-        if (result == ValidationResult::Duplicate) RefreshDuplicates(candidate);
-        if (result != ValidationResult::Ok) return;
-        ReminderEntry* entry = Store.CreateBirthday(Keys.Next(Batch.has_value()));
-        candidate.EntryKey = entry->EntryKey;
-        *entry = std::move(candidate);
-        // An entry the settings store did not take is not kept: its key would be handed out
-        // again, and two entries would then share one subkey.
-        if (!Save(entry, Keys.KnownFree())) {
-            Store.RemoveEntry(entry);
-            ++Unsaved;
-            return;
-        }
-        Keys.Saved(entry->EntryKey);
-        Index.Add(entry);
-        Created.push_back(entry);
-    }
-
     // The anniversary becomes an occasion named after the contact. An occasion the import made
     // under that name takes the date instead; one the user made keeps its own.
     void Anniversary(const ContactNames& contact, const platform::CalendarDate& date) {
