@@ -32,8 +32,8 @@ bool Exists(const std::string& path) {
 }
 
 constexpr std::string_view Usage =
-    "import-contacts [--anniversaries] [--verbose] [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
-    "[--ca-file FILE]]";
+    "import-contacts [--anniversaries] [--verbose] [PATH | URL [--book NAME] [--user NAME] "
+    "[--password-stdin] [--ca-file FILE]]";
 
 // One line per reason a card was passed over, and with names, each card below its reason.
 void ReportSkippedCards(const ContactsImportReport& report, bool named, std::ostream& out) {

@@ -150,10 +150,12 @@ TEST_F(ImportContactsCommandTest, AnniversariesAreCountedOnALineOfTheirOwn) {
         const char* Out;
     };
     const std::vector<Step> steps = {
-        {"birthdays only", {cards},
+        {"birthdays only",
+         {cards},
          "1 contact has been imported\n"
          "3 cards were passed over: no birthday\n"},
-        {"with anniversaries", {"--anniversaries", "--verbose", cards},
+        {"with anniversaries",
+         {"--anniversaries", "--verbose", cards},
          "No contacts have been imported\n"
          "1 anniversary has been imported\n"
          "1 card was passed over: an anniversary that is no date of the calendar\n"
@@ -163,7 +165,8 @@ TEST_F(ImportContactsCommandTest, AnniversariesAreCountedOnALineOfTheirOwn) {
          "1 card was passed over: an anniversary named like an occasion of your own, which is "
          "left as it is\n"
          "  Own Name\n"},
-        {"again", {"--anniversaries"},
+        {"again",
+         {"--anniversaries"},
          "No contacts have been imported\n"
          "No anniversaries have been imported\n"
          "1 card was passed over: an anniversary that is no date of the calendar\n"

@@ -56,8 +56,8 @@ bool HoldsAnniversaryMark(const WideString& key) {
 
 bool WriteAnniversaryMark(platform::SettingsKey application, const WideString& key) {
     platform::SettingsKey handle = 0;
-    if (platform::CreateSettingsKey(application, key.View(), platform::SettingsAccessAll,
-                                    handle) != platform::SettingsStatus::Ok) {
+    if (platform::CreateSettingsKey(application, key.View(), platform::SettingsAccessAll, handle) !=
+        platform::SettingsStatus::Ok) {
         return false;
     }
     const int32_t mark = 1;
@@ -291,8 +291,7 @@ std::optional<platform::CalendarDate> ConvertedDate(std::optional<platform::Cont
 
 // Whether a contact's date lies in the years an import takes; why not when it does not.
 std::optional<SkippedCardReason> OutOfRange(const platform::CalendarDate& date,
-                                            SkippedCardReason missing,
-                                            SkippedCardReason unreadable,
+                                            SkippedCardReason missing, SkippedCardReason unreadable,
                                             SkippedCardReason outOfRange) {
     if (date.Year >= FirstImportedYear && date.Year <= LastImportedYear) return std::nullopt;
     if (date.Year == platform::NoContactBirthday.Year) return missing;
@@ -480,16 +479,16 @@ private:
 
         bool ours = false;
         bool own = false;
-        Occasions.ForEachNamed(candidate.Description, [this, &candidate, &ours, &own](
-                                                          ReminderEntry* existing,
-                                                          bool storedAsSaved) {
-            if (!MadeByImport(existing)) {
-                own = true;
-                return;
-            }
-            ours = true;
-            RefreshDate(existing, candidate, storedAsSaved);
-        });
+        Occasions.ForEachNamed(
+            candidate.Description,
+            [this, &candidate, &ours, &own](ReminderEntry* existing, bool storedAsSaved) {
+                if (!MadeByImport(existing)) {
+                    own = true;
+                    return;
+                }
+                ours = true;
+                RefreshDate(existing, candidate, storedAsSaved);
+            });
         if (ours) return;
         if (own) {
             Skip(contact, SkippedCardReason::AnniversaryNamedLikeOwn);

@@ -477,8 +477,8 @@ std::map<std::string, StoredOccasion> StoredOccasions() {
     for (int32_t i = 0; i < store.Count(); ++i) {
         const ReminderEntry* entry = store.At(i);
         if (entry->Type != EntryType::Occasion) continue;
-        result[entry->Description.ToUtf8()] = {entry->DOBDay,        entry->DOBMonth,
-                                               entry->DOBYear,       entry->ScheduleFlags,
+        result[entry->Description.ToUtf8()] = {entry->DOBDay,         entry->DOBMonth,
+                                               entry->DOBYear,        entry->ScheduleFlags,
                                                entry->SchedulePeriod, HoldsMark(entry->EntryKey)};
     }
     return result;

@@ -404,8 +404,7 @@ struct CardDate {
     }
 };
 
-std::optional<CalendarDate> ParseDateValue(const PropertyHead& head,
-                                           const std::u16string& text) {
+std::optional<CalendarDate> ParseDateValue(const PropertyHead& head, const std::u16string& text) {
     std::optional<int32_t> omitYear;
     if (const auto omit = head.Find("X-APPLE-OMIT-YEAR")) omitYear = ParseYear(*omit);
     return ParseVCardBirthday(text, omitYear);
@@ -422,15 +421,14 @@ public:
     }
     void Label(std::string_view group, std::u16string_view label) {
         if (group.empty() || AnniversaryGroups.size() >= MaxLabelled) return;
-        if (ContainsIgnoringCase(label, "anniversary"))
-            AnniversaryGroups.emplace_back(group);
+        if (ContainsIgnoringCase(label, "anniversary")) AnniversaryGroups.emplace_back(group);
     }
     // The dates labelled as an anniversary, in card order.
     void OfferAnniversaries(CardDate& anniversary) const {
         for (const auto& [group, date] : Dates) {
-            const bool labelled =
-                std::any_of(AnniversaryGroups.begin(), AnniversaryGroups.end(),
-                            [&group](const std::string& g) { return EqualsIgnoringCase(g, group); });
+            const bool labelled = std::any_of(
+                AnniversaryGroups.begin(), AnniversaryGroups.end(),
+                [&group](const std::string& g) { return EqualsIgnoringCase(g, group); });
             if (labelled) anniversary.Offer(date);
         }
     }
@@ -447,8 +445,8 @@ public:
     void Take(const PropertyHead& head, std::string_view raw, bool transcoded) {
         // The anniversary's properties begin with A or X, and N, FN and BDAY do not: most
         // lines of a card then cost one comparison more.
-        if (!head.Name.empty() && (AsciiUpper(head.Name.front()) == 'A' ||
-                                   AsciiUpper(head.Name.front()) == 'X')) {
+        if (!head.Name.empty() &&
+            (AsciiUpper(head.Name.front()) == 'A' || AsciiUpper(head.Name.front()) == 'X')) {
             TakeOtherDate(head, raw, transcoded);
             return;
         }

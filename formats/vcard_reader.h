@@ -46,9 +46,9 @@ std::vector<VCardContact> ReadVCards(std::string_view bytes);
 // own: no list of every card is made.
 void ReadVCards(std::string_view bytes, const std::function<void(VCardContact&&)>& visit);
 
-// The date part of a BDAY (or anniversary) value, as real address books write it: "19700301", "1970-03-01",
-// either followed by a time ("T102200Z", "T10:22:00+02:00"), "--0415" or "--04-15". The time
-// and its zone are ignored, so the date is the one written. omitYear is Apple's
+// The date part of a BDAY (or anniversary) value, as real address books write it: "19700301",
+// "1970-03-01", either followed by a time ("T102200Z", "T10:22:00+02:00"), "--0415" or "--04-15".
+// The time and its zone are ignored, so the date is the one written. omitYear is Apple's
 // X-APPLE-OMIT-YEAR: a date in that year has no year. Absent for anything else.
 std::optional<CalendarDate> ParseVCardBirthday(std::u16string_view value,
                                                std::optional<int32_t> omitYear);
