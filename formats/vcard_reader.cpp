@@ -425,17 +425,21 @@ public:
     }
     // The dates labelled as an anniversary, in card order.
     void OfferAnniversaries(CardDate& anniversary) const {
-        for (const auto& [group, date] : Dates) {
+        for (const GroupDate& dated : Dates) {
             const bool labelled = std::any_of(
                 AnniversaryGroups.begin(), AnniversaryGroups.end(),
-                [&group](const std::string& g) { return EqualsIgnoringCase(g, group); });
-            if (labelled) anniversary.Offer(date);
+                [&dated](const std::string& g) { return EqualsIgnoringCase(g, dated.Group); });
+            if (labelled) anniversary.Offer(dated.Date);
         }
     }
 
 private:
     static constexpr size_t MaxLabelled = 64;
-    std::vector<std::pair<std::string, std::optional<CalendarDate>>> Dates;
+    struct GroupDate {
+        std::string Group;
+        std::optional<CalendarDate> Date;
+    };
+    std::vector<GroupDate> Dates;
     std::vector<std::string> AnniversaryGroups;
 };
 
