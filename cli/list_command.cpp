@@ -136,21 +136,13 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // Compared without regard to case, as the names are sorted.
     const WideString search = WideString::FromUtf8(line.Value("--search")).ToLower();
     if (!SettingsStoreReadable(err)) return ExitFailed;
-    // Each entry packed as it is read, and only those the search finds: a ReminderEntry per
-    // entry would cost several times the memory and its allocations the most time.
+    // Each entry packed as it is read: a ReminderEntry per entry would cost several times the
+    // memory and its allocations the most time.
     EntryListing listing;
     EntryStore store;
-    std::u16string lowered;
-    const bool complete = store.VisitStoredEntries([&](const ReminderEntry& entry) {
-        if (!search.IsEmpty()) {
-            lowered.clear();
-            AppendSortName(entry, lowered);
-            if (WideString(lowered).ToLower().View().find(search.View()) ==
-                std::u16string_view::npos)
-                return;
-        }
-        listing.Add(entry);
-    });
+    const bool complete = store.VisitStoredEntries(
+        [&listing](const ReminderEntry& entry) { listing.Add(entry); },
+        [&listing](size_t count) { listing.Reserve(count); });
     // An empty list would read as "no reminders"; a store that fails part-way says so instead.
     if (!complete) {
         err << "fennimore-cli list: " << platform::SettingsStorePath()
@@ -172,8 +164,14 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::vector<TextSlot> phrases(TextSlotCount);
     if (json) text += '[';
     bool first = true;
-    const auto write = [&](EntryListing::Entry listed) {
-        const std::string_view key = EntryListing::Read(listed, shown, name, keyText);
+    // As the program does: the store sorts by priority, and By Name sorts that order again.
+    for (const EntryListing::Entry listed :
+         listing.TakeSorted(byName ? EntryOrder::ByName : EntryOrder::ByPriority)) {
+        const std::string_view key = listing.Read(listed, shown, name, keyText);
+        if (!search.IsEmpty() &&
+            WideString(name).ToLower().View().find(search.View()) == std::u16string_view::npos) {
+            continue;
+        }
         const WideString& date = Date(dates, shown, monthFirst);
         const WideString& phrase = Phrase(phrases, shown);
         if (json) {
@@ -182,16 +180,9 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             AppendLine(text, key, name, shown, date, phrase);
         }
         first = false;
-        if (text.size() < Piece) return;
+        if (text.size() < Piece) continue;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
-    };
-    // As the program does: the store sorts by priority, and By Name sorts that order again.
-    if (byName) {
-        for (const EntryListing::Entry listed : listing.Sorted(EntryOrder::ByName))
-            write(listed);
-    } else {
-        listing.ForEachByPriority(write);
     }
     if (json) text += first ? "]\n" : "\n]\n";
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

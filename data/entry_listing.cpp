@@ -6,22 +6,26 @@
 
 #include "base/wide_string.h"
 #include "data/entry_sort_keys.h"
+#include "data/occurrence_calendar.h"
 
 namespace fen {
 
 namespace {
 
-// An entry packed: three bytes of day, month, type, whether the key is "#" and a number,
-// DaysToGo and the schedule flags (when they are below 7), then the year of birth, the flags
-// when they are not, and AgeAtNext as variable-length numbers, then the key (its number, or its
-// length and UTF-8 bytes) and the sort name's length and units. The name is kept as UTF-8 in
-// which a lone surrogate takes three bytes of its own, so that any name comes back unit for
-// unit. A million entries take some 22 MB.
-constexpr uint32_t NumericKeyBit = 1u << 11;
-constexpr int DaysToGoShift = 12;
-constexpr int FlagsShift = 21;
+// An entry packed: the sort name's length and units first, where the sort reads them; then two
+// bytes of day, month, type, whether the key is "#" and a number, the schedule flags (when
+// below 7), whether the next occurrence is next year and whether AgeAtNext is kept apart; then
+// the year of birth, the flags and AgeAtNext when apart, as variable-length numbers; then the
+// key (its number, or its length and UTF-8 bytes). The name is kept as UTF-8 in which a lone
+// surrogate takes three bytes of its own, so that any name comes back unit for unit. A
+// million entries of ordinary names take some 20 MB.
+constexpr uint32_t OccasionBit = 1u << 9;
+constexpr uint32_t NumericKeyBit = 1u << 10;
+constexpr int FlagsShift = 11;
 // Flags of this value or more follow the head.
 constexpr uint32_t FlagsApart = 7;
+constexpr uint32_t NextYearBit = 1u << 14;
+constexpr uint32_t AgeApartBit = 1u << 15;
 // Years of birth from 1900 to 2026 take one byte: v = year - 1899; 0 is no year; any other
 // year is 128 + year.
 constexpr int32_t YearBase = 1899;
@@ -128,45 +132,6 @@ char16_t Lower(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
 }
 
-// The fields of a packed entry up to its key.
-struct Head {
-    uint32_t Bits;
-    int32_t Year;
-    int32_t Flags;
-    int32_t Age;
-};
-
-Head ReadHead(const char*& at) {
-    Head head{};
-    head.Bits = static_cast<uint32_t>(static_cast<uint8_t>(at[0])) |
-                static_cast<uint32_t>(static_cast<uint8_t>(at[1])) << 8 |
-                static_cast<uint32_t>(static_cast<uint8_t>(at[2])) << 16;
-    at += 3;
-    head.Year = UnpackedYear(GetNumber(at));
-    head.Flags = static_cast<int32_t>(head.Bits >> FlagsShift);
-    if (static_cast<uint32_t>(head.Flags) == FlagsApart) head.Flags = GetSigned(at);
-    head.Age = GetSigned(at);
-    return head;
-}
-
-// Past the key; its number when it is "#" and a number, else its UTF-8 text in text.
-uint64_t ReadKey(const Head& head, const char*& at, std::string_view& text) {
-    if (head.Bits & NumericKeyBit) return GetNumber(at);
-    const auto length = static_cast<size_t>(GetNumber(at));
-    text = std::string_view(at, length);
-    at += length;
-    return 0;
-}
-
-std::string_view NameBytes(EntryListing::Entry entry) {
-    const char* at = entry;
-    const Head head = ReadHead(at);
-    std::string_view key;
-    ReadKey(head, at, key);
-    const auto length = static_cast<size_t>(GetNumber(at));
-    return std::string_view(at, length);
-}
-
 // A key that reads back the same from its number: "#", then digits not starting with 0.
 bool IsNumericKey(std::string_view key, uint64_t& number) {
     if (key.size() < 2 || key.size() > 10 || key[0] != '#' || key[1] == '0') return false;
@@ -180,133 +145,146 @@ bool IsNumericKey(std::string_view key, uint64_t& number) {
 
 }  // namespace
 
+EntryListing::EntryListing() : OccurrenceYear(CurrentYear()) {}
+
 void EntryListing::Add(const ReminderEntry& entry) {
     assert(entry.DaysToGo >= 0 && entry.DaysToGo <= 366 && "the next occurrence is within a year");
     assert(entry.DOBDay >= 1 && entry.DOBDay <= 31 && entry.DOBMonth >= 1 &&
            entry.DOBMonth <= 12 && entry.DOBYear >= 0 && "a loaded entry is normalised");
+    assert((entry.Type == EntryType::Birthday || entry.Type == EntryType::Occasion) &&
+           "a loaded entry has a type");
     std::string& record = Scratch;
     record.clear();
-    KeyScratch.clear();
-    WideString::AppendUtf8(entry.EntryKey.View(), KeyScratch);
-    uint64_t number = 0;
-    const bool numeric = IsNumericKey(KeyScratch, number);
-    const bool flagsApart =
-        entry.ScheduleFlags < 0 || static_cast<uint32_t>(entry.ScheduleFlags) >= FlagsApart;
-    const uint32_t bits =
-        static_cast<uint32_t>(entry.DOBDay) | static_cast<uint32_t>(entry.DOBMonth) << 5 |
-        static_cast<uint32_t>(entry.Type) << 9 | (numeric ? NumericKeyBit : 0) |
-        static_cast<uint32_t>(entry.DaysToGo) << DaysToGoShift |
-        (flagsApart ? FlagsApart : static_cast<uint32_t>(entry.ScheduleFlags)) << FlagsShift;
-    record += static_cast<char>(bits & 0xFF);
-    record += static_cast<char>((bits >> 8) & 0xFF);
-    record += static_cast<char>(bits >> 16);
-    PutNumber(record, PackedYear(entry.DOBYear));
-    if (flagsApart) PutSigned(record, entry.ScheduleFlags);
-    PutSigned(record, entry.AgeAtNext);
-    if (numeric) {
-        PutNumber(record, number);
-    } else {
-        PutNumber(record, KeyScratch.size());
-        record += KeyScratch;
-    }
     NameScratch.clear();
     AppendSortName(entry, NameScratch);
     KeyScratch.clear();
     PutUnits(KeyScratch, NameScratch);
     PutNumber(record, KeyScratch.size());
     record += KeyScratch;
+
+    KeyScratch.clear();
+    WideString::AppendUtf8(entry.EntryKey.View(), KeyScratch);
+    uint64_t number = 0;
+    const bool numeric = IsNumericKey(KeyScratch, number);
+    const bool flagsApart =
+        entry.ScheduleFlags < 0 || static_cast<uint32_t>(entry.ScheduleFlags) >= FlagsApart;
+    // The age follows from the year of birth and the year of the next occurrence, which is
+    // this year or the next; any other is kept as it is.
+    const int64_t occurs = static_cast<int64_t>(entry.DOBYear) + entry.AgeAtNext;
+    const bool nextYear = entry.DOBYear != 0 && occurs == OccurrenceYear + 1;
+    const bool ageApart = entry.DOBYear != 0 ? !nextYear && occurs != OccurrenceYear
+                                             : entry.AgeAtNext != 0;
+    const uint32_t bits =
+        static_cast<uint32_t>(entry.DOBDay) | static_cast<uint32_t>(entry.DOBMonth) << 5 |
+        (entry.Type == EntryType::Occasion ? OccasionBit : 0) | (numeric ? NumericKeyBit : 0) |
+        (flagsApart ? FlagsApart : static_cast<uint32_t>(entry.ScheduleFlags)) << FlagsShift |
+        (nextYear ? NextYearBit : 0) | (ageApart ? AgeApartBit : 0);
+    record += static_cast<char>(bits & 0xFF);
+    record += static_cast<char>(bits >> 8);
+    PutNumber(record, PackedYear(entry.DOBYear));
+    if (flagsApart) PutSigned(record, entry.ScheduleFlags);
+    if (ageApart) PutSigned(record, entry.AgeAtNext);
+    if (numeric) {
+        PutNumber(record, number);
+    } else {
+        PutNumber(record, KeyScratch.size());
+        record += KeyScratch;
+    }
     assert(record.size() <= BlockBytes && "an entry fits in a block");
 
     const auto days = static_cast<size_t>(entry.DaysToGo);
     if (Days.size() <= days) Days.resize(days + 1);
-    std::vector<Block>& blocks = Days[days].Blocks;
-    if (blocks.empty() || blocks.back().Used + record.size() > BlockBytes)
-        blocks.push_back({std::make_unique_for_overwrite<char[]>(BlockBytes), 0});
-    Block& block = blocks.back();
-    std::memcpy(block.Bytes.get() + block.Used, record.data(), record.size());
-    block.Used += static_cast<uint32_t>(record.size());
-    ++Added;
+    Day& day = Days[days];
+    if (day.Blocks.empty() || day.Used + record.size() > BlockBytes) {
+        day.Blocks.push_back(std::make_unique_for_overwrite<char[]>(BlockBytes));
+        day.Used = 0;
+    }
+    const uint64_t offset = (day.Blocks.size() - 1) * uint64_t{BlockBytes} + day.Used;
+    // Some 350,000 entries of one day.
+    assert(offset < (uint64_t{1} << OffsetBits) && "a day's entries fit their offsets");
+    std::memcpy(day.Blocks.back().get() + day.Used, record.data(), record.size());
+    day.Used += static_cast<uint32_t>(record.size());
+    Added.push_back(static_cast<uint32_t>(days) << OffsetBits | static_cast<uint32_t>(offset));
 }
 
-void EntryListing::Key(Entry entry, uint32_t sequence, Keyed& keyed) {
-    UnitReader units(NameBytes(entry));
-    for (uint64_t& word : keyed.Prefix) {
-        word = 0;
-        for (int i = 0; i < 4; ++i)
-            word = (word << 16) | (units.AtEnd() ? 0u : Lower(units.Next()));
-    }
-    keyed.At = entry;
-    keyed.Sequence = sequence;
+const char* EntryListing::At(Entry entry) const {
+    const uint32_t offset = entry & ((1u << OffsetBits) - 1);
+    return Days[entry >> OffsetBits].Blocks[offset / BlockBytes].get() + offset % BlockBytes;
 }
 
-bool EntryListing::Less(const Keyed& a, const Keyed& b) {
-    for (size_t word = 0; word < 2; ++word) {
-        if (a.Prefix[word] != b.Prefix[word]) return a.Prefix[word] < b.Prefix[word];
+bool EntryListing::NameLess(Entry a, Entry b) const {
+    // As LowerCaseLess: unit by unit lower-cased, then the shorter first. ASCII bytes are
+    // their units; past the first other byte the units are read out.
+    const char* x = At(a);
+    const char* y = At(b);
+    const auto xLength = static_cast<size_t>(GetNumber(x));
+    const auto yLength = static_cast<size_t>(GetNumber(y));
+    const size_t common = std::min(xLength, yLength);
+    size_t i = 0;
+    for (; i < common; ++i) {
+        const auto p = static_cast<uint8_t>(x[i]);
+        const auto q = static_cast<uint8_t>(y[i]);
+        if ((p | q) >= 0x80) break;
+        if (p == q) continue;
+        const char16_t lowerP = Lower(p);
+        const char16_t lowerQ = Lower(q);
+        if (lowerP != lowerQ) return lowerP < lowerQ;
     }
-    // As LowerCaseLess: unit by unit lower-cased, then the shorter first.
-    UnitReader x(NameBytes(a.At));
-    UnitReader y(NameBytes(b.At));
-    while (!x.AtEnd() && !y.AtEnd()) {
-        const char16_t p = Lower(x.Next());
-        const char16_t q = Lower(y.Next());
+    if (i == common) return xLength < yLength;
+    UnitReader xUnits(std::string_view(x + i, xLength - i));
+    UnitReader yUnits(std::string_view(y + i, yLength - i));
+    while (!xUnits.AtEnd() && !yUnits.AtEnd()) {
+        const char16_t p = Lower(xUnits.Next());
+        const char16_t q = Lower(yUnits.Next());
         if (p != q) return p < q;
     }
-    if (x.AtEnd() != y.AtEnd()) return x.AtEnd();
-    return a.Sequence < b.Sequence;
+    return xUnits.AtEnd() && !yUnits.AtEnd();
 }
 
-void EntryListing::SortDay(uint32_t days, std::vector<Keyed>& day) const {
-    day.clear();
-    uint32_t sequence = 0;
-    for (const Block& block : Days[days].Blocks) {
-        for (const char* at = block.Bytes.get(); at < block.Bytes.get() + block.Used;) {
-            Keyed& keyed = day.emplace_back();
-            Key(at, sequence++, keyed);
-            // Past the name to the next entry.
-            const std::string_view name = NameBytes(at);
-            at = name.data() + name.size();
-        }
-    }
-    std::sort(day.begin(), day.end(), Less);
-}
-
-std::vector<EntryListing::Entry> EntryListing::Sorted(EntryOrder order) const {
-    std::vector<Entry> sorted;
-    sorted.reserve(Added);
-    ForEachByPriority([&sorted](Entry entry) { sorted.push_back(entry); });
-    if (order == EntryOrder::ByPriority) return sorted;
-    std::vector<Keyed> keyed(sorted.size());
-    for (size_t i = 0; i < sorted.size(); ++i)
-        Key(sorted[i], static_cast<uint32_t>(i), keyed[i]);
-    std::sort(keyed.begin(), keyed.end(), Less);
-    for (size_t i = 0; i < keyed.size(); ++i)
-        sorted[i] = keyed[i].At;
+std::vector<EntryListing::Entry> EntryListing::TakeSorted(EntryOrder order) {
+    std::vector<Entry> sorted = std::move(Added);
+    Added.clear();
+    std::sort(sorted.begin(), sorted.end(), [this](Entry a, Entry b) {
+        if ((a >> OffsetBits) != (b >> OffsetBits)) return (a >> OffsetBits) < (b >> OffsetBits);
+        return NameLess(a, b);
+    });
+    if (order == EntryOrder::ByName)
+        std::sort(sorted.begin(), sorted.end(), [this](Entry a, Entry b) { return NameLess(a, b); });
     return sorted;
 }
 
 std::string_view EntryListing::Read(Entry entry, ReminderEntry& shown, std::u16string& name,
-                                    std::string& key) {
-    const char* at = entry;
-    const Head head = ReadHead(at);
-    shown.DOBDay = static_cast<int32_t>(head.Bits & 0x1F);
-    shown.DOBMonth = static_cast<int32_t>((head.Bits >> 5) & 0x0F);
-    shown.Type = static_cast<EntryType>((head.Bits >> 9) & 0x03);
-    shown.DaysToGo = static_cast<int32_t>((head.Bits >> DaysToGoShift) & 0x1FF);
-    shown.DOBYear = head.Year;
-    shown.ScheduleFlags = head.Flags;
-    shown.AgeAtNext = head.Age;
-    std::string_view text;
-    const uint64_t number = ReadKey(head, at, text);
-    if (head.Bits & NumericKeyBit) {
-        key = '#' + std::to_string(number);
-        text = key;
-    }
+                                    std::string& key) const {
+    const char* at = At(entry);
     const auto length = static_cast<size_t>(GetNumber(at));
     name.clear();
     UnitReader units(std::string_view(at, length));
     while (!units.AtEnd())
         name += units.Next();
-    return text;
+    at += length;
+    const uint32_t bits = static_cast<uint32_t>(static_cast<uint8_t>(at[0])) |
+                          static_cast<uint32_t>(static_cast<uint8_t>(at[1])) << 8;
+    at += 2;
+    shown.DOBDay = static_cast<int32_t>(bits & 0x1F);
+    shown.DOBMonth = static_cast<int32_t>((bits >> 5) & 0x0F);
+    shown.Type = bits & OccasionBit ? EntryType::Occasion : EntryType::Birthday;
+    shown.DaysToGo = static_cast<int32_t>(entry >> OffsetBits);
+    shown.DOBYear = UnpackedYear(GetNumber(at));
+    shown.ScheduleFlags = static_cast<int32_t>((bits >> FlagsShift) & FlagsApart);
+    if (static_cast<uint32_t>(shown.ScheduleFlags) == FlagsApart) shown.ScheduleFlags = GetSigned(at);
+    if (bits & AgeApartBit) {
+        shown.AgeAtNext = GetSigned(at);
+    } else if (shown.DOBYear != 0) {
+        shown.AgeAtNext = OccurrenceYear + (bits & NextYearBit ? 1 : 0) - shown.DOBYear;
+    } else {
+        shown.AgeAtNext = 0;
+    }
+    if (bits & NumericKeyBit) {
+        key = '#' + std::to_string(GetNumber(at));
+        return key;
+    }
+    const auto keyLength = static_cast<size_t>(GetNumber(at));
+    return std::string_view(at, keyLength);
 }
 
 }  // namespace fen

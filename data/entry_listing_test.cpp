@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/entry_store.h"
+#include "data/entry_sort_keys.h"
 
 namespace fen {
 namespace {
@@ -40,6 +40,12 @@ TEST(EntryListingTest, ReadGivesBackWhatWasAdded) {
         {"name ending in a high half", EntryType::Occasion, u"#6", u"a\xD83D", u"", 2, 6, 0, 0, 4,
          0},
         {"all flags", EntryType::Birthday, u"#8", u"Bo", u"", 2, 6, 0, -1, 4, 0},
+        {"flags 7", EntryType::Birthday, u"#8", u"Bo", u"", 2, 6, 0, 7, 4, 0},
+        {"age of no next occurrence", EntryType::Birthday, u"#9", u"Cy", u"", 5, 5, 1990, 1, 7,
+         5},
+        {"age without a year", EntryType::Occasion, u"#10", u"Do", u"", 5, 5, 0, 0, 7, 3},
+        {"year 1900", EntryType::Birthday, u"#11", u"Ed", u"", 5, 5, 1900, 0, 7, 126},
+        {"year 1899", EntryType::Birthday, u"#12", u"Flo", u"", 5, 5, 1899, 0, 7, 127},
     };
     for (const Case& c : cases) {
         ReminderEntry entry(c.Type, WideString(c.Key));
@@ -62,7 +68,7 @@ TEST(EntryListingTest, ReadGivesBackWhatWasAdded) {
         std::u16string name;
         std::string keyText;
         const std::string_view key =
-            EntryListing::Read(listing.Sorted(EntryOrder::ByPriority).at(0), shown, name, keyText);
+            listing.Read(listing.TakeSorted(EntryOrder::ByPriority).at(0), shown, name, keyText);
         std::string expectedKey;
         WideString::AppendUtf8(entry.EntryKey.View(), expectedKey);
         EXPECT_EQ(key, expectedKey) << c.Name;
@@ -85,15 +91,17 @@ const char16_t* const Names[] = {u"",         u"a",          u"A",        u"ab",
                                  u"\u00C4rne", u"\uFFFFx",   u"\xD800",   u"\U0001F600",
                                  u"\uE000",   u"person 1234567890", u"Person 1234567891"};
 
-// The orderings of the store, with ties kept in the order the entries came: by priority in the
-// order added, by name in the order by priority.
-TEST(EntryListingTest, OrdersAsTheStoreWithTiesInTheOrderTheyCame) {
+// The orders EntrySortKeys gives, entries that tie included: the same sort of the same
+// sequence with the same comparisons.
+TEST(EntryListingTest, OrdersAsTheSortKeysWithTiesWhereTheyPutThem) {
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<size_t> pick(0, std::size(Names) - 1);
         std::uniform_int_distribution<int32_t> days(0, 4);
         std::vector<std::unique_ptr<ReminderEntry>> entries;
-        EntryListing listing;
+        EntrySortKeys keys;
+        EntryListing byPriority;
+        EntryListing byName;
         for (int i = 0; i < 300; ++i) {
             const bool birthday = i % 3 != 0;
             auto entry = std::make_unique<ReminderEntry>(
@@ -105,45 +113,32 @@ TEST(EntryListingTest, OrdersAsTheStoreWithTiesInTheOrderTheyCame) {
             entry->DOBDay = 1;
             entry->DOBMonth = 1;
             entry->DaysToGo = days(random) * 90;
-            listing.Add(*entry);
+            keys.Add(*entry);
+            byPriority.Add(*entry);
+            byName.Add(*entry);
             entries.push_back(std::move(entry));
         }
-        // The expected orders: stable sorts, so that ties stay in the order they came.
-        std::vector<const ReminderEntry*> byPriority;
-        for (const auto& entry : entries)
-            byPriority.push_back(entry.get());
-        std::stable_sort(byPriority.begin(), byPriority.end(), EntryStore::PriorityLess);
-        std::vector<const ReminderEntry*> byName = byPriority;
-        std::stable_sort(byName.begin(), byName.end(), EntryStore::NameLess);
+        const std::vector<uint32_t> priority = keys.Sorted(EntryOrder::ByPriority);
         const struct {
             const char* Name;
+            EntryListing& Listing;
             EntryOrder Order;
-            const std::vector<const ReminderEntry*>& Expected;
-        } cases[] = {{"by priority", EntryOrder::ByPriority, byPriority},
-                     {"by name", EntryOrder::ByName, byName}};
+            std::vector<uint32_t> Expected;
+        } cases[] = {{"by priority", byPriority, EntryOrder::ByPriority, priority},
+                     {"by name", byName, EntryOrder::ByName,
+                      keys.Sorted(EntryOrder::ByName, priority)}};
         for (const auto& c : cases) {
-            std::vector<std::string> keys;
+            std::vector<std::string> listed;
             ReminderEntry shown(EntryType::None, {});
             std::u16string name;
             std::string keyText;
-            for (const EntryListing::Entry listed : listing.Sorted(c.Order))
-                keys.emplace_back(EntryListing::Read(listed, shown, name, keyText));
+            for (const EntryListing::Entry entry : c.Listing.TakeSorted(c.Order))
+                listed.emplace_back(c.Listing.Read(entry, shown, name, keyText));
             std::vector<std::string> expected;
-            for (const ReminderEntry* entry : c.Expected)
-                expected.push_back(entry->EntryKey.ToUtf8());
-            ASSERT_EQ(keys, expected) << c.Name << ", seed " << seed;
+            for (const uint32_t index : c.Expected)
+                expected.push_back(entries[index]->EntryKey.ToUtf8());
+            ASSERT_EQ(listed, expected) << c.Name << ", seed " << seed;
         }
-        std::vector<std::string> visited;
-        listing.ForEachByPriority([&visited](EntryListing::Entry listed) {
-            ReminderEntry shown(EntryType::None, {});
-            std::u16string name;
-            std::string keyText;
-            visited.emplace_back(EntryListing::Read(listed, shown, name, keyText));
-        });
-        std::vector<std::string> expected;
-        for (const ReminderEntry* entry : byPriority)
-            expected.push_back(entry->EntryKey.ToUtf8());
-        ASSERT_EQ(visited, expected) << "a day at a time, seed " << seed;
     }
 }
 
