@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
@@ -12,10 +14,9 @@
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "cli/terminal_text.h"
-#include "data/entry_marks.h"
 #include "data/entry_listing.h"
+#include "data/entry_marks.h"
 #include "data/entry_order.h"
-#include "data/entry_sort_keys.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
@@ -140,9 +141,9 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // memory and its allocations the most time.
     EntryListing listing;
     EntryStore store;
-    const bool complete = store.VisitStoredEntries(
-        [&listing](const ReminderEntry& entry) { listing.Add(entry); },
-        [&listing](size_t count) { listing.Reserve(count); });
+    const bool complete =
+        store.VisitStoredEntries([&listing](const ReminderEntry& entry) { listing.Add(entry); },
+                                 [&listing](size_t count) { listing.Reserve(count); });
     // An empty list would read as "no reminders"; a store that fails part-way says so instead.
     if (!complete) {
         err << "fennimore-cli list: " << platform::SettingsStorePath()

@@ -66,7 +66,8 @@ void PutSigned(std::string& out, int32_t value) {
 
 int32_t GetSigned(const char*& at) {
     const uint64_t value = GetNumber(at);
-    return static_cast<int32_t>(static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1));
+    return static_cast<int32_t>(static_cast<int64_t>(value >> 1) ^
+                                -static_cast<int64_t>(value & 1));
 }
 
 void PutUnits(std::string& out, std::u16string_view units) {
@@ -97,7 +98,8 @@ void PutUnits(std::string& out, std::u16string_view units) {
 // The UTF-16 units of a name PutUnits packed, one at a time.
 class UnitReader {
 public:
-    explicit UnitReader(std::string_view bytes) : At(bytes.data()), End(bytes.data() + bytes.size()) {}
+    explicit UnitReader(std::string_view bytes)
+        : At(bytes.data()), End(bytes.data() + bytes.size()) {}
     bool AtEnd() const { return Pending == 0 && At == End; }
     char16_t Next() {
         if (Pending != 0) {
@@ -149,8 +151,8 @@ EntryListing::EntryListing() : OccurrenceYear(CurrentYear()) {}
 
 void EntryListing::Add(const ReminderEntry& entry) {
     assert(entry.DaysToGo >= 0 && entry.DaysToGo <= 366 && "the next occurrence is within a year");
-    assert(entry.DOBDay >= 1 && entry.DOBDay <= 31 && entry.DOBMonth >= 1 &&
-           entry.DOBMonth <= 12 && entry.DOBYear >= 0 && "a loaded entry is normalised");
+    assert(entry.DOBDay >= 1 && entry.DOBDay <= 31 && entry.DOBMonth >= 1 && entry.DOBMonth <= 12 &&
+           entry.DOBYear >= 0 && "a loaded entry is normalised");
     assert((entry.Type == EntryType::Birthday || entry.Type == EntryType::Occasion) &&
            "a loaded entry has a type");
     std::string& record = Scratch;
@@ -172,8 +174,8 @@ void EntryListing::Add(const ReminderEntry& entry) {
     // this year or the next; any other is kept as it is.
     const int64_t occurs = static_cast<int64_t>(entry.DOBYear) + entry.AgeAtNext;
     const bool nextYear = entry.DOBYear != 0 && occurs == OccurrenceYear + 1;
-    const bool ageApart = entry.DOBYear != 0 ? !nextYear && occurs != OccurrenceYear
-                                             : entry.AgeAtNext != 0;
+    const bool ageApart =
+        entry.DOBYear != 0 ? !nextYear && occurs != OccurrenceYear : entry.AgeAtNext != 0;
     const uint32_t bits =
         static_cast<uint32_t>(entry.DOBDay) | static_cast<uint32_t>(entry.DOBMonth) << 5 |
         (entry.Type == EntryType::Occasion ? OccasionBit : 0) | (numeric ? NumericKeyBit : 0) |
@@ -249,7 +251,8 @@ std::vector<EntryListing::Entry> EntryListing::TakeSorted(EntryOrder order) {
         return NameLess(a, b);
     });
     if (order == EntryOrder::ByName)
-        std::sort(sorted.begin(), sorted.end(), [this](Entry a, Entry b) { return NameLess(a, b); });
+        std::sort(sorted.begin(), sorted.end(),
+                  [this](Entry a, Entry b) { return NameLess(a, b); });
     return sorted;
 }
 
@@ -271,7 +274,8 @@ std::string_view EntryListing::Read(Entry entry, ReminderEntry& shown, std::u16s
     shown.DaysToGo = static_cast<int32_t>(entry >> OffsetBits);
     shown.DOBYear = UnpackedYear(GetNumber(at));
     shown.ScheduleFlags = static_cast<int32_t>((bits >> FlagsShift) & FlagsApart);
-    if (static_cast<uint32_t>(shown.ScheduleFlags) == FlagsApart) shown.ScheduleFlags = GetSigned(at);
+    if (static_cast<uint32_t>(shown.ScheduleFlags) == FlagsApart)
+        shown.ScheduleFlags = GetSigned(at);
     if (bits & AgeApartBit) {
         shown.AgeAtNext = GetSigned(at);
     } else if (shown.DOBYear != 0) {

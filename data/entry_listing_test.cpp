@@ -25,15 +25,15 @@ TEST(EntryListingTest, ReadGivesBackWhatWasAdded) {
     const Case cases[] = {
         {"numbered key", EntryType::Birthday, u"#7", u"Ann", u"Lee", 3, 4, 1990, 3, 0, 36},
         {"largest number", EntryType::Birthday, u"#999999999", u"A", u"", 31, 12, 0, 0, 366, 0},
-        {"number past 32 bits", EntryType::Birthday, u"#4294967296", u"A", u"B", 1, 1, 2099, 1,
-         5, -73},
+        {"number past 32 bits", EntryType::Birthday, u"#4294967296", u"A", u"B", 1, 1, 2099, 1, 5,
+         -73},
         {"key #0", EntryType::Occasion, u"#0", u"", u"", 1, 1, 0, 4, 10, 0},
         {"leading zero", EntryType::Occasion, u"#012", u"", u"", 29, 2, 0, 0, 1, 0},
         {"named key", EntryType::Birthday, u"Grandma", u"Ada", u"", 28, 2, 1931, 2, 200, 95},
-        {"key beyond ASCII", EntryType::Occasion, u"#\u00E9\U0001F382", u"", u"", 9, 9, 2000, 4,
-         77, 26},
-        {"name beyond ASCII", EntryType::Birthday, u"#3", u"\u00C4rne", u"\u6771\u4EAC", 1, 6,
-         1950, 0, 3, 76},
+        {"key beyond ASCII", EntryType::Occasion, u"#\u00E9\U0001F382", u"", u"", 9, 9, 2000, 4, 77,
+         26},
+        {"name beyond ASCII", EntryType::Birthday, u"#3", u"\u00C4rne", u"\u6771\u4EAC", 1, 6, 1950,
+         0, 3, 76},
         {"name with a pair", EntryType::Birthday, u"#4", u"\U0001F600x", u"y", 2, 6, 0, 0, 4, 0},
         {"name with lone halves", EntryType::Birthday, u"#5", u"\xD800x\xDC00", u"\xDBFF", 2, 6, 0,
          0, 4, 0},
@@ -41,8 +41,7 @@ TEST(EntryListingTest, ReadGivesBackWhatWasAdded) {
          0},
         {"all flags", EntryType::Birthday, u"#8", u"Bo", u"", 2, 6, 0, -1, 4, 0},
         {"flags 7", EntryType::Birthday, u"#8", u"Bo", u"", 2, 6, 0, 7, 4, 0},
-        {"age of no next occurrence", EntryType::Birthday, u"#9", u"Cy", u"", 5, 5, 1990, 1, 7,
-         5},
+        {"age of no next occurrence", EntryType::Birthday, u"#9", u"Cy", u"", 5, 5, 1990, 1, 7, 5},
         {"age without a year", EntryType::Occasion, u"#10", u"Do", u"", 5, 5, 0, 0, 7, 3},
         {"year 1900", EntryType::Birthday, u"#11", u"Ed", u"", 5, 5, 1900, 0, 7, 126},
         {"year 1899", EntryType::Birthday, u"#12", u"Flo", u"", 5, 5, 1899, 0, 7, 127},
@@ -86,10 +85,21 @@ TEST(EntryListingTest, ReadGivesBackWhatWasAdded) {
 // Names that share their first units, differ only in case or past the units a sort key holds,
 // are empty, hold units above the ASCII range or halves of a pair, and repeat, so that entries
 // tie under both orderings.
-const char16_t* const Names[] = {u"",         u"a",          u"A",        u"ab",
-                                 u"abcdefgh", u"abcdefghi",  u"ABCDEFGI", u"Zoe",
-                                 u"\u00C4rne", u"\uFFFFx",   u"\xD800",   u"\U0001F600",
-                                 u"\uE000",   u"person 1234567890", u"Person 1234567891"};
+const char16_t* const Names[] = {u"",
+                                 u"a",
+                                 u"A",
+                                 u"ab",
+                                 u"abcdefgh",
+                                 u"abcdefghi",
+                                 u"ABCDEFGI",
+                                 u"Zoe",
+                                 u"\u00C4rne",
+                                 u"\uFFFFx",
+                                 u"\xD800",
+                                 u"\U0001F600",
+                                 u"\uE000",
+                                 u"person 1234567890",
+                                 u"Person 1234567891"};
 
 // The orders EntrySortKeys gives, entries that tie included: the same sort of the same
 // sequence with the same comparisons.
@@ -124,9 +134,9 @@ TEST(EntryListingTest, OrdersAsTheSortKeysWithTiesWhereTheyPutThem) {
             EntryListing& Listing;
             EntryOrder Order;
             std::vector<uint32_t> Expected;
-        } cases[] = {{"by priority", byPriority, EntryOrder::ByPriority, priority},
-                     {"by name", byName, EntryOrder::ByName,
-                      keys.Sorted(EntryOrder::ByName, priority)}};
+        } cases[] = {
+            {"by priority", byPriority, EntryOrder::ByPriority, priority},
+            {"by name", byName, EntryOrder::ByName, keys.Sorted(EntryOrder::ByName, priority)}};
         for (const auto& c : cases) {
             std::vector<std::string> listed;
             ReminderEntry shown(EntryType::None, {});
