@@ -1,10 +1,12 @@
 #include "cli/import_contacts_command.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <system_error>
@@ -130,6 +132,15 @@ private:
     std::string Book;
 };
 
+// The import reads whole files into large buffers and frees them before it builds the entries.
+// Handed back to the system, that memory would be faulted in again page by page for the
+// entries, and a page fault is dear; kept in the heap, it is reused. The process is short.
+void KeepFreedMemory() {
+    constexpr int LargestHeapBlock = 256 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
+
 std::vector<CommandOption> ImportOptions() {
     std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
     options.push_back({"--book", true});
@@ -140,6 +151,7 @@ std::vector<CommandOption> ImportOptions() {
 }  // namespace
 
 int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    KeepFreedMemory();
     CommandLine line;
     const std::vector<CommandOption> options = ImportOptions();
     if (!line.Parse(args, options)) return UsageError(err, line.Error(), Usage);
