@@ -9,7 +9,8 @@
 #   RUNS       how many runs of each (default 11)
 #   ENTRIES    store sizes (default 100000 1000000)
 #   OTHER_CLI  (environment) another build of fennimore-cli to time in the same turns, on a
-#              store of its own; its listing must be the same text
+#              store of its own; its listing must be the same (bench/same_listing.py: rows
+#              that tie may come in another order)
 #
 # The stores and remind's file come from bench/store_text.py: random names, every day of the
 # year, 70% birthdays, one REM line per entry with the same day and month. Prints every run,
@@ -43,8 +44,10 @@ for size in "${sizes[@]}"; do
     if [ -n "$other" ]; then
         other_store=$work/other-$size.sqlite3
         bench_store "$size" "$other" "$other_store"
-        FENNIMORE_SETTINGS=$other_store "$other" list | cmp -s - <("$cli" list) \
-            && echo "the two builds list the same text" || { echo "the listings differ" >&2; exit 1; }
+        FENNIMORE_SETTINGS=$other_store "$other" list > "$work/other.txt"
+        "$cli" list > "$work/list.txt"
+        "$bench_root/bench/same_listing.py" "$work/list.txt" "$work/other.txt" || exit 1
+        rm -f "$work/list.txt" "$work/other.txt"
         commands+=("other-list=env FENNIMORE_SETTINGS=$other_store $other list")
     fi
     "$bench_root/bench/run_alternating.py" "$runs" "${commands[@]}" | tee "$work/report.txt"

@@ -43,17 +43,19 @@ bool ReadInput(const std::string& path, std::string& bytes, std::string& reason)
     return platform::ReadBoundedFile(path, RegistryFileSizeLimit, TooLarge, bytes, reason);
 }
 
-// Reads and checks the whole file before the store is touched; false after saying why.
-bool ReadChanges(const std::string& path, std::vector<RegistryChange>& changes,
-                 std::string_view nothing, std::ostream& err) {
-    std::string bytes;
+// Reads FILE and checks all of it before the store is touched; false after saying why. Each
+// change is handed to take as it is read and none is kept, so that a large file costs its text
+// and no memory per change.
+bool ReadAndCheck(const std::string& path, std::string& bytes,
+                  const formats::RegistryChangeSink& take, std::string_view nothing,
+                  std::ostream& err) {
     std::string reason;
     if (!ReadInput(path, bytes, reason)) {
         err << ErrorPrefix << "cannot read " << path << ": " << reason << '\n';
         return false;
     }
     std::string error;
-    if (!formats::ParseRegistryText(bytes, changes, error)) {
+    if (!formats::ParseRegistryText(bytes, take, error)) {
         err << ErrorPrefix << path << ": " << error << "; " << nothing << '\n';
         return false;
     }
@@ -95,49 +97,68 @@ Identity IdentityOf(const ReminderEntry& entry) {
     return {entry.Type, entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description};
 }
 
-// The entry each key of the file describes, from the values it sets, as loading would read it.
-// A key the file deletes somewhere is the file's to replace and is left out.
-std::map<std::u16string, std::optional<Identity>> FileEntries(
-    const std::vector<RegistryChange>& changes) {
-    std::map<std::u16string, ReminderEntry> entries;
-    std::map<std::u16string, bool> deleted;
-    for (const RegistryChange& change : changes) {
+// The entry each key of the file describes, from the values it sets, as loading would read it,
+// gathered one change at a time. A key the file deletes somewhere is the file's to replace and
+// is left out.
+class FileEntries {
+public:
+    void Take(const RegistryChange& change) {
         const std::optional<std::u16string> key = EntryKeyOf(change.Path);
-        if (!key) continue;
-        const std::u16string lower = Lower(*key);
-        if (change.What == RegistryChange::Kind::DeleteKey) deleted[lower] = true;
-        ReminderEntry& entry =
-            entries.try_emplace(lower, EntryType::None, WideString(*key)).first->second;
+        if (!key) return;
+        std::u16string lower = Lower(*key);
         // Only the entry key's own values name it; a key below it is no entry's.
         const bool onEntryKey = change.Path.size() == ApplicationKey.size() + 1 + key->size();
-        if (change.What != RegistryChange::Kind::SetValue || !onEntryKey) continue;
+        Seen& seen = Keys[std::move(lower)];
+        if (change.What == RegistryChange::Kind::DeleteKey) seen.Deleted = true;
+        if (change.What != RegistryChange::Kind::SetValue || !onEntryKey) return;
         const std::u16string name = Lower(change.Name);
         const bool text = change.Type == formats::RegistryTypeText;
         if (name == u"type" && text) {
             const WideString type = TextOf(change.Data);
-            entry.Type = type == WideString(u"Birthday")   ? EntryType::Birthday
-                         : type == WideString(u"Occasion") ? EntryType::Occasion
-                                                           : EntryType::None;
+            seen.Type = type == WideString(u"Birthday")   ? EntryType::Birthday
+                        : type == WideString(u"Occasion") ? EntryType::Occasion
+                                                          : EntryType::None;
         } else if (name == u"firstname" && text) {
-            entry.FirstName = TextOf(change.Data);
+            seen.FirstName = TextOf(change.Data);
         } else if (name == u"lastname" && text) {
-            entry.LastName = TextOf(change.Data);
+            seen.LastName = TextOf(change.Data);
         } else if (name == u"description" && text) {
-            entry.Description = TextOf(change.Data);
+            seen.Description = TextOf(change.Data);
         }
     }
-    std::map<std::u16string, std::optional<Identity>> result;
-    for (auto& [lower, entry] : entries) {
-        if (deleted.count(lower) != 0) continue;
-        if (entry.Type == EntryType::None) {
-            result.emplace(lower, std::nullopt);
-            continue;
+
+    // Each key (lower case) with the entry it holds, nothing for a key without a type. Takes
+    // what was gathered, one key at a time, so that the two never sit in memory together.
+    std::map<std::u16string, std::optional<Identity>> Take() {
+        std::map<std::u16string, std::optional<Identity>> result;
+        while (!Keys.empty()) {
+            auto node = Keys.extract(Keys.begin());
+            Seen& seen = node.mapped();
+            if (seen.Deleted) continue;
+            if (seen.Type == EntryType::None) {
+                result.emplace_hint(result.end(), std::move(node.key()), std::nullopt);
+                continue;
+            }
+            ReminderEntry entry(seen.Type, {});
+            entry.FirstName = std::move(seen.FirstName);
+            entry.LastName = std::move(seen.LastName);
+            entry.Description = std::move(seen.Description);
+            entry.Normalise();
+            result.emplace_hint(result.end(), std::move(node.key()), IdentityOf(entry));
         }
-        entry.Normalise();
-        result.emplace(lower, IdentityOf(entry));
+        return result;
     }
-    return result;
-}
+
+private:
+    struct Seen {
+        EntryType Type = EntryType::None;
+        bool Deleted = false;
+        WideString FirstName;
+        WideString LastName;
+        WideString Description;
+    };
+    std::map<std::u16string, Seen> Keys;
+};
 
 int64_t KeyNumber(std::u16string_view key) {
     if (key.size() < 2 || key[0] != u'#' || key.size() > 11) return 0;
@@ -155,11 +176,14 @@ struct ImportCounts {
     int Renumbered = 0;
 };
 
+// The stored key each key of the file (lower case) lands on where that is not its own.
+using KeyMoves = std::map<std::u16string, std::u16string>;
+
 // Points every key of the file at the stored key it is to land on: its own when that is free
 // or holds the same entry, the stored entry's key when the store holds the same entry under
 // another, and a free key when its own holds another entry. Runs inside the import's
 // transaction, so that what it reads stays true until the changes are stored.
-bool PlaceEntries(std::vector<RegistryChange>& changes, ImportCounts& counts) {
+bool PlaceEntries(FileEntries& file, KeyMoves& moved, ImportCounts& counts) {
     EntryStore stored;
     if (!stored.LoadAll()) return false;
     std::map<std::u16string, Identity> storedAt;
@@ -176,11 +200,10 @@ bool PlaceEntries(std::vector<RegistryChange>& changes, ImportCounts& counts) {
         keyOfEntry.emplace(nameKey(IdentityOf(entry)), key);
         highest = std::max(highest, KeyNumber(key));
     }
-    const std::map<std::u16string, std::optional<Identity>> fileEntries = FileEntries(changes);
+    const std::map<std::u16string, std::optional<Identity>> fileEntries = file.Take();
     for (const auto& [lower, identity] : fileEntries)
         highest = std::max(highest, KeyNumber(lower));
 
-    std::map<std::u16string, std::u16string> moved;  // file key (lower case) -> stored key
     for (const auto& [lower, identity] : fileEntries) {
         const auto there = storedAt.find(lower);
         if (there != storedAt.end() && (!identity || there->second == *identity)) {
@@ -203,15 +226,17 @@ bool PlaceEntries(std::vector<RegistryChange>& changes, ImportCounts& counts) {
                                         .View()));
         ++counts.Renumbered;
     }
-    const size_t prefixLength = ApplicationKey.size() + 1;
-    for (RegistryChange& change : changes) {
-        const std::optional<std::u16string> key = EntryKeyOf(change.Path);
-        if (!key) continue;
-        const auto found = moved.find(Lower(*key));
-        if (found == moved.end()) continue;
-        change.Path.replace(prefixLength, key->size(), found->second);
-    }
     return true;
+}
+
+// Puts the change where PlaceEntries placed its key.
+void MoveChange(const KeyMoves& moved, RegistryChange& change) {
+    if (moved.empty()) return;
+    const std::optional<std::u16string> key = EntryKeyOf(change.Path);
+    if (!key) return;
+    const auto found = moved.find(Lower(*key));
+    if (found == moved.end()) return;
+    change.Path.replace(ApplicationKey.size() + 1, key->size(), found->second);
 }
 
 // $XDG_STATE_HOME/fennimore/backups, made private when missing; empty when it cannot be had.
@@ -288,18 +313,37 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!line.Parse(args, {})) return UsageError(err, line.Error(), "import FILE");
     if (line.Operands().size() != 1) return UsageError(err, "expected one FILE", "import FILE");
     const std::string& path = line.Operands()[0];
-    std::vector<RegistryChange> changes;
-    if (!ReadChanges(path, changes, "nothing was imported", err)) return ExitFailed;
+    // The file is read twice: once to check it and learn its entries, once to store it.
+    std::string bytes;
+    FileEntries file;
+    const auto learn = [&file](RegistryChange& change) {
+        file.Take(change);
+        return true;
+    };
+    if (!ReadAndCheck(path, bytes, learn, "nothing was imported", err)) return ExitFailed;
     if (!SettingsStoreReadable(err)) return ExitFailed;
     // Where each entry lands is decided and its values stored in one transaction: nobody can
     // take a key in between.
     platform::SettingsTransaction write(platform::SettingsCurrentUser, u"");
     std::string error;
     ImportCounts counts;
+    KeyMoves moved;
     SettingsStatus status = write.Begun();
-    if (status == SettingsStatus::Ok && !PlaceEntries(changes, counts))
+    if (status == SettingsStatus::Ok && !PlaceEntries(file, moved, counts))
         status = SettingsStatus::Failed;
-    if (status == SettingsStatus::Ok) status = platform::ApplyRegistryChanges(changes, error);
+    if (status == SettingsStatus::Ok) {
+        status = platform::ApplyRegistryChanges(
+            [&bytes, &moved, &error](const formats::RegistryChangeSink& store) {
+                return formats::ParseRegistryText(
+                    bytes,
+                    [&moved, &store](RegistryChange& change) {
+                        MoveChange(moved, change);
+                        return store(change);
+                    },
+                    error);
+            },
+            error);
+    }
     if (status == SettingsStatus::Ok) status = write.Commit();
     if (status != SettingsStatus::Ok) {
         err << ErrorPrefix << (error.empty() ? platform::SettingsStatusText(status) : error)
@@ -318,8 +362,10 @@ int RunRestore(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!line.Parse(args, {})) return UsageError(err, line.Error(), "restore FILE");
     if (line.Operands().size() != 1) return UsageError(err, "expected one FILE", "restore FILE");
     const std::string& path = line.Operands()[0];
-    std::vector<RegistryChange> changes;
-    if (!ReadChanges(path, changes, "nothing was restored", err)) return ExitFailed;
+    // The file is read twice: once to check it, once to store it.
+    std::string bytes;
+    const auto check = [](RegistryChange&) { return true; };
+    if (!ReadAndCheck(path, bytes, check, "nothing was restored", err)) return ExitFailed;
     if (!SettingsStoreReadable(err)) return ExitFailed;
     // The backup is the store as the restore replaces it: both happen inside one transaction.
     platform::SettingsTransaction write(platform::SettingsCurrentUser, u"");
@@ -338,7 +384,13 @@ int RunRestore(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (removed != SettingsStatus::Ok && removed != SettingsStatus::NotFound)
             status = removed;
     }
-    if (status == SettingsStatus::Ok) status = platform::ApplyRegistryChanges(changes, error);
+    if (status == SettingsStatus::Ok) {
+        status = platform::ApplyRegistryChanges(
+            [&bytes, &error](const formats::RegistryChangeSink& store) {
+                return formats::ParseRegistryText(bytes, store, error);
+            },
+            error);
+    }
     if (status == SettingsStatus::Ok) status = write.Commit();
     if (status != SettingsStatus::Ok) {
         err << ErrorPrefix << (error.empty() ? platform::SettingsStatusText(status) : error)

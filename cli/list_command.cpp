@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
@@ -12,13 +14,12 @@
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
 #include "cli/terminal_text.h"
+#include "data/entry_listing.h"
 #include "data/entry_marks.h"
 #include "data/entry_order.h"
-#include "data/entry_sort_keys.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
-#include "data/text_chunks.h"
 #include "list/row_text.h"
 #include "platform/settings/settings_store.h"
 
@@ -35,19 +36,56 @@ const char* Marks(const EntryMarks& marks) {
     return marks.Task ? "task" : "-";
 }
 
+// The days phrase goes through the translation catalogue, which costs more than the rest of a
+// line, and the date text is put together from pieces; a long list meets the same phrase and
+// date again and again. Each text is kept in a slot of a small table by what makes it.
+struct TextSlot {
+    uint64_t Key = UINT64_MAX;
+    WideString Text;
+};
+constexpr size_t TextSlotCount = 1024;
+
+template <typename Make>
+const WideString& Remembered(std::vector<TextSlot>& slots, uint64_t key, const Make& make) {
+    assert(slots.size() == TextSlotCount && "the table has its slots");
+    TextSlot& slot = slots[(key * 0x9E3779B97F4A7C15ull) >> 54];
+    if (slot.Key != key) {
+        slot.Key = key;
+        slot.Text = make();
+    }
+    return slot.Text;
+}
+
+// DaysPhrase(entry), which depends on the type, AgeAtNext and DaysToGo alone.
+const WideString& Phrase(std::vector<TextSlot>& slots, const ReminderEntry& entry) {
+    const uint64_t key = static_cast<uint64_t>(entry.Type) << 62 |
+                         static_cast<uint64_t>(static_cast<uint32_t>(entry.DaysToGo)) << 32 |
+                         static_cast<uint32_t>(entry.AgeAtNext);
+    return Remembered(slots, key, [&entry] { return DaysPhrase(entry); });
+}
+
+// DateText(entry, monthFirst), which depends on the date alone (monthFirst is one per listing).
+const WideString& Date(std::vector<TextSlot>& slots, const ReminderEntry& entry, bool monthFirst) {
+    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(entry.DOBYear)) << 16 |
+                         static_cast<uint64_t>(entry.DOBMonth) << 8 |
+                         static_cast<uint64_t>(entry.DOBDay);
+    return Remembered(slots, key, [&entry, monthFirst] { return DateText(entry, monthFirst); });
+}
+
 // key is the entry key as UTF-8; name the display name of a birthday or an occasion's
-// description; the date, the days phrase and the marks come from entry.
+// description; date and phrase are DateText(entry) and DaysPhrase(entry); the type and the marks
+// come from entry.
 void AppendLine(std::string& out, std::string_view key, std::u16string_view name,
-                const ReminderEntry& entry, bool monthFirst) {
+                const ReminderEntry& entry, const WideString& date, const WideString& phrase) {
     AppendTerminalText(out, key);
     out += '\t';
     out += entry.Type == EntryType::Birthday ? "Birthday" : "Occasion";
     out += '\t';
     AppendTerminalText(out, name);
     out += '\t';
-    AppendTerminalText(out, DateText(entry, monthFirst).View());
+    AppendTerminalText(out, date.View());
     out += '\t';
-    AppendTerminalText(out, DaysPhrase(entry).View());
+    AppendTerminalText(out, phrase.View());
     out += '\t';
     out += Marks(EntryMarks::Of(entry));
     out += '\n';
@@ -57,7 +95,8 @@ void AppendLine(std::string& out, std::string_view key, std::u16string_view name
 // of years at the next occurrence, null when the year is unknown. A mark is true when the row
 // painter draws it. key and name as for AppendLine.
 void AppendJson(std::string& out, std::string_view key, std::u16string_view name,
-                const ReminderEntry& entry, bool monthFirst, bool first) {
+                const ReminderEntry& entry, const WideString& date, const WideString& phrase,
+                bool first) {
     const bool birthday = entry.Type == EntryType::Birthday;
     const EntryMarks marks = EntryMarks::Of(entry);
     const bool yearKnown = entry.DOBYear != 0;
@@ -67,10 +106,10 @@ void AppendJson(std::string& out, std::string_view key, std::u16string_view name
     out += birthday ? "\"birthday\"" : "\"occasion\"";
     out += ", \"name\": " + JsonString(WideString(name).ToUtf8());
     out += JsonDateFields(entry.DOBDay, entry.DOBMonth, entry.DOBYear);
-    out += ", \"date_text\": " + JsonString(DateText(entry, monthFirst).ToUtf8());
+    out += ", \"date_text\": " + JsonString(date.ToUtf8());
     out += ", \"days\": " + std::to_string(entry.DaysToGo);
     out += ", \"years\": " + (yearKnown ? std::to_string(entry.AgeAtNext) : std::string("null"));
-    out += ", \"phrase\": " + JsonString(DaysPhrase(entry).ToUtf8());
+    out += ", \"phrase\": " + JsonString(phrase.ToUtf8());
     out += ", \"card\": ";
     out += marks.Card ? "true" : "false";
     out += ", \"gift\": ";
@@ -78,35 +117,6 @@ void AppendJson(std::string& out, std::string_view key, std::u16string_view name
     out += ", \"task\": ";
     out += marks.Task ? "true" : "false";
     out += '}';
-}
-
-// What a line needs beyond the key, the name and the days to go, which live in shared
-// buffers: the loaded entry's fields, in types just wide enough for what a loaded (so
-// normalised) entry holds, since every byte here is paid for 100,000 times.
-struct ListedEntry {
-    uint32_t KeyAt;
-    uint16_t KeyLength;
-    int16_t DOBYear;
-    uint8_t DOBDay;
-    uint8_t DOBMonth;
-    uint8_t Type;
-    int32_t ScheduleFlags;
-    int32_t AgeAtNext;
-};
-
-ListedEntry Listed(const ReminderEntry& entry, uint32_t keyAt, size_t keyLength) {
-    assert(keyLength <= UINT16_MAX && "a key name has at most 255 units");
-    assert(entry.DOBYear >= 0 && entry.DOBYear <= 2099 && "a loaded entry is normalised");
-    assert(entry.DOBDay >= 1 && entry.DOBDay <= 31 && entry.DOBMonth >= 1 && entry.DOBMonth <= 12 &&
-           "a loaded entry is normalised");
-    return {keyAt,
-            static_cast<uint16_t>(keyLength),
-            static_cast<int16_t>(entry.DOBYear),
-            static_cast<uint8_t>(entry.DOBDay),
-            static_cast<uint8_t>(entry.DOBMonth),
-            static_cast<uint8_t>(entry.Type),
-            entry.ScheduleFlags,
-            entry.AgeAtNext};
 }
 
 }  // namespace
@@ -127,25 +137,13 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // Compared without regard to case, as the names are sorted.
     const WideString search = WideString::FromUtf8(line.Value("--search")).ToLower();
     if (!SettingsStoreReadable(err)) return ExitFailed;
-    // The entries as the store loads them, but kept only as far as a line needs them: a
-    // ReminderEntry per entry would cost several times the memory and its allocations the
-    // most time.
-    std::vector<ListedEntry> listed;
-    EntrySortKeys keys;
-    TextChunks<char> entryKeys;
+    // Each entry packed as it is read: a ReminderEntry per entry would cost several times the
+    // memory and its allocations the most time.
+    EntryListing listing;
     EntryStore store;
-    std::string utf8Key;
-    const bool complete = store.VisitStoredEntries(
-        [&](const ReminderEntry& entry) {
-            utf8Key.clear();
-            WideString::AppendUtf8(entry.EntryKey.View(), utf8Key);
-            listed.push_back(Listed(entry, entryKeys.Add(utf8Key), utf8Key.size()));
-            keys.Add(entry);
-        },
-        [&](size_t count) {
-            listed.reserve(count);
-            keys.Reserve(count);
-        });
+    const bool complete =
+        store.VisitStoredEntries([&listing](const ReminderEntry& entry) { listing.Add(entry); },
+                                 [&listing](size_t count) { listing.Reserve(count); });
     // An empty list would read as "no reminders"; a store that fails part-way says so instead.
     if (!complete) {
         err << "fennimore-cli list: " << platform::SettingsStorePath()
@@ -154,12 +152,6 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     // Damage stays with its entry: the others are listed, and the damaged ones named.
     TellDamagedEntries(store, err);
-    // As the program does: the store sorts by priority, and By Name sorts that order again.
-    std::vector<uint32_t> order = keys.Sorted(EntryOrder::ByPriority);
-    if (byName) {
-        const std::vector<uint32_t> byPriority = std::move(order);
-        order = keys.Sorted(EntryOrder::ByName, byPriority);
-    }
     // The locale's date order is asked once for the whole listing.
     const bool monthFirst = IsMonthFirstLocale();
     // Written in pieces, so that a long list never sits in memory as one text.
@@ -167,27 +159,26 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string text;
     text.reserve(Piece + 1024);
     ReminderEntry shown(EntryType::Birthday, {});
+    std::u16string name;
+    std::string keyText;
+    std::vector<TextSlot> dates(TextSlotCount);
+    std::vector<TextSlot> phrases(TextSlotCount);
     if (json) text += '[';
     bool first = true;
-    for (const uint32_t index : order) {
+    // As the program does: the store sorts by priority, and By Name sorts that order again.
+    for (const EntryListing::Entry listed :
+         listing.TakeSorted(byName ? EntryOrder::ByName : EntryOrder::ByPriority)) {
+        const std::string_view key = listing.Read(listed, shown, name, keyText);
         if (!search.IsEmpty() &&
-            WideString(keys.SortName(index)).ToLower().View().find(search.View()) ==
-                std::u16string_view::npos) {
+            WideString(name).ToLower().View().find(search.View()) == std::u16string_view::npos) {
             continue;
         }
-        const ListedEntry& entry = listed[index];
-        shown.Type = static_cast<EntryType>(entry.Type);
-        shown.DOBDay = entry.DOBDay;
-        shown.DOBMonth = entry.DOBMonth;
-        shown.DOBYear = entry.DOBYear;
-        shown.ScheduleFlags = entry.ScheduleFlags;
-        shown.DaysToGo = keys.DaysToGo(index);
-        shown.AgeAtNext = entry.AgeAtNext;
-        const std::string_view key = entryKeys.At(entry.KeyAt, entry.KeyLength);
+        const WideString& date = Date(dates, shown, monthFirst);
+        const WideString& phrase = Phrase(phrases, shown);
         if (json) {
-            AppendJson(text, key, keys.SortName(index), shown, monthFirst, first);
+            AppendJson(text, key, name, shown, date, phrase, first);
         } else {
-            AppendLine(text, key, keys.SortName(index), shown, monthFirst);
+            AppendLine(text, key, name, shown, date, phrase);
         }
         first = false;
         if (text.size() < Piece) continue;
