@@ -27,6 +27,7 @@ expected=(
   share/icons/hicolor/scalable/apps/fennimore.svg
   share/fennimore/pxguide.htm
   share/man/man1/fennimore.1.gz share/man/man1/fennimore-cli.1.gz
+  share/man/de/man1/fennimore.1.gz share/man/fr/man1/fennimore.1.gz
   share/bash-completion/completions/fennimore-cli
   share/zsh/site-functions/_fennimore-cli
   share/fish/vendor_completions.d/fennimore-cli.fish
@@ -57,9 +58,9 @@ out=$(XDG_RUNTIME_DIR="$work/runtime" systemd-analyze verify --user --man=no \
   "$units/fennimore-upcoming.service" "$units/fennimore-upcoming.timer" \
   "$units/fennimore-publish.service" "$units/fennimore-publish.timer" 2>&1) || fail "$out"
 [[ -z $out ]] || fail "systemd-analyze verify: $out"
-for page in fennimore fennimore-cli; do
-  out=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
-  [[ -z $out ]] || fail "$page.1: $out"
+for page in "$prefix"/share/man/man1/*.1.gz "$prefix"/share/man/*/man1/*.1.gz; do
+  out=$(zcat "$page" | groff -man -ww -z -K utf8 2>&1)
+  [[ -z $out ]] || fail "$page: $out"
 done
 bash -n "$prefix/share/bash-completion/completions/fennimore-cli" || fail "bash completion"
 

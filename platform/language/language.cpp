@@ -69,6 +69,12 @@ std::u16string TranslateCount(const char* context, std::u16string_view source, i
     return text.toStdU16String();
 }
 
+std::u16string TranslateCount(const char* context, std::u16string_view source,
+                              std::u16string_view englishOne, int64_t n) {
+    if (!TranslationActive() && n == 1) return TranslateCount(context, englishOne, n);
+    return TranslateCount(context, source, n);
+}
+
 std::u16string FillIn(std::u16string_view pattern,
                       std::initializer_list<std::u16string_view> values) {
     std::u16string out;

@@ -22,6 +22,10 @@ bool TranslationActive();
 std::u16string Translate(const char* context, std::u16string_view source);
 // For a text with "%n": the catalogue's plural form for n, with n put in for "%n".
 std::u16string TranslateCount(const char* context, std::u16string_view source, int64_t n);
+// The same for an English text whose words change with the count, not only the number: source
+// is the catalogue's text and the English for every n but 1, englishOne the English for 1.
+std::u16string TranslateCount(const char* context, std::u16string_view source,
+                              std::u16string_view englishOne, int64_t n);
 // The pattern with "%1" to "%9" replaced by the values, in the order given. Patterns are
 // translated before the values go in, so a translation may move them.
 std::u16string FillIn(std::u16string_view pattern,
