@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>a birthday takes FIRST [LAST] DATE</source>
-        <translation>ein Geburtstag nimmt VORNAME [NACHNAME] DATUM</translation>
+        <translation>ein Geburtstag nimmt FIRST [LAST] DATE</translation>
     </message>
     <message>
         <source>a task belongs to an occasion</source>
@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>an occasion takes DESCRIPTION DATE</source>
-        <translation>ein Anlass nimmt BESCHREIBUNG DATUM</translation>
+        <translation>ein Anlass nimmt DESCRIPTION DATE</translation>
     </message>
     <message>
         <source>cards and gifts belong to a birthday</source>
@@ -176,7 +176,7 @@
     </message>
     <message>
         <source>expected one FILE</source>
-        <translation>genau eine DATEI erwartet</translation>
+        <translation>genau eine Datei (FILE) erwartet</translation>
     </message>
     <message>
         <source>nothing was imported</source>
@@ -752,7 +752,7 @@ Argumente.
     </message>
     <message>
         <source>If the server&apos;s certificate comes from a certificate authority of your own, give that authority&apos;s certificate with --ca-file FILE; it is kept for the next runs.</source>
-        <translation>Stammt das Zertifikat des Servers von einer eigenen Zertifizierungsstelle, geben Sie deren Zertifikat mit --ca-file DATEI an; es wird für die nächsten Aufrufe aufbewahrt.</translation>
+        <translation>Stammt das Zertifikat des Servers von einer eigenen Zertifizierungsstelle, geben Sie deren Zertifikat mit --ca-file FILE an; es wird für die nächsten Aufrufe aufbewahrt.</translation>
     </message>
     <message>
         <source>days ahead an entry counts as coming up</source>
@@ -780,7 +780,7 @@ Argumente.
     </message>
     <message>
         <source>expected a NAME and a VALUE</source>
-        <translation>NAME und WERT erwartet</translation>
+        <translation>NAME und VALUE erwartet</translation>
     </message>
     <message>
         <source>unknown setting &quot;%1&quot;; the settings are DisplayPeriod, CardReminderPeriod, GiftReminderPeriod and AlwaysDisplayNext</source>

@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>a birthday takes FIRST [LAST] DATE</source>
-        <translation>un anniversaire prend PRÉNOM [NOM] DATE</translation>
+        <translation>un anniversaire prend FIRST [LAST] DATE</translation>
     </message>
     <message>
         <source>a task belongs to an occasion</source>
@@ -176,7 +176,7 @@
     </message>
     <message>
         <source>expected one FILE</source>
-        <translation>un seul FICHIER attendu</translation>
+        <translation>un seul fichier (FILE) attendu</translation>
     </message>
     <message>
         <source>nothing was imported</source>
@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>the server %1 has several address books: %2; name one with --book NAME</source>
-        <translation>le serveur %1 a plusieurs carnets d’adresses : %2 ; choisissez-en un avec --book NOM</translation>
+        <translation>le serveur %1 a plusieurs carnets d’adresses : %2 ; choisissez-en un avec --book NAME</translation>
     </message>
     <message>
         <source>The password kept in the secret store was refused; give the new one with --password-stdin.</source>
@@ -506,7 +506,7 @@ de l’utilisateur et le dossier de ses carnets) ; s’il y a plusieurs carnets,
 NAME en choisit un (le choix est retenu). Le carnet utilisé est nommé sur la sortie
 d’erreur ; l’adresse d’un calendrier est refusée. Une importation suivante ne récupère
 que les fiches modifiées. Le nom d’utilisateur vient de --user ou de l’adresse
-(https://NOM@hôte/) ; le mot de passe de la première ligne de l’entrée standard avec
+(https://NAME@hôte/) ; le mot de passe de la première ligne de l’entrée standard avec
 --password-stdin, sinon du trousseau du bureau, sinon il est demandé sans écho. Un mot
 de passe accepté par le serveur est conservé dans le trousseau, jamais dans un fichier ;
 un trousseau qui ne répond pas dans les 5 s n’est plus attendu. --ca-file FILE fait
@@ -617,7 +617,7 @@ les événements des entrées modifiés sur le serveur par ceux des entrées, et
 ceux des entrées supprimées. Les événements des entrées supprimées ici y sont
 supprimés ; ceux des autres programmes ne sont jamais touchés. Ce qui a été publié est
 noté dans $XDG_STATE_HOME/fennimore/published/. Le nom d’utilisateur vient de --user
-ou de l’adresse (https://NOM@hôte/...) ; le mot de passe de la première ligne de
+ou de l’adresse (https://NAME@hôte/...) ; le mot de passe de la première ligne de
 l’entrée standard avec --password-stdin, sinon du trousseau du bureau, sinon il est
 demandé dans le terminal, puis conservé dans le trousseau une fois accepté par le
 serveur. --ca-file fait confiance aux autorités de certification d’un fichier PEM en
@@ -724,7 +724,7 @@ sous la forme &quot;--opt valeur&quot; ou &quot;--opt=valeur&quot;. Codes de sor
     </message>
     <message>
         <source>a password needs a user name: give it with --user NAME</source>
-        <translation>un mot de passe demande un nom d’utilisateur : indiquez-le avec --user NOM</translation>
+        <translation>un mot de passe demande un nom d’utilisateur : indiquez-le avec --user NAME</translation>
     </message>
     <message>
         <source>Password for %1 at %2: </source>
@@ -736,7 +736,7 @@ sous la forme &quot;--opt valeur&quot; ou &quot;--opt=valeur&quot;. Codes de sor
     </message>
     <message>
         <source>Give the user name with --user NAME.</source>
-        <translation>Indiquez le nom d’utilisateur avec --user NOM.</translation>
+        <translation>Indiquez le nom d’utilisateur avec --user NAME.</translation>
     </message>
     <message>
         <source>the password was not kept, so it will be asked again next time: %1</source>
@@ -748,7 +748,7 @@ sous la forme &quot;--opt valeur&quot; ou &quot;--opt=valeur&quot;. Codes de sor
     </message>
     <message>
         <source>If the server&apos;s certificate comes from a certificate authority of your own, give that authority&apos;s certificate with --ca-file FILE; it is kept for the next runs.</source>
-        <translation>Si le certificat du serveur vient de votre propre autorité de certification, donnez le certificat de cette autorité avec --ca-file FICHIER ; il est conservé pour les fois suivantes.</translation>
+        <translation>Si le certificat du serveur vient de votre propre autorité de certification, donnez le certificat de cette autorité avec --ca-file FILE ; il est conservé pour les fois suivantes.</translation>
     </message>
     <message>
         <source>days ahead an entry counts as coming up</source>
@@ -776,7 +776,7 @@ sous la forme &quot;--opt valeur&quot; ou &quot;--opt=valeur&quot;. Codes de sor
     </message>
     <message>
         <source>expected a NAME and a VALUE</source>
-        <translation>NOM et VALEUR attendus</translation>
+        <translation>NAME et VALUE attendus</translation>
     </message>
     <message>
         <source>unknown setting &quot;%1&quot;; the settings are DisplayPeriod, CardReminderPeriod, GiftReminderPeriod and AlwaysDisplayNext</source>

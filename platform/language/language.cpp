@@ -36,9 +36,10 @@ QString Lookup(const char* context, std::u16string_view source, int n) {
 
 }  // namespace
 
-bool LoadTranslations() {
+namespace {
+
+bool Load(const QLocale& locale) {
     UnloadTranslations();
-    const QLocale locale = QLocale::system();
     auto translator = std::make_unique<QTranslator>();
     // "fennimore_de_DE", then "fennimore_de", for each of the user's languages in turn.
     if (!translator->load(locale, QStringLiteral("fennimore"), QStringLiteral("_"),
@@ -49,12 +50,27 @@ bool LoadTranslations() {
     return true;
 }
 
+}  // namespace
+
+bool LoadTranslations() {
+    return Load(QLocale::system());
+}
+
+bool LoadTranslationsFor(const std::string& language) {
+    return Load(QLocale(QString::fromStdString(language)));
+}
+
 void UnloadTranslations() {
     Active().Translator.reset();
 }
 
 bool TranslationActive() {
     return Active().Translator != nullptr;
+}
+
+std::string TranslationLanguage() {
+    if (!TranslationActive()) return {};
+    return QLocale::languageToCode(Active().Locale.language()).toStdString();
 }
 
 std::u16string Translate(const char* context, std::u16string_view source) {

@@ -12,9 +12,14 @@ namespace fen::platform {
 // Loads the catalogue of the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as Qt reads
 // them). English is the source language and has no catalogue. True when a catalogue is active.
 bool LoadTranslations();
+// The catalogue of one language, named as in LANG ("de_DE"), whatever the user's is.
+bool LoadTranslationsFor(const std::string& language);
 // Drops the catalogue: every text is English again.
 void UnloadTranslations();
 bool TranslationActive();
+// The active catalogue's language as a folder of translated pages is named ("de", "fr"); empty
+// when no catalogue is active.
+std::string TranslationLanguage();
 
 // The text in the user's language: the source itself when no catalogue is active or the
 // catalogue does not have it. A text that was put together from parts is never found, and so
