@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/store_access.h"
 #include "data/reminder_entry.h"
 #include "platform/settings/subkey_identities.h"
@@ -31,7 +32,10 @@ bool CalendarUids(const std::vector<const ReminderEntry*>& entries, std::vector<
         const auto found = byKey.find(entry->EntryKey.ToLower().ToUtf8());
         if (found == byKey.end()) {
             // Another program removed the entry after it was loaded.
-            err << ErrorPrefix << "the entry " << key << " changed during the export; try again\n";
+            err << ErrorPrefix
+                << TrFill(FEN_TR("Companion", "the entry %1 changed during the export; try again"),
+                          {key})
+                << '\n';
             return false;
         }
         uids.push_back(found->second);

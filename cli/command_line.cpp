@@ -1,8 +1,10 @@
 #include "cli/command_line.h"
-#include "cli/exit_codes.h"
 
 #include <algorithm>
 #include <ostream>
+
+#include "cli/companion_text.h"
+#include "cli/exit_codes.h"
 
 namespace fen {
 
@@ -40,12 +42,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args,
         const std::string name = arg.substr(0, equals);
         const CommandOption* option = FindOption(options, name);
         if (!option) {
-            Problem = "unknown option \"" + name + "\"";
+            Problem = TrFill(FEN_TR("Companion", "unknown option \"%1\""), {name});
             return false;
         }
         if (!option->TakesValue) {
             if (equals != std::string::npos) {
-                Problem = "option " + name + " takes no value";
+                Problem = TrFill(FEN_TR("Companion", "option %1 takes no value"), {name});
                 return false;
             }
             Given.emplace_back(name, std::string());
@@ -60,7 +62,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args,
             continue;
         }
         if (i + 1 == args.size()) {
-            Problem = "option " + name + " needs a value";
+            Problem = TrFill(FEN_TR("Companion", "option %1 needs a value"), {name});
             return false;
         }
         Given.emplace_back(name, args[++i]);
@@ -81,7 +83,8 @@ std::string CommandLine::Value(std::string_view name, std::string_view fallback)
 }
 
 int UsageError(std::ostream& err, std::string_view problem, std::string_view usage) {
-    err << ErrorPrefix << problem << "\nusage: fennimore-cli " << usage << '\n';
+    err << ErrorPrefix << problem << '\n'
+        << Tr(FEN_TR("Companion", "usage:")) << " fennimore-cli " << usage << '\n';
     return ExitUsage;
 }
 

@@ -11,6 +11,7 @@
 #include "base/calendar_date.h"
 #include "base/wide_string.h"
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "cli/terminal_text.h"
@@ -19,6 +20,7 @@
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
 #include "formats/vcard_reader.h"
+#include "platform/language/language.h"
 #include "platform/settings/settings_store.h"
 #include "platform/settings/settings_transaction.h"
 
@@ -34,10 +36,19 @@ constexpr std::string_view EditUsage =
     "       [--card|--no-card] [--gift|--no-gift] [--task TEXT|--no-task] [--task-days DAYS]";
 constexpr std::string_view DeleteUsage = "delete KEY-OR-NAME [--yes]";
 
+constexpr std::u16string_view NotADate =
+    FEN_TR("Companion",
+           "\"%1\" is not a date: give YYYY-MM-DD, or --MM-DD (MM-DD) when the year is unknown");
+
 std::string Utf8(std::u16string_view text) {
     std::string out;
     WideString::AppendUtf8(text, out);
     return out;
+}
+
+std::string NothingChanged(std::string_view why) {
+    return TrFill(FEN_TR("Companion", "nothing was changed: %1 (%2)"),
+                  {why, platform::SettingsStorePath()});
 }
 
 // DATE as vCard writes a birthday: "1980-03-10" (or "19800310"), "--03-10" (or "--0310") for
@@ -69,11 +80,7 @@ bool ReadDateAndDays(const CommandLine& line, GivenFields& given, std::ostream& 
         const std::string text = line.Value("--date");
         given.Date = ParseDate(text);
         if (!given.Date) {
-            code = UsageError(err,
-                              "\"" + text +
-                                  "\" is not a date: give YYYY-MM-DD, or --MM-DD (MM-DD) when "
-                                  "the year is unknown",
-                              usage);
+            code = UsageError(err, TrFill(NotADate, {text}), usage);
             return false;
         }
     }
@@ -84,7 +91,10 @@ bool ReadDateAndDays(const CommandLine& line, GivenFields& given, std::ostream& 
                             text.find_first_not_of("0123456789") == std::string::npos;
         if (number) days = std::stoi(text);
         if (!number || !IsTaskPeriod(days)) {
-            code = UsageError(err, "--task-days takes 3, 7, 10 or 14, not \"" + text + "\"", usage);
+            code = UsageError(
+                err,
+                TrFill(FEN_TR("Companion", "--task-days takes 3, 7, 10 or 14, not \"%1\""), {text}),
+                usage);
             return false;
         }
         given.TaskDays = days;
@@ -125,33 +135,42 @@ int CheckGiven(const EntryStore& store, const ReminderEntry& entry, std::ostream
                std::string_view usage) {
     const bool birthday = entry.Type == EntryType::Birthday;
     if (!birthday && TaskTextMissing((entry.ScheduleFlags & ScheduleTask) != 0, entry.TaskText))
-        return UsageError(err, Utf8(TaskTextMissingMessage), usage);
+        return UsageError(err, Utf8(platform::Translate("Message", TaskTextMissingMessage)), usage);
     switch (store.CheckEntry(&entry)) {
         case ValidationResult::Ok:
             return ExitOk;
         case ValidationResult::NameMissing:
-            return UsageError(err,
-                              birthday ? "a birthday needs a first or a last name"
-                                       : "an occasion needs a description",
-                              usage);
+            return UsageError(
+                err,
+                birthday ? Tr(FEN_TR("Companion", "a birthday needs a first or a last name"))
+                         : Tr(FEN_TR("Companion", "an occasion needs a description")),
+                usage);
         case ValidationResult::TextTooLong:
-            return UsageError(err,
-                              std::string(birthday ? "a first or a last name" : "a description or a task text") +
-                                  " holds at most " + std::to_string(MaxTextLength) +
-                                  " characters",
-                              usage);
+            return UsageError(
+                err,
+                birthday
+                    ? TrFill(
+                          FEN_TR("Companion", "a first or a last name holds at most %1 characters"),
+                          {std::to_string(MaxTextLength)})
+                    : TrFill(FEN_TR("Companion",
+                                    "a description or a task text holds at most %1 characters"),
+                             {std::to_string(MaxTextLength)}),
+                usage);
         case ValidationResult::DateInvalid:
-            return UsageError(err,
-                              "the year must be from 1900 to 2099; leave it out (--MM-DD) when "
-                              "it is unknown",
-                              usage);
+            return UsageError(
+                err,
+                Tr(FEN_TR("Companion",
+                          "the year must be from 1900 to 2099; leave it out (--MM-DD) "
+                          "when it is unknown")),
+                usage);
         case ValidationResult::Duplicate:
-            err << ErrorPrefix << Utf8(DuplicateMessage(entry.Type)) << '\n';
+            err << ErrorPrefix << Utf8(platform::Translate("Message", DuplicateMessage(entry.Type)))
+                << '\n';
             return ExitFailed;
         case ValidationResult::NoType:
             break;
     }
-    err << ErrorPrefix << "the entry has no type\n";
+    err << ErrorPrefix << Tr(FEN_TR("Companion", "the entry has no type")) << '\n';
     return ExitFailed;
 }
 
@@ -169,13 +188,14 @@ std::string Shown(const ReminderEntry& entry) {
 bool BeginChange(platform::SettingsTransaction& write, EntryStore& store, std::ostream& err) {
     const platform::SettingsStatus begun = write.Begun();
     if (begun != platform::SettingsStatus::Ok) {
-        err << ErrorPrefix << "nothing was changed: " << platform::SettingsStatusText(begun)
-            << " (" << platform::SettingsStorePath() << ")\n";
+        err << ErrorPrefix << NothingChanged(platform::SettingsStatusText(begun)) << '\n';
         return false;
     }
     if (!store.LoadAll()) {
-        err << ErrorPrefix << platform::SettingsStorePath()
-            << " could not be read completely; nothing was changed\n";
+        err << ErrorPrefix
+            << TrFill(FEN_TR("Companion", "%1 could not be read completely; nothing was changed"),
+                      {platform::SettingsStorePath()})
+            << '\n';
         return false;
     }
     return true;
@@ -184,14 +204,17 @@ bool BeginChange(platform::SettingsTransaction& write, EntryStore& store, std::o
 bool EndChange(platform::SettingsTransaction& write, bool written, std::ostream& err) {
     if (!written) {
         write.Rollback();
-        err << ErrorPrefix << "the settings store did not take the change; nothing was changed ("
-            << platform::SettingsStorePath() << ")\n";
+        err << ErrorPrefix
+            << TrFill(
+                   FEN_TR("Companion",
+                          "the settings store did not take the change; nothing was changed (%1)"),
+                   {platform::SettingsStorePath()})
+            << '\n';
         return false;
     }
     const platform::SettingsStatus committed = write.Commit();
     if (committed == platform::SettingsStatus::Ok) return true;
-    err << ErrorPrefix << "nothing was changed: " << platform::SettingsStatusText(committed)
-        << " (" << platform::SettingsStorePath() << ")\n";
+    err << ErrorPrefix << NothingChanged(platform::SettingsStatusText(committed)) << '\n';
     return false;
 }
 
@@ -209,12 +232,16 @@ ReminderEntry* FindEntry(EntryStore& store, const std::string& keyOrName, std::o
     }
     if (named.size() == 1) return named.front();
     if (named.empty()) {
-        err << ErrorPrefix << "no entry has the key or the name \"" << keyOrName << "\"\n";
+        err << ErrorPrefix
+            << TrFill(FEN_TR("Companion", "no entry has the key or the name \"%1\""), {keyOrName})
+            << '\n';
         code = ExitFailed;
         return nullptr;
     }
-    err << ErrorPrefix << "\"" << keyOrName << "\" names " << named.size()
-        << " entries; give one of their keys:";
+    err << ErrorPrefix
+        << TrCount(FEN_TR_N("Companion", "\"%1\" names %n entries; give one of their keys:"),
+                   u"\"%1\" names %n entries; give one of their keys:",
+                   static_cast<int64_t>(named.size()), {keyOrName});
     for (const ReminderEntry* entry : named)
         err << ' ' << Utf8(entry->EntryKey.View());
     err << '\n';
@@ -236,7 +263,7 @@ int Add(EntryType type, const GivenFields& given, std::ostream& out, std::ostrea
     entry->Normalise();
     UpdateNextOccurrence(*entry);
     if (!EndChange(write, store.SaveEntry(entry), err)) return ExitFailed;
-    out << "Added " << Shown(*entry) << ".\n";
+    out << TrFill(FEN_TR("Companion", "Added %1."), {Shown(*entry)}) << '\n';
     return ExitOk;
 }
 
@@ -248,7 +275,9 @@ int RunAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     CommandLine line;
     if (!line.Parse(args, Options)) return UsageError(err, line.Error(), AddUsage);
     const std::vector<std::string>& operands = line.Operands();
-    if (operands.empty()) return UsageError(err, "say what to add: birthday or occasion", AddUsage);
+    if (operands.empty())
+        return UsageError(err, Tr(FEN_TR("Companion", "say what to add: birthday or occasion")),
+                          AddUsage);
     GivenFields given;
     int code = ExitUsage;
     if (!ReadDateAndDays(line, given, err, AddUsage, code)) return code;
@@ -257,9 +286,11 @@ int RunAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     EntryType type = EntryType::Birthday;
     if (what == "birthday") {
         if (operands.size() < 3 || operands.size() > 4)
-            return UsageError(err, "a birthday takes FIRST [LAST] DATE", AddUsage);
+            return UsageError(err, Tr(FEN_TR("Companion", "a birthday takes FIRST [LAST] DATE")),
+                              AddUsage);
         if (line.Has("--task") || line.Has("--task-days"))
-            return UsageError(err, "a task belongs to an occasion", AddUsage);
+            return UsageError(err, Tr(FEN_TR("Companion", "a task belongs to an occasion")),
+                              AddUsage);
         given.FirstName = WideString::FromUtf8(operands[1]);
         given.LastName = WideString::FromUtf8(operands.size() == 4 ? operands[2] : "");
         dateText = operands.back();
@@ -267,25 +298,26 @@ int RunAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
         given.Gift = line.Has("--gift");
     } else if (what == "occasion") {
         if (operands.size() != 3)
-            return UsageError(err, "an occasion takes DESCRIPTION DATE", AddUsage);
+            return UsageError(err, Tr(FEN_TR("Companion", "an occasion takes DESCRIPTION DATE")),
+                              AddUsage);
         if (line.Has("--card") || line.Has("--gift"))
-            return UsageError(err, "cards and gifts belong to a birthday", AddUsage);
+            return UsageError(err, Tr(FEN_TR("Companion", "cards and gifts belong to a birthday")),
+                              AddUsage);
         type = EntryType::Occasion;
         given.Description = WideString::FromUtf8(operands[1]);
         dateText = operands[2];
         given.Task = line.Has("--task");
         if (given.Task) given.TaskText = WideString::FromUtf8(line.Value("--task"));
     } else {
-        return UsageError(err, "unknown entry type \"" + what + "\"; give birthday or occasion",
-                          AddUsage);
+        return UsageError(
+            err,
+            TrFill(FEN_TR("Companion", "unknown entry type \"%1\"; give birthday or occasion"),
+                   {what}),
+            AddUsage);
     }
     given.Date = ParseDate(dateText);
     if (!given.Date) {
-        return UsageError(err,
-                          "\"" + dateText +
-                              "\" is not a date: give YYYY-MM-DD, or --MM-DD (MM-DD) when the "
-                              "year is unknown",
-                          AddUsage);
+        return UsageError(err, TrFill(NotADate, {dateText}), AddUsage);
     }
     return Add(type, given, out, err);
 }
@@ -298,11 +330,12 @@ int RunEdit(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CommandLine line;
     if (!line.Parse(args, Options)) return UsageError(err, line.Error(), EditUsage);
     if (line.Operands().size() != 1)
-        return UsageError(err, "give one KEY-OR-NAME", EditUsage);
+        return UsageError(err, Tr(FEN_TR("Companion", "give one KEY-OR-NAME")), EditUsage);
     for (const auto& [on, off] : {std::pair{"--card", "--no-card"}, std::pair{"--gift", "--no-gift"},
                                   std::pair{"--task", "--no-task"}}) {
         if (line.Has(on) && line.Has(off))
-            return UsageError(err, std::string(on) + " and " + off + " contradict", EditUsage);
+            return UsageError(err, TrFill(FEN_TR("Companion", "%1 and %2 contradict"), {on, off}),
+                              EditUsage);
     }
     GivenFields given;
     int code = ExitUsage;
@@ -318,7 +351,9 @@ int RunEdit(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool birthdayFields = given.FirstName || given.LastName || given.Card || given.Gift;
     const bool occasionFields = given.Description || given.Task || given.TaskDays;
     if (!birthdayFields && !occasionFields && !given.Date)
-        return UsageError(err, "nothing to change: give the fields to change", EditUsage);
+        return UsageError(err,
+                          Tr(FEN_TR("Companion", "nothing to change: give the fields to change")),
+                          EditUsage);
 
     if (!SettingsStoreReadable(err)) return ExitFailed;
     EntryStore store;
@@ -329,10 +364,15 @@ int RunEdit(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool birthday = entry->Type == EntryType::Birthday;
     if (birthday ? occasionFields : birthdayFields) {
         return UsageError(err,
-                          Shown(*entry) + " is " + (birthday ? "a birthday" : "an occasion") +
-                              (birthday ? ": --description and the task options are for "
-                                          "occasions"
-                                        : ": the names, --card and --gift are for birthdays"),
+                          birthday
+                              ? TrFill(FEN_TR("Companion",
+                                              "%1 is a birthday: --description and the task "
+                                              "options are for occasions"),
+                                       {Shown(*entry)})
+                              : TrFill(FEN_TR("Companion",
+                                              "%1 is an occasion: the names, --card and --gift "
+                                              "are for birthdays"),
+                                       {Shown(*entry)}),
                           EditUsage);
     }
     WriteGiven(given, *entry);
@@ -341,7 +381,7 @@ int RunEdit(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     entry->Normalise();
     UpdateNextOccurrence(*entry);
     if (!EndChange(write, store.SaveEntry(entry), err)) return ExitFailed;
-    out << "Changed " << Shown(*entry) << ".\n";
+    out << TrFill(FEN_TR("Companion", "Changed %1."), {Shown(*entry)}) << '\n';
     return ExitOk;
 }
 
@@ -349,12 +389,14 @@ int RunDelete(const std::vector<std::string>& args, std::ostream& out, std::ostr
     constexpr CommandOption Options[] = {{"--yes", false}};
     CommandLine line;
     if (!line.Parse(args, Options)) return UsageError(err, line.Error(), DeleteUsage);
-    if (line.Operands().size() != 1) return UsageError(err, "give one KEY-OR-NAME", DeleteUsage);
+    if (line.Operands().size() != 1)
+        return UsageError(err, Tr(FEN_TR("Companion", "give one KEY-OR-NAME")), DeleteUsage);
     const bool ask = !line.Has("--yes");
     if (ask && isatty(STDIN_FILENO) == 0) {
         return UsageError(err,
-                          "delete asks before it removes an entry, and standard input is no "
-                          "terminal to ask on; give --yes",
+                          Tr(FEN_TR("Companion",
+                                    "delete asks before it removes an entry, and "
+                                    "standard input is no terminal to ask on; give --yes")),
                           DeleteUsage);
     }
     if (!SettingsStoreReadable(err)) return ExitFailed;
@@ -366,18 +408,24 @@ int RunDelete(const std::vector<std::string>& args, std::ostream& out, std::ostr
         // thinks. The entry is found again by its key inside the change.
         EntryStore store;
         if (!store.LoadAll()) {
-            err << ErrorPrefix << platform::SettingsStorePath()
-                << " could not be read completely; nothing was deleted\n";
+            err << ErrorPrefix
+                << TrFill(
+                       FEN_TR("Companion", "%1 could not be read completely; nothing was deleted"),
+                       {platform::SettingsStorePath()})
+                << '\n';
             return ExitFailed;
         }
         const ReminderEntry* entry = FindEntry(store, line.Operands()[0], err, code);
         if (!entry) return code;
-        err << Utf8(DeleteQuestion(*entry).View()) << " [y/N] ";
+        const DeleteQuestionParts question = DeleteQuestionOf(*entry);
+        err << Utf8(platform::FillIn(platform::Translate("Message", question.Pattern),
+                                     {question.Name.View()}))
+            << " [y/N] ";
         err.flush();
         std::string answer;
         std::getline(std::cin, answer);
         if (answer != "y" && answer != "Y" && answer != "yes" && answer != "Yes") {
-            err << "Nothing was deleted.\n";
+            err << Tr(FEN_TR("Companion", "Nothing was deleted.")) << '\n';
             return ExitFailed;
         }
         key = entry->EntryKey.View();
@@ -391,13 +439,16 @@ int RunDelete(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!entry) return code;
     // The window may have deleted the entry and given its key to a new one meanwhile.
     if (ask && entry->SortName().View() != askedName) {
-        err << ErrorPrefix << Utf8(key) << " changed while the question was open; nothing was "
-            << "deleted\n";
+        err << ErrorPrefix
+            << TrFill(FEN_TR("Companion",
+                             "%1 changed while the question was open; nothing was deleted"),
+                      {Utf8(key)})
+            << '\n';
         return ExitFailed;
     }
     const std::string shown = Shown(*entry);
     if (!EndChange(write, store.DeleteEntry(entry), err)) return ExitFailed;
-    out << "Deleted " << shown << ".\n";
+    out << TrFill(FEN_TR("Companion", "Deleted %1."), {shown}) << '\n';
     return ExitOk;
 }
 

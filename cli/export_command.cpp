@@ -3,6 +3,7 @@
 
 #include "cli/atomic_file.h"
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
@@ -19,7 +20,8 @@ namespace {
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
     if (!line.Parse(args, {})) return UsageError(err, line.Error(), "export [FILE]");
-    if (line.Operands().size() > 1) return UsageError(err, "unexpected arguments", "export [FILE]");
+    if (line.Operands().size() > 1)
+        return UsageError(err, Tr(UnexpectedArguments), "export [FILE]");
     const std::string file = line.Operands().empty() ? "-" : line.Operands()[0];
     if (!SettingsStoreReadable(err)) return ExitFailed;
     // The text is written as the store is read: a large store never sits in memory as text.
@@ -38,7 +40,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return ExitFailed;
         }
         if (!out) {
-            err << ErrorPrefix << "the text could not be written\n";
+            err << ErrorPrefix << Tr(FEN_TR("Companion", "the text could not be written")) << '\n';
             return ExitFailed;
         }
         return ExitOk;

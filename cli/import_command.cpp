@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "cli/store_commands.h"
@@ -30,7 +31,12 @@ namespace {
 
 // Far above any store's export, and a bound for a pipe that never ends.
 constexpr int64_t RegistryFileSizeLimit = int64_t{1} << 30;
-constexpr const char* TooLarge = "it is larger than 1 GB";
+constexpr std::u16string_view TooLarge = FEN_TR("Companion", "it is larger than 1 GB");
+
+constexpr std::u16string_view CannotBeMade = FEN_TR("Companion", "%1 cannot be made: %2");
+constexpr std::u16string_view ExpectedOneFile = FEN_TR("Companion", "expected one FILE");
+constexpr std::u16string_view NothingImported = FEN_TR("Companion", "nothing was imported");
+constexpr std::u16string_view NothingRestored = FEN_TR("Companion", "nothing was restored");
 
 using formats::RegistryChange;
 using platform::SettingsStatus;
@@ -38,9 +44,10 @@ using platform::SettingsStatus;
 // Reads FILE, or standard input for "-"; only a regular file, and never more than the limit.
 bool ReadInput(const std::string& path, std::string& bytes, std::string& reason) {
     if (path == "-")
-        return platform::ReadBoundedDescriptor(STDIN_FILENO, RegistryFileSizeLimit, TooLarge,
-                                               bytes, reason);
-    return platform::ReadBoundedFile(path, RegistryFileSizeLimit, TooLarge, bytes, reason);
+        return platform::ReadBoundedDescriptor(STDIN_FILENO, RegistryFileSizeLimit,
+                                               Tr(TooLarge).c_str(), bytes, reason);
+    return platform::ReadBoundedFile(path, RegistryFileSizeLimit, Tr(TooLarge).c_str(), bytes,
+                                     reason);
 }
 
 // Reads FILE and checks all of it before the store is touched; false after saying why. Each
@@ -51,7 +58,8 @@ bool ReadAndCheck(const std::string& path, std::string& bytes,
                   std::ostream& err) {
     std::string reason;
     if (!ReadInput(path, bytes, reason)) {
-        err << ErrorPrefix << "cannot read " << path << ": " << reason << '\n';
+        err << ErrorPrefix << TrFill(FEN_TR("Companion", "cannot read %1: %2"), {path, reason})
+            << '\n';
         return false;
     }
     std::string error;
@@ -247,14 +255,14 @@ std::string BackupFolder(std::string& reason) {
     } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
         state = std::string(home) + "/.local/state";
     } else {
-        reason = "neither XDG_STATE_HOME nor HOME is set";
+        reason = Tr(FEN_TR("Companion", "neither XDG_STATE_HOME nor HOME is set"));
         return {};
     }
     std::string folder = state;
     for (const char* part : {"", "/fennimore", "/backups"}) {
         folder += part;
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            reason = folder + " cannot be made: " + std::strerror(errno);
+            reason = TrFill(CannotBeMade, {folder, std::strerror(errno)});
             return {};
         }
     }
@@ -269,7 +277,7 @@ std::string WriteBackup(std::string& reason) {
     std::string text;
     std::string error;
     if (platform::ExportRegistryText(ApplicationKey, text, error) != SettingsStatus::Ok) {
-        reason = "the settings store cannot be read: " + error;
+        reason = TrFill(FEN_TR("Companion", "the settings store cannot be read: %1"), {error});
         return {};
     }
     const std::time_t now = std::time(nullptr);
@@ -284,7 +292,7 @@ std::string WriteBackup(std::string& reason) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
-            reason = path + " cannot be made: " + std::strerror(errno);
+            reason = TrFill(CannotBeMade, {path, std::strerror(errno)});
             return {};
         }
         size_t written = 0;
@@ -298,11 +306,12 @@ std::string WriteBackup(std::string& reason) {
         const int problem = errno;
         close(fd);
         if (whole) return path;
-        reason = path + " cannot be written: " + std::strerror(problem);
+        reason =
+            TrFill(FEN_TR("Companion", "%1 cannot be written: %2"), {path, std::strerror(problem)});
         unlink(path.c_str());
         return {};
     }
-    reason = "too many backups in " + folder + " this second";
+    reason = TrFill(FEN_TR("Companion", "too many backups in %1 this second"), {folder});
     return {};
 }
 
@@ -311,7 +320,7 @@ std::string WriteBackup(std::string& reason) {
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
     if (!line.Parse(args, {})) return UsageError(err, line.Error(), "import FILE");
-    if (line.Operands().size() != 1) return UsageError(err, "expected one FILE", "import FILE");
+    if (line.Operands().size() != 1) return UsageError(err, Tr(ExpectedOneFile), "import FILE");
     const std::string& path = line.Operands()[0];
     // The file is read twice: once to check it and learn its entries, once to store it.
     std::string bytes;
@@ -320,7 +329,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         file.Take(change);
         return true;
     };
-    if (!ReadAndCheck(path, bytes, learn, "nothing was imported", err)) return ExitFailed;
+    if (!ReadAndCheck(path, bytes, learn, Tr(NothingImported), err)) return ExitFailed;
     if (!SettingsStoreReadable(err)) return ExitFailed;
     // Where each entry lands is decided and its values stored in one transaction: nobody can
     // take a key in between.
@@ -346,26 +355,34 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (status == SettingsStatus::Ok) status = write.Commit();
     if (status != SettingsStatus::Ok) {
-        err << ErrorPrefix << (error.empty() ? platform::SettingsStatusText(status) : error)
-            << "; nothing was imported\n";
+        err << ErrorPrefix << (error.empty() ? platform::SettingsStatusText(status) : error) << "; "
+            << Tr(NothingImported) << '\n';
         return ExitFailed;
     }
-    out << counts.Added << " added, " << counts.Updated << " updated, " << counts.Renumbered
-        << " renumbered";
-    if (counts.Renumbered > 0) out << " (their keys held other entries)";
-    out << '\n';
+    const std::string added = std::to_string(counts.Added);
+    const std::string updated = std::to_string(counts.Updated);
+    if (counts.Renumbered == 0) {
+        out << TrFill(FEN_TR("Companion", "%1 added, %2 updated, 0 renumbered"), {added, updated})
+            << '\n';
+        return ExitOk;
+    }
+    out << TrCount(FEN_TR_N("Companion",
+                            "%1 added, %2 updated, %n renumbered (their keys held other entries)"),
+                   u"%1 added, %2 updated, %n renumbered (their keys held other entries)",
+                   counts.Renumbered, {added, updated})
+        << '\n';
     return ExitOk;
 }
 
 int RunRestore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
     if (!line.Parse(args, {})) return UsageError(err, line.Error(), "restore FILE");
-    if (line.Operands().size() != 1) return UsageError(err, "expected one FILE", "restore FILE");
+    if (line.Operands().size() != 1) return UsageError(err, Tr(ExpectedOneFile), "restore FILE");
     const std::string& path = line.Operands()[0];
     // The file is read twice: once to check it, once to store it.
     std::string bytes;
     const auto check = [](RegistryChange&) { return true; };
-    if (!ReadAndCheck(path, bytes, check, "nothing was restored", err)) return ExitFailed;
+    if (!ReadAndCheck(path, bytes, check, Tr(NothingRestored), err)) return ExitFailed;
     if (!SettingsStoreReadable(err)) return ExitFailed;
     // The backup is the store as the restore replaces it: both happen inside one transaction.
     platform::SettingsTransaction write(platform::SettingsCurrentUser, u"");
@@ -375,8 +392,11 @@ int RunRestore(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (status == SettingsStatus::Ok) {
         backup = WriteBackup(error);
         if (backup.empty()) {
-            err << ErrorPrefix << "no backup could be written (" << error
-                << "); nothing was restored\n";
+            err << ErrorPrefix
+                << TrFill(
+                       FEN_TR("Companion", "no backup could be written (%1); nothing was restored"),
+                       {error})
+                << '\n';
             return ExitFailed;
         }
         const SettingsStatus removed =
@@ -393,11 +413,13 @@ int RunRestore(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (status == SettingsStatus::Ok) status = write.Commit();
     if (status != SettingsStatus::Ok) {
-        err << ErrorPrefix << (error.empty() ? platform::SettingsStatusText(status) : error)
-            << "; nothing was restored\n";
+        err << ErrorPrefix << (error.empty() ? platform::SettingsStatusText(status) : error) << "; "
+            << Tr(NothingRestored) << '\n';
         return ExitFailed;
     }
-    out << "Restored from " << path << ". The entries it replaced are in " << backup << '\n';
+    out << TrFill(FEN_TR("Companion", "Restored from %1. The entries it replaced are in %2"),
+                  {path, backup})
+        << '\n';
     return ExitOk;
 }
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/server_options.h"
 #include "cli/terminal_message_buffer.h"
@@ -37,18 +38,20 @@ constexpr std::string_view Usage =
 
 // One line per reason a card was passed over, and with names, each card below its reason.
 void ReportSkippedCards(const ContactsImportReport& report, bool named, std::ostream& out) {
-    constexpr const char* Why[SkippedCardReasons] = {
-        "no birthday",
-        "a birthday that is no date of the calendar",
-        "a birth year before 1900 or after 2999",
-        "an anniversary that is no date of the calendar",
-        "an anniversary's year before 1900 or after 2999",
-        "an anniversary named like an occasion of your own, which is left as it is"};
+    constexpr std::u16string_view Why[SkippedCardReasons] = {
+        FEN_TR("Companion", "no birthday"),
+        FEN_TR("Companion", "a birthday that is no date of the calendar"),
+        FEN_TR("Companion", "a birth year before 1900 or after 2999"),
+        FEN_TR("Companion", "an anniversary that is no date of the calendar"),
+        FEN_TR("Companion", "an anniversary's year before 1900 or after 2999"),
+        FEN_TR("Companion",
+               "an anniversary named like an occasion of your own, which is left as it is")};
     for (size_t reason = 0; reason < SkippedCardReasons; ++reason) {
         const int32_t count = report.SkippedCards[reason];
         if (count == 0) continue;
-        out << count << (count == 1 ? " card was" : " cards were")
-            << " passed over: " << Why[reason] << '\n';
+        out << TrCount(FEN_TR_N("Companion", "%n cards were passed over: %1"),
+                       u"%n card was passed over: %1", count, {Tr(Why[reason])})
+            << '\n';
         if (!named) continue;
         for (const SkippedCard& card : report.SkippedCardNames) {
             if (static_cast<size_t>(card.Reason) != reason) continue;
@@ -64,12 +67,13 @@ void ReportSkippedCards(const ContactsImportReport& report, bool named, std::ost
 std::optional<std::string> MissingSource(const std::optional<std::string>& path) {
     if (path) {
         if (platform::IsContactsServerAddress(*path) || Exists(*path)) return std::nullopt;
-        return "no such file or folder: " + *path;
+        return TrFill(FEN_TR("Companion", "no such file or folder: %1"), {*path});
     }
     const char* variable = std::getenv("FENNIMORE_CONTACTS");
     if (variable && *variable) {
         if (platform::IsContactsServerAddress(variable) || Exists(variable)) return std::nullopt;
-        return std::string("FENNIMORE_CONTACTS names no file or folder: ") + variable;
+        return TrFill(FEN_TR("Companion", "FENNIMORE_CONTACTS names no file or folder: %1"),
+                      {variable});
     }
     return std::nullopt;
 }
@@ -97,8 +101,8 @@ public:
         fetch.Progress = [this, terminal](int64_t done, int64_t total) {
             if (!terminal || total == 0) return;
             WriteProgressLine(Err,
-                              "Fetching cards: " + std::to_string(done) + " of " +
-                                  std::to_string(total),
+                              TrFill(FEN_TR("Companion", "Fetching cards: %1 of %2"),
+                                     {std::to_string(done), std::to_string(total)}),
                               done == total);
         };
         sync::AddressBookCopy copy;
@@ -106,21 +110,26 @@ public:
         if (error.Failed()) {
             problem = error.Message;
             if (!offered.empty()) {
-                problem = "the server " + error.Server + " has several address books:";
+                std::string books;
                 for (const sync::AddressBook& book : offered)
-                    problem += " \"" + book.Name + "\"";
-                problem += "; name one with --book NAME";
+                    books += (books.empty() ? "\"" : " \"") + book.Name + "\"";
+                problem = TrFill(FEN_TR("Companion",
+                                        "the server %1 has several address books: %2; "
+                                        "name one with --book NAME"),
+                                 {error.Server, books});
             } else if (error.Kind == sync::DavFailure::Unauthorized &&
                        !access.Options.User.empty() && !access.PasswordGiven) {
-                problem += " The password kept in the secret store was refused; give the new "
-                           "one with --password-stdin.";
+                problem += " " + Tr(FEN_TR("Companion",
+                                           "The password kept in the secret store was refused; "
+                                           "give the new one with --password-stdin."));
             } else {
                 problem += ServerFailureHint(error.Kind, error.UnknownAuthority, access);
             }
             return std::nullopt;
         }
         Warnings = KeepAcceptedAccess(access);
-        Book = "Contacts from the address book \"" + copy.BookName + "\" at " + copy.BookUrl;
+        Book = TrFill(FEN_TR("Companion", "Contacts from the address book \"%1\" at %2"),
+                      {copy.BookName, copy.BookUrl});
         return platform::ServerContacts{
             copy.Folder, sync::AddressWithUser(access.Address.Address, access.Options.User)};
     }
@@ -162,7 +171,7 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     if (!line.Parse(args, options)) return UsageError(err, line.Error(), Usage);
     const std::vector<std::string>& operands = line.Operands();
     if (operands.size() > 1 || (operands.size() == 1 && operands[0].empty())) {
-        err << "usage: fennimore-cli " << Usage << '\n';
+        err << Tr(FEN_TR("Companion", "usage:")) << " fennimore-cli " << Usage << '\n';
         return ExitUsage;
     }
     std::string detail;
@@ -211,19 +220,25 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
 
     if (asked) {
         err << ErrorPrefix
-            << "no contacts source: give a vCard file or folder as PATH, or an address book's "
-               "server address as URL, or set FENNIMORE_CONTACTS\n";
+            << Tr(FEN_TR("Companion",
+                         "no contacts source: give a vCard file or folder as PATH, or "
+                         "an address book's server address as URL, or set "
+                         "FENNIMORE_CONTACTS"))
+            << '\n';
         return ExitFailed;
     }
     out << ImportedContactsMessage(count).ToUtf8() << '\n';
     if (anniversaries) out << ImportedAnniversariesMessage(report.Anniversaries).ToUtf8() << '\n';
     ReportSkippedCards(report, verbose, out);
     for (const platform::SkippedContactsFile& file : report.SkippedFiles)
-        err << ErrorPrefix << file.Path << " was not read: " << file.Reason << '\n';
+        err << ErrorPrefix
+            << TrFill(FEN_TR("Companion", "%1 was not read: %2"), {file.Path, file.Reason}) << '\n';
     if (report.Unsaved > 0) {
-        err << ErrorPrefix << report.Unsaved
-            << (report.Unsaved == 1 ? " contact" : " contacts") << " could not be saved to "
-            << platform::SettingsStorePath() << ": " << platform::SettingsStatusText(report.Refusal)
+        err << ErrorPrefix
+            << TrCount(
+                   FEN_TR_N("Companion", "%n contacts could not be saved to %1: %2"),
+                   u"%n contact could not be saved to %1: %2", report.Unsaved,
+                   {platform::SettingsStorePath(), platform::SettingsStatusText(report.Refusal)})
             << '\n';
     }
     return report.Unsaved > 0 || !report.SkippedFiles.empty() ? ExitFailed : ExitOk;

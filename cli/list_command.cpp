@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/json_text.h"
 #include "cli/store_access.h"
@@ -128,12 +129,13 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CommandLine line;
     if (!line.Parse(args, Options)) return UsageError(err, line.Error(), Usage);
     if (!line.Operands().empty())
-        return UsageError(err, "unexpected argument \"" + line.Operands()[0] + "\"", Usage);
+        return UsageError(err, TrFill(UnexpectedArgument, {line.Operands()[0]}), Usage);
     const std::string format = line.Value("--format", "text");
     if (format != "text" && format != "json")
-        return UsageError(err, "unknown format \"" + format + "\"", Usage);
+        return UsageError(err, TrFill(UnknownFormat, {format}), Usage);
     const bool byName = line.Has("--by-name");
     const bool json = format == "json";
+    if (json) UseSourceLanguage();
     // Compared without regard to case, as the names are sorted.
     const WideString search = WideString::FromUtf8(line.Value("--search")).ToLower();
     if (!SettingsStoreReadable(err)) return ExitFailed;
@@ -146,8 +148,10 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                  [&listing](size_t count) { listing.Reserve(count); });
     // An empty list would read as "no reminders"; a store that fails part-way says so instead.
     if (!complete) {
-        err << "fennimore-cli list: " << platform::SettingsStorePath()
-            << " could not be read completely; nothing was listed\n";
+        err << "fennimore-cli list: "
+            << TrFill(FEN_TR("Companion", "%1 could not be read completely; nothing was listed"),
+                      {platform::SettingsStorePath()})
+            << '\n';
         return ExitFailed;
     }
     // Damage stays with its entry: the others are listed, and the damaged ones named.
@@ -189,7 +193,7 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out) {
-        err << ErrorPrefix << "the list could not be written\n";
+        err << ErrorPrefix << Tr(FEN_TR("Companion", "the list could not be written")) << '\n';
         return ExitFailed;
     }
     return ExitOk;

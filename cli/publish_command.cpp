@@ -7,6 +7,7 @@
 
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/server_options.h"
 #include "cli/terminal_message_buffer.h"
@@ -33,9 +34,9 @@ std::vector<CommandOption> PublishOptions() {
 }
 
 std::string Counts(const sync::PublishResult& result) {
-    return std::to_string(result.Created) + " new, " + std::to_string(result.Updated) +
-           " changed, " + std::to_string(result.Deleted) + " deleted, " +
-           std::to_string(result.Unchanged) + " unchanged";
+    return TrFill(FEN_TR("Companion", "%1 new, %2 changed, %3 deleted, %4 unchanged"),
+                  {std::to_string(result.Created), std::to_string(result.Updated),
+                   std::to_string(result.Deleted), std::to_string(result.Unchanged)});
 }
 
 }  // namespace
@@ -46,16 +47,23 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!line.Parse(args, options)) return UsageError(err, line.Error(), Usage);
     const bool force = line.Has("--force");
     const std::vector<std::string>& operands = line.Operands();
-    if (operands.size() > 1) return UsageError(err, "unexpected arguments", Usage);
+    if (operands.size() > 1) return UsageError(err, Tr(UnexpectedArguments), Usage);
     const bool named = !operands.empty();
     const std::string address = named ? operands[0] : sync::RememberedCalendar();
     if (address.empty()) {
-        return UsageError(err, "no calendar yet: give the address of a calendar on a CalDAV server",
-                          Usage);
+        return UsageError(
+            err,
+            Tr(FEN_TR("Companion",
+                      "no calendar yet: give the address of a calendar on a CalDAV server")),
+            Usage);
     }
     if (!sync::IsServerAddress(address)) {
-        err << ErrorPrefix << "\"" << address
-            << "\" is not a calendar's address: it must start with https:// or http://\n";
+        err << ErrorPrefix
+            << TrFill(FEN_TR("Companion",
+                             "\"%1\" is not a calendar's address: it must start with https:// or "
+                             "http://"),
+                      {address})
+            << '\n';
         return ExitFailed;
     }
     ServerAccess access;
@@ -91,7 +99,10 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
                 << ServerFailureHint(error.Kind, error.UnknownAuthority, access) << '\n';
             return ExitFailed;
         }
-        if (found.Created) out << "Made the calendar \"" << found.Name << "\" at " << found.Url << ".\n";
+        if (found.Created)
+            out << TrFill(FEN_TR("Companion", "Made the calendar \"%1\" at %2."),
+                          {found.Name, found.Url})
+                << '\n';
         calendar = found.Url;
     }
     sync::PublishedState state;
@@ -107,9 +118,15 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string detail;
     if (!state.Events.empty() &&
         platform::CheckSettingsStore(detail) == platform::SettingsStatus::NotFound) {
-        err << ErrorPrefix << "there is no settings file at " << platform::SettingsStorePath()
-            << "; the " << state.Events.size() << " events published from it to " << calendar
-            << " were left as they are.\n";
+        err << ErrorPrefix
+            << TrCount(FEN_TR_N("Companion",
+                                "there is no settings file at %1; the %n events "
+                                "published from it to %2 were left as they are."),
+                       u"there is no settings file at %1; the %n events published from it to %2 "
+                       u"were left as they are.",
+                       static_cast<int64_t>(state.Events.size()),
+                       {platform::SettingsStorePath(), calendar})
+            << '\n';
         return ExitFailed;
     }
 
@@ -121,9 +138,10 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         publisher.Publish(items, state, [&err, &lineOpen, terminal](int32_t done, int32_t total) {
             if (!terminal) return;
             lineOpen = done < total;
-            WriteProgressLine(
-                err, "Publishing: " + std::to_string(done) + " of " + std::to_string(total),
-                !lineOpen);
+            WriteProgressLine(err,
+                              TrFill(FEN_TR("Companion", "Publishing: %1 of %2"),
+                                     {std::to_string(done), std::to_string(total)}),
+                              !lineOpen);
         },
         force);
     // A run that stopped half-way leaves the progress line open.
@@ -135,7 +153,8 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (find &&
             !sync::RememberCalendar(sync::AddressWithUser(calendar, access.Options.User), problem))
             err << ErrorPrefix << problem << '\n';
-        out << "Published to " << calendar << ": " << Counts(result) << ".\n";
+        out << TrFill(FEN_TR("Companion", "Published to %1: %2."), {calendar, Counts(result)})
+            << '\n';
         out.flush();
     }
     for (const std::string& note : result.ChangedThere)
@@ -144,8 +163,10 @@ int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << ErrorPrefix << left << '\n';
     if (result.Conflicts > 0) {
         err << ErrorPrefix
-            << "publish --force replaces the events changed on the server with the entries' "
-               "own, and deletes those of deleted entries.\n";
+            << Tr(FEN_TR("Companion",
+                         "publish --force replaces the events changed on the server "
+                         "with the entries' own, and deletes those of deleted entries."))
+            << '\n';
     }
     if (!result.Failure.empty()) {
         err << ErrorPrefix << result.Failure

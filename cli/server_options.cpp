@@ -7,6 +7,8 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/companion_text.h"
+
 namespace fen {
 
 namespace {
@@ -68,11 +70,13 @@ bool ResolveServerAccess(const std::string& text, const CommandLine& line, Serve
         std::getline(std::cin, password);
         DropLineEnd(password);
         if (password.empty()) {
-            problem = "--password-stdin found no password on standard input";
+            problem =
+                Tr(FEN_TR("Companion", "--password-stdin found no password on standard input"));
             return false;
         }
         if (access.Options.User.empty()) {
-            problem = "a password needs a user name: give it with --user NAME";
+            problem =
+                Tr(FEN_TR("Companion", "a password needs a user name: give it with --user NAME"));
             return false;
         }
         access.Options.Password = password;
@@ -88,16 +92,19 @@ bool ResolveServerAccess(const std::string& text, const CommandLine& line, Serve
         return true;
     }
     if (isatty(STDIN_FILENO)) {
-        const std::optional<std::string> typed = AskAtTerminal(
-            "Password for " + access.Options.User + " at " + access.Address.Address + ": ");
+        const std::optional<std::string> typed =
+            AskAtTerminal(TrFill(FEN_TR("Companion", "Password for %1 at %2: "),
+                                 {access.Options.User, access.Address.Address}));
         if (typed && !typed->empty()) {
             access.Options.Password = *typed;
             access.PasswordGiven = true;
             return true;
         }
     }
-    problem = "no password for " + access.Options.User + " at " + access.Address.Address +
-              ": give it with --password-stdin or run the command in a terminal";
+    problem = TrFill(FEN_TR("Companion",
+                            "no password for %1 at %2: give it with --password-stdin "
+                            "or run the command in a terminal"),
+                     {access.Options.User, access.Address.Address});
     if (!storeProblem.empty()) problem += " (" + storeProblem + ")";
     return false;
 }
@@ -105,8 +112,8 @@ bool ResolveServerAccess(const std::string& text, const CommandLine& line, Serve
 std::string ServerFailureHint(sync::DavFailure kind, bool unknownAuthority,
                               const ServerAccess& access) {
     if (kind == sync::DavFailure::Unauthorized && access.Options.User.empty())
-        return " Give the user name with --user NAME.";
-    if (unknownAuthority) return AuthorityHint;
+        return " " + Tr(FEN_TR("Companion", "Give the user name with --user NAME."));
+    if (unknownAuthority) return " " + Tr(AuthorityHint);
     return {};
 }
 
@@ -116,11 +123,14 @@ std::vector<std::string> KeepAcceptedAccess(const ServerAccess& access) {
     if (access.PasswordGiven &&
         !sync::KeepPassword(access.Address.Address, access.Options.User, access.Options.Password,
                             problem))
-        warnings.push_back("the password was not kept, so it will be asked again next time: " +
-                           problem);
+        warnings.push_back(TrFill(FEN_TR("Companion",
+                                         "the password was not kept, so it will be "
+                                         "asked again next time: %1"),
+                                  {problem}));
     if (access.AuthorityGiven && !access.Options.CaFile.empty() &&
         !sync::RememberAuthority(access.Address.Address, access.Options.CaFile, problem))
-        warnings.push_back(problem + "; give --ca-file again next time");
+        warnings.push_back(
+            TrFill(FEN_TR("Companion", "%1; give --ca-file again next time"), {problem}));
     return warnings;
 }
 

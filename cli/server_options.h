@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/translatable.h"
 #include "cli/command_line.h"
 #include "sync/dav_client.h"
 #include "sync/server_login.h"
@@ -46,8 +48,9 @@ std::string ServerFailureHint(sync::DavFailure kind, bool unknownAuthority,
                               const ServerAccess& access);
 
 // Said after a certificate no known authority issued (DavError::UnknownAuthority).
-inline constexpr const char* AuthorityHint =
-    " If the server's certificate comes from a certificate authority of your own, give that "
-    "authority's certificate with --ca-file FILE; it is kept for the next runs.";
+inline constexpr std::u16string_view AuthorityHint =
+    FEN_TR("Companion",
+           "If the server's certificate comes from a certificate authority of your own, give "
+           "that authority's certificate with --ca-file FILE; it is kept for the next runs.");
 
 }  // namespace fen

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "data/entry_store.h"
@@ -29,17 +30,18 @@ struct Setting {
     std::u16string_view ValueName;
     int32_t Default = 0;
     bool Switch = false;  // on or off; any non-zero stored number is on
-    std::string_view Meaning;
+    std::u16string_view Meaning;
 };
 
 constexpr std::array<Setting, 4> Settings = {{
-    {"DisplayPeriod", u"DisplayPeriod", 14, false, "days ahead an entry counts as coming up"},
+    {"DisplayPeriod", u"DisplayPeriod", 14, false,
+     FEN_TR("Companion", "days ahead an entry counts as coming up")},
     {"CardReminderPeriod", u"CardReminderPeriod", 7, false,
-     "days before a birthday its card is due"},
+     FEN_TR("Companion", "days before a birthday its card is due")},
     {"GiftReminderPeriod", u"GiftReminderPeriod", 7, false,
-     "days before a birthday its gift is due"},
+     FEN_TR("Companion", "days before a birthday its gift is due")},
     {"AlwaysDisplayNext", u"AlwaysDisplayNext", 1, true,
-     "show the next entries when none is that close"},
+     FEN_TR("Companion", "show the next entries when none is that close")},
 }};
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -106,9 +108,10 @@ int ShowSettings(std::ostream& out, std::ostream& err) {
     }
     for (const Setting& setting : Settings) {
         const std::string value = Shown(setting, StoredValue(key, setting));
-        const std::string fallback = "default " + Shown(setting, setting.Default);
+        const std::string fallback =
+            TrFill(FEN_TR("Companion", "default %1"), {Shown(setting, setting.Default)});
         out << Padded(std::string(setting.Name), 20) << Padded(value, 5) << Padded(fallback, 13)
-            << setting.Meaning << '\n';
+            << Tr(setting.Meaning) << '\n';
     }
     if (key != 0) platform::CloseSettingsKey(key);
     out.flush();
@@ -133,9 +136,11 @@ int ChangeSetting(const Setting& setting, int32_t value, std::ostream& err) {
         if (written != platform::SettingsStatus::Ok) status = written;
     }
     if (status != platform::SettingsStatus::Ok) {
-        err << ErrorPrefix << setting.Name
-            << " was not changed: " << platform::SettingsStatusText(status) << " ("
-            << platform::SettingsStorePath() << ")\n";
+        err << ErrorPrefix
+            << TrFill(FEN_TR("Companion", "%1 was not changed: %2 (%3)"),
+                      {setting.Name, platform::SettingsStatusText(status),
+                       platform::SettingsStorePath()})
+            << '\n';
         return ExitFailed;
     }
     return ExitOk;
@@ -148,24 +153,27 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!line.Parse(args, {})) return UsageError(err, line.Error(), Usage);
     const std::vector<std::string>& operands = line.Operands();
     if (operands.empty()) return ShowSettings(out, err);
-    if (operands.size() != 2) return UsageError(err, "expected a NAME and a VALUE", Usage);
+    if (operands.size() != 2)
+        return UsageError(err, Tr(FEN_TR("Companion", "expected a NAME and a VALUE")), Usage);
     const Setting* setting = FindSetting(operands[0]);
     if (!setting) {
-        return UsageError(err,
-                          "unknown setting \"" + operands[0] +
-                              "\"; the settings are DisplayPeriod, CardReminderPeriod, "
-                              "GiftReminderPeriod and AlwaysDisplayNext",
-                          Usage);
+        return UsageError(
+            err,
+            TrFill(FEN_TR("Companion",
+                          "unknown setting \"%1\"; the settings are DisplayPeriod, "
+                          "CardReminderPeriod, GiftReminderPeriod and AlwaysDisplayNext"),
+                   {operands[0]}),
+            Usage);
     }
     const std::optional<int32_t> value = ParseValue(*setting, operands[1]);
     if (!value) {
         const std::string wanted =
-            setting->Switch ? "on or off"
-                            : "a number of days from 0 to " + std::to_string(LongestPeriod);
-        return UsageError(
-            err,
-            std::string(setting->Name) + " must be " + wanted + ", not \"" + operands[1] + "\"",
-            Usage);
+            setting->Switch ? TrFill(FEN_TR("Companion", "%1 must be on or off, not \"%2\""),
+                                     {setting->Name, operands[1]})
+                            : TrFill(FEN_TR("Companion",
+                                            "%1 must be a number of days from 0 to %2, not \"%3\""),
+                                     {setting->Name, std::to_string(LongestPeriod), operands[1]});
+        return UsageError(err, wanted, Usage);
     }
     return ChangeSetting(*setting, *value, err);
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "data/entry_store.h"
 #include "platform/settings/settings_store.h"
 
@@ -23,15 +24,20 @@ void TellDamagedEntries(const EntryStore& store, std::ostream& err) {
     for (const EntryStore::DamagedEntry& damaged : store.Damaged()) {
         err << ErrorPrefix;
         if (damaged.Key.IsEmpty()) {
-            err << "the settings in " << path
-                << " could not be read completely; those not read keep their defaults\n";
+            err << TrFill(FEN_TR("Companion",
+                                 "the settings in %1 could not be read completely; "
+                                 "those not read keep their defaults"),
+                          {path})
+                << '\n';
             continue;
         }
-        err << "entry " << damaged.Key.ToUtf8();
-        if (!damaged.Name.IsEmpty()) err << " (" << damaged.Name.ToUtf8() << ")";
-        err << " in " << path
-            << " could not be read completely; nothing is written to it until it is saved again"
-               " or deleted\n";
+        std::string entry = damaged.Key.ToUtf8();
+        if (!damaged.Name.IsEmpty()) entry += " (" + damaged.Name.ToUtf8() + ")";
+        err << TrFill(FEN_TR("Companion",
+                             "entry %1 in %2 could not be read completely; nothing is "
+                             "written to it until it is saved again or deleted"),
+                      {entry, path})
+            << '\n';
     }
 }
 

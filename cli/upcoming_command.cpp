@@ -9,12 +9,13 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 
 #include "cli/atomic_file.h"
 #include "cli/calendar_source.h"
 #include "cli/command_line.h"
+#include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/json_text.h"
 #include "cli/notified_log.h"
@@ -93,13 +94,20 @@ std::string JsonObject(const ItemText& t) {
            ", \"task\": " + (t.Id == UpcomingKind::Task ? JsonString(t.Task) : "null") + '}';
 }
 
+// The kind as a reader is shown it; TSV and JSON keep the English word for scripts.
+std::string ShownKind(const ItemText& t) {
+    constexpr std::u16string_view kinds[] = {
+        FEN_TR("Companion", "Upcoming"), FEN_TR("Companion", "Card reminder"),
+        FEN_TR("Companion", "Gift reminder"), FEN_TR("Companion", "Task")};
+    return Tr(kinds[static_cast<int32_t>(t.Id)]);
+}
+
 // Controls and line breaks inside a name would steer the terminal or split the item.
 std::string PlainLine(const ItemText& t) {
     const std::string namePhrase = t.Name + ", " + t.Phrase;
     if (t.Id == UpcomingKind::Upcoming) return t.Name + ": " + t.Phrase;
-    if (t.Id != UpcomingKind::Task) return t.Kind + ": " + namePhrase;
-    if (t.Task.empty()) return "Task: " + namePhrase;
-    return "Task: " + t.Task + " (" + namePhrase + ")";
+    if (t.Id != UpcomingKind::Task || t.Task.empty()) return ShownKind(t) + ": " + namePhrase;
+    return ShownKind(t) + ": " + t.Task + " (" + namePhrase + ")";
 }
 
 std::string TextLine(const ItemText& t) {
@@ -113,9 +121,9 @@ struct Notification {
 
 Notification NotificationOf(const ItemText& t) {
     if (t.Id == UpcomingKind::Upcoming) return {t.Name, t.Phrase};
-    if (t.Id != UpcomingKind::Task) return {t.Kind + ": " + t.Name, t.Phrase};
-    if (t.Task.empty()) return {"Task: " + t.Name, t.Phrase};
-    return {"Task: " + t.Task, t.Name + ", " + t.Phrase};
+    if (t.Id != UpcomingKind::Task || t.Task.empty())
+        return {ShownKind(t) + ": " + t.Name, t.Phrase};
+    return {ShownKind(t) + ": " + t.Task, t.Name + ", " + t.Phrase};
 }
 
 // Loads the store for today, or explains why it cannot be read. A store that does not exist
@@ -160,13 +168,16 @@ std::vector<Notification> NotificationsOf(const std::vector<const ItemText*>& it
             shown.push_back(NotificationOf(*item));
         return shown;
     }
-    Notification summary{std::to_string(items.size()) + " reminders", {}};
+    Notification summary{TrCount(FEN_TR_N("Companion", "%n reminders"), u"%n reminder",
+                                 static_cast<int64_t>(items.size())),
+                         {}};
     const size_t listed =
         items.size() <= SummaryLinesAtMost ? items.size() : SummaryLinesAtMost - 1;
     for (size_t i = 0; i < listed; ++i)
         summary.Body += (i == 0 ? "" : "\n") + PlainLine(*items[i]);
     if (listed < items.size())
-        summary.Body += "\nand " + std::to_string(items.size() - listed) + " more";
+        summary.Body += "\n" + TrCount(FEN_TR_N("Companion", "and %n more"), u"and %n more",
+                                       static_cast<int64_t>(items.size() - listed));
     shown.push_back(std::move(summary));
     return shown;
 }
@@ -210,7 +221,8 @@ int SendNotifications(platform::DesktopNotifier& notifier,
             log.Add(TsvLine(*item));
     }
     if (!ids.empty() && !log.Save(error)) {
-        err << ErrorPrefix << error << " Notifications shown now may be shown again today.\n";
+        err << ErrorPrefix << error << ' '
+            << Tr(FEN_TR("Companion", "Notifications shown now may be shown again today.")) << '\n';
         result = ExitFailed;
     }
     return result;
@@ -248,7 +260,9 @@ int NotifyItems(const std::vector<ItemText>& items, NotifyMode mode, std::ostrea
     // bus is reached: threads do not survive the split.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
-        err << ErrorPrefix << "could not start the notifications: " << std::strerror(errno)
+        err << ErrorPrefix
+            << TrFill(FEN_TR("Companion", "could not start the notifications: %1"),
+                      {std::strerror(errno)})
             << '\n';
         return ExitFailed;
     }
@@ -256,7 +270,9 @@ int NotifyItems(const std::vector<ItemText>& items, NotifyMode mode, std::ostrea
     std::cout.flush();
     const pid_t sender = fork();
     if (sender < 0) {
-        err << ErrorPrefix << "could not start the notifications: " << std::strerror(errno)
+        err << ErrorPrefix
+            << TrFill(FEN_TR("Companion", "could not start the notifications: %1"),
+                      {std::strerror(errno)})
             << '\n';
         close(report[0]);
         close(report[1]);
@@ -276,7 +292,8 @@ int NotifyItems(const std::vector<ItemText>& items, NotifyMode mode, std::ostrea
         }
         close(report[0]);
         if (reported.empty()) {
-            err << ErrorPrefix << "the notifications could not be sent\n";
+            err << ErrorPrefix << Tr(FEN_TR("Companion", "the notifications could not be sent"))
+                << '\n';
             return ExitFailed;
         }
         err << reported.substr(1);
@@ -316,7 +333,7 @@ int RunUpcoming(const std::vector<std::string>& args, std::ostream& out, std::os
     CommandLine line;
     if (!line.Parse(args, Options)) return UsageError(err, line.Error(), Usage);
     if (!line.Operands().empty())
-        return UsageError(err, "unexpected argument \"" + line.Operands()[0] + "\"", Usage);
+        return UsageError(err, TrFill(UnexpectedArgument, {line.Operands()[0]}), Usage);
     const std::string formatName = line.Value("--format", "text");
     Format format = Format::Text;
     if (formatName == "tsv") {
@@ -324,13 +341,17 @@ int RunUpcoming(const std::vector<std::string>& args, std::ostream& out, std::os
     } else if (formatName == "json") {
         format = Format::Json;
     } else if (formatName != "text") {
-        return UsageError(err, "unknown format \"" + formatName + "\"", Usage);
+        return UsageError(err, TrFill(UnknownFormat, {formatName}), Usage);
     }
     const bool notify = line.Has("--notify");
     const std::string notifyMode = line.Value("--notify");
     if (notifyMode != "" && notifyMode != "each")
-        return UsageError(err, "--notify takes no value or \"each\", not \"" + notifyMode + "\"",
-                          Usage);
+        return UsageError(
+            err,
+            TrFill(FEN_TR("Companion", "--notify takes no value or \"each\", not \"%1\""),
+                   {notifyMode}),
+            Usage);
+    if (format != Format::Text && !notify) UseSourceLanguage();
 
     EntryStore store;
     if (!LoadStore(store, err)) return ExitFailed;

@@ -12,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/translatable.h"
 #include "data/entry_store.h"
 #include "data/occurrence_calendar.h"
 #include "data/reminder_entry.h"
 #include "platform/contacts/contacts_service.h"
+#include "platform/language/language.h"
 #include "platform/settings/settings_store.h"
 #include "platform/settings/settings_transaction.h"
 
@@ -678,30 +680,39 @@ int32_t ImportContacts(EntryStore& store, ContactsImportReport* report, bool nam
 }
 
 WideString ImportedContactsMessage(int32_t count) {
-    if (count == 0) return WideString(u"No contacts have been imported");
-    if (count == 1) return WideString(u"1 contact has been imported");
-    return WideString::FromNumber(count) + WideString(u" contacts have been imported");
+    if (count == 0)
+        return WideString(
+            platform::Translate("Message", FEN_TR("Message", "No contacts have been imported")));
+    return WideString(
+        platform::TranslateCount("Message", FEN_TR_N("Message", "%n contacts have been imported"),
+                                 u"%n contact has been imported", count));
 }
 
 WideString ImportedAnniversariesMessage(int32_t count) {
-    if (count == 0) return WideString(u"No anniversaries have been imported");
-    if (count == 1) return WideString(u"1 anniversary has been imported");
-    return WideString::FromNumber(count) + WideString(u" anniversaries have been imported");
+    if (count == 0)
+        return WideString(platform::Translate(
+            "Message", FEN_TR("Message", "No anniversaries have been imported")));
+    return WideString(platform::TranslateCount(
+        "Message", FEN_TR_N("Message", "%n anniversaries have been imported"),
+        u"%n anniversary has been imported", count));
 }
 
 WideString UnsavedContactsMessage(int32_t unsaved, int32_t saved) {
     assert(unsaved > 0 && "only a refused change is worth a warning");
-    const WideString reason(u" because the settings store could not be changed.");
     if (saved == 0) {
-        return WideString(u"No contact could be saved") + reason +
-               WideString(u" Nothing has been imported.");
+        return WideString(platform::Translate(
+            "Message", FEN_TR("Message",
+                              "No contact could be saved because the settings store "
+                              "could not be changed. Nothing has been imported.")));
     }
-    if (unsaved == 1) {
-        return WideString(u"1 contact could not be saved") + reason +
-               WideString(u" It has not been imported.");
-    }
-    return WideString::FromNumber(unsaved) + WideString(u" contacts could not be saved") + reason +
-           WideString(u" They have not been imported.");
+    return WideString(platform::TranslateCount(
+        "Message",
+        FEN_TR_N("Message",
+                 "%n contacts could not be saved because the settings store could not "
+                 "be changed. They have not been imported."),
+        u"%n contact could not be saved because the settings store could not be changed. It has "
+        u"not been imported.",
+        unsaved));
 }
 
 }  // namespace fen

@@ -26,7 +26,9 @@ expected=(
   share/metainfo/org.fennimore.Fennimore.metainfo.xml
   share/icons/hicolor/scalable/apps/fennimore.svg
   share/fennimore/pxguide.htm
+  share/fennimore/de/pxguide.htm share/fennimore/fr/pxguide.htm
   share/man/man1/fennimore.1.gz share/man/man1/fennimore-cli.1.gz
+  share/man/de/man1/fennimore.1.gz share/man/fr/man1/fennimore.1.gz
   share/bash-completion/completions/fennimore-cli
   share/zsh/site-functions/_fennimore-cli
   share/fish/vendor_completions.d/fennimore-cli.fish
@@ -57,17 +59,23 @@ out=$(XDG_RUNTIME_DIR="$work/runtime" systemd-analyze verify --user --man=no \
   "$units/fennimore-upcoming.service" "$units/fennimore-upcoming.timer" \
   "$units/fennimore-publish.service" "$units/fennimore-publish.timer" 2>&1) || fail "$out"
 [[ -z $out ]] || fail "systemd-analyze verify: $out"
-for page in fennimore fennimore-cli; do
-  out=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
-  [[ -z $out ]] || fail "$page.1: $out"
+for page in "$prefix"/share/man/man1/*.1.gz "$prefix"/share/man/*/man1/*.1.gz; do
+  out=$(zcat "$page" | groff -man -ww -z -K utf8 2>&1)
+  [[ -z $out ]] || fail "$page: $out"
 done
 bash -n "$prefix/share/bash-completion/completions/fennimore-cli" || fail "bash completion"
 
-# The help page: each section is linked from the contents and each link has its section.
-page="$prefix/share/fennimore/pxguide.htm"
-sections=$(grep -o '<h2 id="[^"]*"' "$page" | sed 's/.*id="//; s/"$//' | sort)
-links=$(grep -o 'href="#[^"]*"' "$page" | sed 's/.*#//; s/"$//' | sort -u)
-[[ $sections == "$links" ]] || fail "help page sections: $(echo $sections), linked: $(echo $links)"
+# The help pages: each section is linked from the contents and each link has its section; a
+# translation has the same sections as the English page, so that every anchor the program
+# opens is there in every language.
+english_sections=$(grep -o '<h[23] id="[^"]*"' "$prefix/share/fennimore/pxguide.htm" | sort)
+for page in "$prefix"/share/fennimore/pxguide.htm "$prefix"/share/fennimore/*/pxguide.htm; do
+  sections=$(grep -o '<h2 id="[^"]*"' "$page" | sed 's/.*id="//; s/"$//' | sort)
+  links=$(grep -o 'href="#[^"]*"' "$page" | sed 's/.*#//; s/"$//' | sort -u)
+  [[ $sections == "$links" ]] || fail "$page sections: $(echo $sections), linked: $(echo $links)"
+  [[ $(grep -o '<h[23] id="[^"]*"' "$page" | sort) == "$english_sections" ]] ||
+    fail "$page does not have the English page's sections"
+done
 
 # The installed programs answer without a display and without touching a store.
 for program in fennimore fennimore-cli; do

@@ -141,8 +141,11 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
     // The store no longer holds the entry; unless it is saved again, the window drops it too.
     const bool gone = save.Outcome == EntryStore::EditOutcome::Gone;
     if (gone) {
-        const WideString question = WideString(u"Another program deleted '") + NameOf(before) +
-                                    WideString(u"' while you were editing it. Keep it?");
+        const WideString question(platform::FillIn(
+            platform::Translate("Message", FEN_TR("Message",
+                                                  "Another program deleted '%1' while "
+                                                  "you were editing it. Keep it?")),
+            {NameOf(before).View()}));
         if (platform::MessageBox(window.Window, question.View(), MessageCaption,
                                  platform::MessageBoxYesNo | platform::MessageBoxIconQuestion) ==
             platform::AnswerYes) {
@@ -176,9 +179,14 @@ void EditEntry(MainWindow& window, ReminderEntry* entry) {
         Tell(window, EditNotSaved, WarningFlags);
     if (save.ChangedElsewhere) {
         Tell(window,
-             (WideString(u"Another program also changed '") + NameOf(*entry) +
-              WideString(u"' while you were editing it. Where you both changed the same detail, "
-                         u"your change has been kept."))
+             WideString(platform::FillIn(
+                            platform::Translate(
+                                "Message",
+                                FEN_TR("Message",
+                                       "Another program also changed '%1' while you were editing "
+                                       "it. Where you both changed the same detail, your change "
+                                       "has been kept.")),
+                            {NameOf(*entry).View()}))
                  .View(),
              InformationFlags);
     }

@@ -43,19 +43,26 @@ bool TellIfStoreUnreadable(platform::WindowHandle owner, bool loaded) {
 
 bool TellIfEntriesDamaged(platform::WindowHandle owner, const EntryStore& store) {
     if (store.Damaged().empty()) return false;
-    WideString text(u"Some of your reminders could not be read completely from ");
-    text += WideString::FromUtf8(platform::SettingsStorePath()) + WideString(u":\n");
+    WideString damagedList;
     for (const EntryStore::DamagedEntry& damaged : store.Damaged()) {
+        if (!damagedList.IsEmpty()) damagedList += WideString(u"\n");
         if (damaged.Key.IsEmpty()) {
-            text += WideString(u"\nthe settings (those not read keep their defaults)");
+            damagedList += WideString(platform::Translate(
+                "Message", FEN_TR("Message", "the settings (those not read keep their defaults)")));
             continue;
         }
-        text += WideString(u"\n") + damaged.Key;
-        if (!damaged.Name.IsEmpty()) text += WideString(u" (") + damaged.Name + WideString(u")");
+        damagedList += damaged.Key;
+        if (!damaged.Name.IsEmpty())
+            damagedList += WideString(u" (") + damaged.Name + WideString(u")");
     }
-    text += WideString(
-        u"\n\nThey show what could be read. Nothing is written to them until you save or delete "
-        u"them.");
+    const WideString path = WideString::FromUtf8(platform::SettingsStorePath());
+    const WideString text(platform::FillIn(
+        platform::Translate("Message", FEN_TR("Message",
+                                              "Some of your reminders could not be read completely "
+                                              "from %1:\n\n%2\n\nThey show what could be read. "
+                                              "Nothing is written to them until you save or "
+                                              "delete them.")),
+        {path.View(), damagedList.View()}));
     platform::MessageBox(owner, text.View(), MessageCaption, WarningFlags);
     return true;
 }

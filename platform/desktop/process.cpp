@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/desktop/overrides.h"
+#include "platform/language/language.h"
 
 namespace fen::platform {
 
@@ -82,9 +83,17 @@ bool OpenHelpPage(std::u16string_view target, HelpFailureHandler failed) {
     // Only a plain file name: the page may not reach outside the help folders.
     if (name.isEmpty() || name.contains(u'/') || name == QStringLiteral(".."))
         return fail(HelpProblem::PageNotFound, 0, name);
-    QStringList searched;
+    // A translated page lies in a folder named after its language ("de/pxguide.htm") beside the
+    // English one, which stands in for it where there is none.
+    const QString language = QString::fromStdString(TranslationLanguage());
+    QStringList candidates;
     for (const QString& folder : HelpFolders()) {
-        const QFileInfo file(QDir(folder).filePath(name));
+        if (!language.isEmpty()) candidates << QDir(folder).filePath(language + u'/' + name);
+        candidates << QDir(folder).filePath(name);
+    }
+    QStringList searched;
+    for (const QString& candidate : candidates) {
+        const QFileInfo file(candidate);
         searched << QDir::cleanPath(file.absoluteFilePath());
         if (!file.isFile()) continue;
         const QString path = file.canonicalFilePath();

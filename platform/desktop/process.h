@@ -36,7 +36,8 @@ using HelpFailureHandler = std::function<void(const HelpFailure&)>;
 
 // Opens the help page in the desktop's default browser. `target` is "file:NAME#ANCHOR" or
 // "NAME#ANCHOR"; NAME is looked up in $FENNIMORE_HELP_DIR, beside the executable, in
-// ../share/fennimore relative to it, and in the build's resources folder. False when the page
+// ../share/fennimore relative to it, and in the build's resources folder; in each, the page of
+// the active catalogue's language (LANGUAGE/NAME) comes before the English one. False when the page
 // is not found or no browser could be started. `failed`, when given, hears of every failure:
 // at once for those, and from the event loop when xdg-open ends with an error.
 bool OpenHelpPage(std::u16string_view target, HelpFailureHandler failed = {});

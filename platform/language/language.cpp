@@ -36,9 +36,10 @@ QString Lookup(const char* context, std::u16string_view source, int n) {
 
 }  // namespace
 
-bool LoadTranslations() {
+namespace {
+
+bool Load(const QLocale& locale) {
     UnloadTranslations();
-    const QLocale locale = QLocale::system();
     auto translator = std::make_unique<QTranslator>();
     // "fennimore_de_DE", then "fennimore_de", for each of the user's languages in turn.
     if (!translator->load(locale, QStringLiteral("fennimore"), QStringLiteral("_"),
@@ -49,12 +50,27 @@ bool LoadTranslations() {
     return true;
 }
 
+}  // namespace
+
+bool LoadTranslations() {
+    return Load(QLocale::system());
+}
+
+bool LoadTranslationsFor(const std::string& language) {
+    return Load(QLocale(QString::fromStdString(language)));
+}
+
 void UnloadTranslations() {
     Active().Translator.reset();
 }
 
 bool TranslationActive() {
     return Active().Translator != nullptr;
+}
+
+std::string TranslationLanguage() {
+    if (!TranslationActive()) return {};
+    return QLocale::languageToCode(Active().Locale.language()).toStdString();
 }
 
 std::u16string Translate(const char* context, std::u16string_view source) {
@@ -67,6 +83,12 @@ std::u16string TranslateCount(const char* context, std::u16string_view source, i
     // The lookup leaves "%n" in the text, in English and in a catalogue's answer alike.
     text.replace(QStringLiteral("%n"), QString::number(n));
     return text.toStdU16String();
+}
+
+std::u16string TranslateCount(const char* context, std::u16string_view source,
+                              std::u16string_view englishOne, int64_t n) {
+    if (!TranslationActive() && n == 1) return TranslateCount(context, englishOne, n);
+    return TranslateCount(context, source, n);
 }
 
 std::u16string FillIn(std::u16string_view pattern,

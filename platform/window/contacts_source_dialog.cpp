@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "base/translatable.h"
+#include "platform/language/language.h"
 #include "platform/window/overrides.h"
 
 namespace fen::platform {
@@ -20,6 +22,10 @@ std::function<std::optional<std::string>()>& TestAnswer() {
 }
 #endif
 
+QString Tr(std::u16string_view english) {
+    return QString::fromStdU16String(Translate("Dialog", english));
+}
+
 // A plain file dialog takes either a file or a folder but not both: in "any file" mode
 // confirming a selected folder would open it. Here confirming keeps whatever exists, so a
 // .vcf file and a folder of them are both a choice; a double click still opens a folder.
@@ -32,13 +38,15 @@ bool IsServerAddress(const QString& text) {
 class FileOrFolderDialog : public QFileDialog {
 public:
     FileOrFolderDialog() {
-        setWindowTitle(QStringLiteral("Contacts: a vCard file, a folder or a server address"));
+        setWindowTitle(
+            Tr(FEN_TR("Dialog", "Contacts: a vCard file, a folder or a server address")));
         setFileMode(QFileDialog::AnyFile);
         setAcceptMode(QFileDialog::AcceptOpen);
         setOption(QFileDialog::DontUseNativeDialog, true);
-        setNameFilters(
-            {QStringLiteral("vCard files (*.vcf *.VCF *.vcard)"), QStringLiteral("All files (*)")});
-        setLabelText(QFileDialog::FileName, QStringLiteral("File, folder or https:// address:"));
+        setNameFilters({Tr(FEN_TR("Dialog", "vCard files (*.vcf *.VCF *.vcard)")),
+                        Tr(FEN_TR("Dialog", "All files (*)"))});
+        setLabelText(QFileDialog::FileName,
+                     Tr(FEN_TR("Dialog", "File, folder or https:// address:")));
         NameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     }
 

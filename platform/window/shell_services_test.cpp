@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/menu.h"
 #include "platform/desktop/process.h"
+#include "platform/language/language.h"
+#include "platform/window/menu.h"
 #include "platform/window/resources.h"
-#include "testing/window/test_seams.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
+#include "testing/window/test_seams.h"
 
 namespace fen::platform {
 namespace {
@@ -259,6 +260,43 @@ TEST_F(ShellServicesTest, HelpPageOpensWithItsAnchorAsOneArgument) {
         const std::string url = starter.Started[1];
         EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
         EXPECT_NE(url.find("pxguide.htm#Main_Contents"), std::string::npos) << url;
+    }
+}
+
+TEST_F(ShellServicesTest, HelpPageComesInTheCataloguesLanguageElseInEnglish) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("de")));
+    for (const QString& name : {QStringLiteral("pxguide.htm"), QStringLiteral("de/pxguide.htm")}) {
+        QFile page(folder.filePath(name));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html></html>");
+    }
+    const EnvironmentGuard helpDir("FENNIMORE_HELP_DIR", folder.path().toStdString());
+    const std::string english = QDir(folder.path()).canonicalPath().toStdString() + "/pxguide.htm";
+    const std::string german =
+        QDir(folder.path()).canonicalPath().toStdString() + "/de/pxguide.htm";
+
+    struct Case {
+        const char* Name;
+        const char* Language;  // the catalogue loaded; none for English
+        const std::string& Page;
+    };
+    const Case cases[] = {
+        {"English has no catalogue", nullptr, english},
+        {"a translated page", "de_DE", german},
+        {"a language without its page has the English one", "fr_FR", english},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Language) {
+            ASSERT_TRUE(LoadTranslationsFor(c.Language));
+        }
+        ProgramStarterGuard starter;
+        EXPECT_TRUE(OpenHelpPage(u"file:pxguide.htm#Main_Contents"));
+        UnloadTranslations();
+        ASSERT_EQ(starter.Started.size(), 2u);
+        EXPECT_EQ(starter.Started[1], "file://" + c.Page + "#Main_Contents");
     }
 }
 
