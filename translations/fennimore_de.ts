@@ -467,60 +467,6 @@ wo sie liegt. Kann die Sicherung nicht geschrieben werden oder nimmt der Speiche
         <translation>Geburtstage aus vCard-Kontakten oder einem CardDAV-Adressbuch in den Speicher</translation>
     </message>
     <message>
-        <source>Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an
-address book on a CardDAV server (an https:// address; http:// only to this computer):
-PATH or URL, else $FENNIMORE_CONTACTS, else the source chosen last time (PATH or URL is
-remembered). Each new birthday becomes an entry; one named like an existing birthday
-gives it its date. Prints the count message the program shows, then how many cards
-were passed over for each reason (no birthday, a birthday that is no date, a birth
-year before 1900 or after 2999), one line each; --verbose names those cards. A
-folder without a .vcf file is an error and is not remembered. Files that are not
-regular files or are larger than 64 MB are not read. Exits with 1 when a file was not
-read, the server failed or the store did not take every contact, and says why.
-
-A server is found from its address (its /.well-known/carddav, the user&apos;s principal and
-address book home); with several address books, --book NAME picks one (the choice is
-kept). The address book used is named on standard error; a calendar&apos;s address is
-refused. A later import fetches only the cards that changed. The user name comes from
---user or the address (https://NAME@host/); the password from the first line of
-standard input with --password-stdin, else the desktop&apos;s secret store, else it is asked
-without echo. A password the server accepted is kept in the secret store, never in a
-file; a secret store that does not answer within 5 s is not waited for again. --ca-file
-FILE trusts the certificate authorities of a PEM file besides the system&apos;s and those of
-$SSL_CERT_FILE and $SSL_CERT_DIR; a copy of it is kept for the server, so later runs need
-it no more. Basic and Digest logins are answered. $FENNIMORE_DAV_TIMEOUT sets the time
-allowed for one request, in seconds.
-</source>
-        <translation>Liest die Kontakte einer vCard-Datei oder eines Ordners, in dem nach .vcf-Dateien
-gesucht wird, oder eines Adressbuchs auf einem CardDAV-Server (eine https://-Adresse;
-http:// nur zu diesem Rechner): PATH oder URL, sonst $FENNIMORE_CONTACTS, sonst die
-zuletzt gewählte Quelle (PATH oder URL wird gemerkt). Jeder neue Geburtstag wird ein
-Eintrag; einer mit dem Namen eines vorhandenen Geburtstags gibt diesem sein Datum.
-Gibt die Meldung mit der Anzahl aus, die auch das Programm zeigt, dann je Grund eine
-Zeile, wie viele Karten übergangen wurden (kein Geburtstag, ein Geburtstag, der kein
-Datum ist, ein Geburtsjahr vor 1900 oder nach 2999); --verbose nennt diese Karten. Ein
-Ordner ohne .vcf-Datei ist ein Fehler und wird nicht gemerkt. Dateien, die keine
-regulären Dateien oder größer als 64 MB sind, werden nicht gelesen. Endet mit 1, wenn
-eine Datei nicht gelesen wurde, der Server versagt hat oder der Speicher nicht jeden
-Kontakt aufgenommen hat, und sagt, warum.
-
-Ein Server wird über seine Adresse gefunden (sein /.well-known/carddav, der Principal
-des Benutzers und das Adressbuch-Home); bei mehreren Adressbüchern wählt --book NAME
-eines (die Wahl wird gemerkt). Das verwendete Adressbuch wird auf der
-Standardfehlerausgabe genannt; die Adresse eines Kalenders wird abgelehnt. Ein späterer
-Import holt nur die geänderten Karten. Der Benutzername kommt aus --user oder der
-Adresse (https://NAME@host/); das Passwort aus der ersten Zeile der Standardeingabe mit
---password-stdin, sonst aus dem Schlüsselbund des Desktops, sonst wird es ohne Echo
-abgefragt. Ein vom Server angenommenes Passwort wird im Schlüsselbund aufbewahrt, nie
-in einer Datei; auf einen Schlüsselbund, der nicht binnen 5 s antwortet, wird nicht
-noch einmal gewartet. --ca-file FILE vertraut den Zertifizierungsstellen einer
-PEM-Datei, zusätzlich zu denen des Systems und von $SSL_CERT_FILE und $SSL_CERT_DIR;
-eine Kopie davon wird für den Server aufbewahrt, spätere Aufrufe brauchen sie also
-nicht mehr. Basic- und Digest-Anmeldungen werden beantwortet. $FENNIMORE_DAV_TIMEOUT
-legt die Zeit für eine Anfrage in Sekunden fest.
-</translation>
-    </message>
-    <message>
         <source>what is coming up today, with card, gift and task reminders</source>
         <translation>was heute ansteht, mit Erinnerungen an Karten, Geschenke und Aufgaben</translation>
     </message>
@@ -847,6 +793,88 @@ Argumente.
     <message>
         <source>--notify takes no value or &quot;each&quot;, not &quot;%1&quot;</source>
         <translation>--notify nimmt keinen Wert oder „each“, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>an anniversary that is no date of the calendar</source>
+        <translation>ein Jahrestag, den es im Kalender nicht gibt</translation>
+    </message>
+    <message>
+        <source>an anniversary&apos;s year before 1900 or after 2999</source>
+        <translation>ein Jahrestag mit einem Jahr vor 1900 oder nach 2999</translation>
+    </message>
+    <message>
+        <source>an anniversary named like an occasion of your own, which is left as it is</source>
+        <translation>ein Jahrestag mit dem Namen eines eigenen Anlasses, der unverändert bleibt</translation>
+    </message>
+    <message>
+        <source>Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an
+address book on a CardDAV server (an https:// address; http:// only to this computer):
+PATH or URL, else $FENNIMORE_CONTACTS, else the source chosen last time (PATH or URL is
+remembered). Each new birthday becomes an entry; one named like an existing birthday
+gives it its date. Prints the count message the program shows, then how many cards
+were passed over for each reason (no birthday, a birthday that is no date, a birth
+year before 1900 or after 2999), one line each; --verbose names those cards. A
+folder without a .vcf file is an error and is not remembered. Files that are not
+regular files or are larger than 64 MB are not read. Exits with 1 when a file was not
+read, the server failed or the store did not take every contact, and says why.
+
+--anniversaries also makes each contact&apos;s anniversary (ANNIVERSARY, X-ANNIVERSARY,
+X-EVOLUTION-ANNIVERSARY, X-KADDRESSBOOK-X-ANNIVERSARY, or an X-ABDATE that Apple
+labels an anniversary) a yearly occasion named after the contact (its first 30
+characters), without a task, and says how many were new. A later import gives such an
+occasion the contact&apos;s new date and adds no second one; an occasion of your own with
+that name is left as it is. A date without a year gives an occasion without a start
+year.
+
+A server is found from its address (its /.well-known/carddav, the user&apos;s principal and
+address book home); with several address books, --book NAME picks one (the choice is
+kept). The address book used is named on standard error; a calendar&apos;s address is
+refused. A later import fetches only the cards that changed. The user name comes from
+--user or the address (https://NAME@host/); the password from the first line of
+standard input with --password-stdin, else the desktop&apos;s secret store, else it is asked
+without echo. A password the server accepted is kept in the secret store, never in a
+file; a secret store that does not answer within 5 s is not waited for again. --ca-file
+FILE trusts the certificate authorities of a PEM file besides the system&apos;s and those of
+$SSL_CERT_FILE and $SSL_CERT_DIR; a copy of it is kept for the server, so later runs need
+it no more. Basic and Digest logins are answered. $FENNIMORE_DAV_TIMEOUT sets the time
+allowed for one request, in seconds.
+</source>
+        <translation>Liest die Kontakte einer vCard-Datei oder eines Ordners, in dem nach .vcf-Dateien
+gesucht wird, oder eines Adressbuchs auf einem CardDAV-Server (eine https://-Adresse;
+http:// nur zu diesem Rechner): PATH oder URL, sonst $FENNIMORE_CONTACTS, sonst die
+zuletzt gewählte Quelle (PATH oder URL wird gemerkt). Jeder neue Geburtstag wird ein
+Eintrag; einer mit dem Namen eines vorhandenen Geburtstags gibt diesem sein Datum.
+Gibt die Meldung mit der Anzahl aus, die auch das Programm zeigt, dann je Grund eine
+Zeile, wie viele Karten übergangen wurden (kein Geburtstag, ein Geburtstag, der kein
+Datum ist, ein Geburtsjahr vor 1900 oder nach 2999); --verbose nennt diese Karten. Ein
+Ordner ohne .vcf-Datei ist ein Fehler und wird nicht gemerkt. Dateien, die keine
+regulären Dateien oder größer als 64 MB sind, werden nicht gelesen. Endet mit 1, wenn
+eine Datei nicht gelesen wurde, der Server versagt hat oder der Speicher nicht jeden
+Kontakt aufgenommen hat, und sagt, warum.
+
+--anniversaries macht außerdem den Jahrestag jedes Kontakts (ANNIVERSARY,
+X-ANNIVERSARY, X-EVOLUTION-ANNIVERSARY, X-KADDRESSBOOK-X-ANNIVERSARY oder ein X-ABDATE,
+das Apple als Jahrestag beschriftet) zu einem jährlichen Anlass mit dem Namen des
+Kontakts (seinen ersten 30 Zeichen), ohne Aufgabe, und sagt, wie viele neu waren. Ein
+späterer Import gibt einem solchen Anlass das neue Datum des Kontakts und legt keinen
+zweiten an; ein eigener Anlass mit diesem Namen bleibt, wie er ist. Ein Datum ohne Jahr
+ergibt einen Anlass ohne erstes Jahr.
+
+Ein Server wird über seine Adresse gefunden (sein /.well-known/carddav, der Principal
+des Benutzers und das Adressbuch-Home); bei mehreren Adressbüchern wählt --book NAME
+eines (die Wahl wird gemerkt). Das verwendete Adressbuch wird auf der
+Standardfehlerausgabe genannt; die Adresse eines Kalenders wird abgelehnt. Ein späterer
+Import holt nur die geänderten Karten. Der Benutzername kommt aus --user oder der
+Adresse (https://NAME@host/); das Passwort aus der ersten Zeile der Standardeingabe mit
+--password-stdin, sonst aus dem Schlüsselbund des Desktops, sonst wird es ohne Echo
+abgefragt. Ein vom Server angenommenes Passwort wird im Schlüsselbund aufbewahrt, nie
+in einer Datei; auf einen Schlüsselbund, der nicht binnen 5 s antwortet, wird nicht
+noch einmal gewartet. --ca-file FILE vertraut den Zertifizierungsstellen einer
+PEM-Datei, zusätzlich zu denen des Systems und von $SSL_CERT_FILE und $SSL_CERT_DIR;
+eine Kopie davon wird für den Server aufbewahrt, spätere Aufrufe brauchen sie also
+nicht mehr. Basic- und Digest-Anmeldungen werden beantwortet. $FENNIMORE_DAV_TIMEOUT
+legt die Zeit für eine Anfrage in Sekunden fest.
+</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1340,17 @@ They show what could be read. Nothing is written to them until you save or delet
 %2
 
 Sie zeigen, was gelesen werden konnte. Sie werden erst wieder geschrieben, wenn Sie sie speichern oder löschen.</translation>
+    </message>
+    <message>
+        <source>No anniversaries have been imported</source>
+        <translation>Es wurden keine Jahrestage importiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n anniversaries have been imported</source>
+        <translation>
+            <numerusform>%n Jahrestag wurde importiert</numerusform>
+            <numerusform>%n Jahrestage wurden importiert</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -464,60 +464,6 @@ base ne peut pas accepter la modification, rien n’est restauré.
         <translation>les anniversaires de contacts vCard ou d’un carnet CardDAV dans la base</translation>
     </message>
     <message>
-        <source>Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an
-address book on a CardDAV server (an https:// address; http:// only to this computer):
-PATH or URL, else $FENNIMORE_CONTACTS, else the source chosen last time (PATH or URL is
-remembered). Each new birthday becomes an entry; one named like an existing birthday
-gives it its date. Prints the count message the program shows, then how many cards
-were passed over for each reason (no birthday, a birthday that is no date, a birth
-year before 1900 or after 2999), one line each; --verbose names those cards. A
-folder without a .vcf file is an error and is not remembered. Files that are not
-regular files or are larger than 64 MB are not read. Exits with 1 when a file was not
-read, the server failed or the store did not take every contact, and says why.
-
-A server is found from its address (its /.well-known/carddav, the user&apos;s principal and
-address book home); with several address books, --book NAME picks one (the choice is
-kept). The address book used is named on standard error; a calendar&apos;s address is
-refused. A later import fetches only the cards that changed. The user name comes from
---user or the address (https://NAME@host/); the password from the first line of
-standard input with --password-stdin, else the desktop&apos;s secret store, else it is asked
-without echo. A password the server accepted is kept in the secret store, never in a
-file; a secret store that does not answer within 5 s is not waited for again. --ca-file
-FILE trusts the certificate authorities of a PEM file besides the system&apos;s and those of
-$SSL_CERT_FILE and $SSL_CERT_DIR; a copy of it is kept for the server, so later runs need
-it no more. Basic and Digest logins are answered. $FENNIMORE_DAV_TIMEOUT sets the time
-allowed for one request, in seconds.
-</source>
-        <translation>Lit les contacts d’un fichier vCard, d’un dossier où sont cherchés les fichiers .vcf,
-ou d’un carnet d’adresses sur un serveur CardDAV (une adresse https:// ; http://
-seulement vers cet ordinateur) : PATH ou URL, sinon $FENNIMORE_CONTACTS, sinon la
-source choisie la dernière fois (PATH ou URL est retenu). Chaque nouvel anniversaire
-devient une entrée ; celui qui porte le nom d’un anniversaire existant lui donne sa
-date. Affiche le message de décompte du programme, puis, sur une ligne par motif,
-combien de fiches ont été ignorées (pas d’anniversaire, un anniversaire qui n’est pas
-une date, une année de naissance avant 1900 ou après 2999) ; --verbose nomme ces
-fiches. Un dossier sans fichier .vcf est une erreur et n’est pas retenu. Les fichiers
-qui ne sont pas des fichiers ordinaires ou dépassent 64 Mo ne sont pas lus. Se termine
-avec 1 si un fichier n’a pas été lu, si le serveur a échoué ou si la base n’a pas
-accepté tous les contacts, et dit pourquoi.
-
-Un serveur est trouvé à partir de son adresse (son /.well-known/carddav, le principal
-de l’utilisateur et le dossier de ses carnets) ; s’il y a plusieurs carnets, --book
-NAME en choisit un (le choix est retenu). Le carnet utilisé est nommé sur la sortie
-d’erreur ; l’adresse d’un calendrier est refusée. Une importation suivante ne récupère
-que les fiches modifiées. Le nom d’utilisateur vient de --user ou de l’adresse
-(https://NAME@hôte/) ; le mot de passe de la première ligne de l’entrée standard avec
---password-stdin, sinon du trousseau du bureau, sinon il est demandé sans écho. Un mot
-de passe accepté par le serveur est conservé dans le trousseau, jamais dans un fichier ;
-un trousseau qui ne répond pas dans les 5 s n’est plus attendu. --ca-file FILE fait
-confiance aux autorités de certification d’un fichier PEM en plus de celles du système
-et de $SSL_CERT_FILE et $SSL_CERT_DIR ; une copie en est conservée pour le serveur, les
-exécutions suivantes n’en ont donc plus besoin. Les authentifications Basic et Digest
-sont prises en charge. $FENNIMORE_DAV_TIMEOUT fixe le temps accordé à une requête, en
-secondes.
-</translation>
-    </message>
-    <message>
         <source>what is coming up today, with card, gift and task reminders</source>
         <translation>ce qui approche aujourd’hui, avec les rappels de cartes, cadeaux et tâches</translation>
     </message>
@@ -843,6 +789,88 @@ sous la forme &quot;--opt valeur&quot; ou &quot;--opt=valeur&quot;. Codes de sor
     <message>
         <source>--notify takes no value or &quot;each&quot;, not &quot;%1&quot;</source>
         <translation>--notify ne prend aucune valeur ou « each », pas « %1 »</translation>
+    </message>
+    <message>
+        <source>an anniversary that is no date of the calendar</source>
+        <translation>un anniversaire de mariage qui n’existe pas au calendrier</translation>
+    </message>
+    <message>
+        <source>an anniversary&apos;s year before 1900 or after 2999</source>
+        <translation>un anniversaire de mariage d’une année avant 1900 ou après 2999</translation>
+    </message>
+    <message>
+        <source>an anniversary named like an occasion of your own, which is left as it is</source>
+        <translation>un anniversaire de mariage portant le nom d’une de vos occasions, laissée telle quelle</translation>
+    </message>
+    <message>
+        <source>Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an
+address book on a CardDAV server (an https:// address; http:// only to this computer):
+PATH or URL, else $FENNIMORE_CONTACTS, else the source chosen last time (PATH or URL is
+remembered). Each new birthday becomes an entry; one named like an existing birthday
+gives it its date. Prints the count message the program shows, then how many cards
+were passed over for each reason (no birthday, a birthday that is no date, a birth
+year before 1900 or after 2999), one line each; --verbose names those cards. A
+folder without a .vcf file is an error and is not remembered. Files that are not
+regular files or are larger than 64 MB are not read. Exits with 1 when a file was not
+read, the server failed or the store did not take every contact, and says why.
+
+--anniversaries also makes each contact&apos;s anniversary (ANNIVERSARY, X-ANNIVERSARY,
+X-EVOLUTION-ANNIVERSARY, X-KADDRESSBOOK-X-ANNIVERSARY, or an X-ABDATE that Apple
+labels an anniversary) a yearly occasion named after the contact (its first 30
+characters), without a task, and says how many were new. A later import gives such an
+occasion the contact&apos;s new date and adds no second one; an occasion of your own with
+that name is left as it is. A date without a year gives an occasion without a start
+year.
+
+A server is found from its address (its /.well-known/carddav, the user&apos;s principal and
+address book home); with several address books, --book NAME picks one (the choice is
+kept). The address book used is named on standard error; a calendar&apos;s address is
+refused. A later import fetches only the cards that changed. The user name comes from
+--user or the address (https://NAME@host/); the password from the first line of
+standard input with --password-stdin, else the desktop&apos;s secret store, else it is asked
+without echo. A password the server accepted is kept in the secret store, never in a
+file; a secret store that does not answer within 5 s is not waited for again. --ca-file
+FILE trusts the certificate authorities of a PEM file besides the system&apos;s and those of
+$SSL_CERT_FILE and $SSL_CERT_DIR; a copy of it is kept for the server, so later runs need
+it no more. Basic and Digest logins are answered. $FENNIMORE_DAV_TIMEOUT sets the time
+allowed for one request, in seconds.
+</source>
+        <translation>Lit les contacts d’un fichier vCard, d’un dossier où sont cherchés les fichiers .vcf,
+ou d’un carnet d’adresses sur un serveur CardDAV (une adresse https:// ; http://
+seulement vers cet ordinateur) : PATH ou URL, sinon $FENNIMORE_CONTACTS, sinon la
+source choisie la dernière fois (PATH ou URL est retenu). Chaque nouvel anniversaire
+devient une entrée ; celui qui porte le nom d’un anniversaire existant lui donne sa
+date. Affiche le message de décompte du programme, puis, sur une ligne par motif,
+combien de fiches ont été ignorées (pas d’anniversaire, un anniversaire qui n’est pas
+une date, une année de naissance avant 1900 ou après 2999) ; --verbose nomme ces
+fiches. Un dossier sans fichier .vcf est une erreur et n’est pas retenu. Les fichiers
+qui ne sont pas des fichiers ordinaires ou dépassent 64 Mo ne sont pas lus. Se termine
+avec 1 si un fichier n’a pas été lu, si le serveur a échoué ou si la base n’a pas
+accepté tous les contacts, et dit pourquoi.
+
+--anniversaries fait en outre de l’anniversaire de mariage de chaque contact
+(ANNIVERSARY, X-ANNIVERSARY, X-EVOLUTION-ANNIVERSARY, X-KADDRESSBOOK-X-ANNIVERSARY, ou un
+X-ABDATE qu’Apple étiquette comme anniversaire) une occasion annuelle au nom du contact
+(ses 30 premiers caractères), sans tâche, et dit combien étaient nouvelles. Une
+importation suivante donne à cette occasion la nouvelle date du contact sans en ajouter
+une seconde ; une occasion à vous portant ce nom est laissée telle quelle. Une date sans
+année donne une occasion sans année de début.
+
+Un serveur est trouvé à partir de son adresse (son /.well-known/carddav, le principal
+de l’utilisateur et le dossier de ses carnets) ; s’il y a plusieurs carnets, --book
+NAME en choisit un (le choix est retenu). Le carnet utilisé est nommé sur la sortie
+d’erreur ; l’adresse d’un calendrier est refusée. Une importation suivante ne récupère
+que les fiches modifiées. Le nom d’utilisateur vient de --user ou de l’adresse
+(https://NAME@hôte/) ; le mot de passe de la première ligne de l’entrée standard avec
+--password-stdin, sinon du trousseau du bureau, sinon il est demandé sans écho. Un mot
+de passe accepté par le serveur est conservé dans le trousseau, jamais dans un fichier ;
+un trousseau qui ne répond pas dans les 5 s n’est plus attendu. --ca-file FILE fait
+confiance aux autorités de certification d’un fichier PEM en plus de celles du système
+et de $SSL_CERT_FILE et $SSL_CERT_DIR ; une copie en est conservée pour le serveur, les
+exécutions suivantes n’en ont donc plus besoin. Les authentifications Basic et Digest
+sont prises en charge. $FENNIMORE_DAV_TIMEOUT fixe le temps accordé à une requête, en
+secondes.
+</translation>
     </message>
 </context>
 <context>
@@ -1308,6 +1336,17 @@ They show what could be read. Nothing is written to them until you save or delet
 %2
 
 Ils montrent ce qui a pu être lu. Rien n’y est écrit tant que vous ne les enregistrez pas ou ne les supprimez pas.</translation>
+    </message>
+    <message>
+        <source>No anniversaries have been imported</source>
+        <translation>Aucun anniversaire de mariage n’a été importé</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n anniversaries have been imported</source>
+        <translation>
+            <numerusform>%n anniversaire de mariage a été importé</numerusform>
+            <numerusform>%n anniversaires de mariage ont été importés</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
