@@ -517,12 +517,21 @@ bool ForEachStoredKey(Use use) {
     return complete;
 }
 
+// Whether the application key's values cannot be read whole: the key is then left as it is
+// until the user writes the settings again, and the entries save without the mark.
+bool ApplicationKeyDamaged(SettingsKey application) {
+    uint32_t size = 0;
+    return platform::ReadSettingsValue(application, ModifiedValue, nullptr, size) ==
+           SettingsStatus::Damaged;
+}
+
 // Marks the store modified when changed and ends the transaction: commits the change and the
 // mark, or rolls both back. True only when the change, the mark and the commit all succeeded.
 // The mark is written as MarkModified writes it, through the application key the transaction
 // holds open already: opening it again would find its path once more for every save.
 bool EndApplicationWrite(platform::SettingsTransaction& write, bool changed) {
-    if (!changed || !WriteNumber(write.Key(), ModifiedValue, 1)) {
+    if (!changed || (!ApplicationKeyDamaged(write.Key()) &&
+                     !WriteNumber(write.Key(), ModifiedValue, 1))) {
         write.Rollback();
         return false;
     }
