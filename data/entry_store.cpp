@@ -530,8 +530,8 @@ bool ApplicationKeyDamaged(SettingsKey application) {
 // The mark is written as MarkModified writes it, through the application key the transaction
 // holds open already: opening it again would find its path once more for every save.
 bool EndApplicationWrite(platform::SettingsTransaction& write, bool changed) {
-    if (!changed || (!ApplicationKeyDamaged(write.Key()) &&
-                     !WriteNumber(write.Key(), ModifiedValue, 1))) {
+    if (!changed ||
+        (!ApplicationKeyDamaged(write.Key()) && !WriteNumber(write.Key(), ModifiedValue, 1))) {
         write.Rollback();
         return false;
     }
