@@ -720,7 +720,12 @@ ReminderEntry* EntryStore::Adopt(ReminderEntry entry) {
 std::optional<EntryStore::CaughtUp> EntryStore::CatchUp() {
     EntryStore stored;
     std::vector<bool> storedAsSaved;
-    if (!stored.Load(&storedAsSaved) || !stored.Damaged().empty()) return std::nullopt;
+    if (!stored.Load(&storedAsSaved)) return std::nullopt;
+    // Damaged settings leave every entry read whole; a damaged entry does not.
+    if (std::any_of(stored.Damaged().begin(), stored.Damaged().end(),
+                    [](const DamagedEntry& damaged) { return !damaged.Key.IsEmpty(); })) {
+        return std::nullopt;
+    }
     CaughtUp result;
     std::unordered_map<std::u16string, size_t> held;
     for (size_t i = 0; i < Entries.size(); ++i) {

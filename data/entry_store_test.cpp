@@ -529,6 +529,8 @@ TEST(EntryStoreTest, ADamagedApplicationKeyLeavesTheEntriesWritable) {
         ASSERT_EQ(store.Count(), 2);
         ASSERT_EQ(store.Damaged().size(), 1u);
         EXPECT_TRUE(store.Damaged()[0].Key.IsEmpty());
+        // The entries are whole: a duplicate test may run against them.
+        EXPECT_TRUE(store.CatchUp().has_value());
 
         ReminderEntry* added = store.CreateBirthday();
         added->SetBirthday(WideString(u"Bob"), WideString(u"Ray"), 1, 2, 1990, false, false);
