@@ -24,7 +24,8 @@ void TellDamagedEntries(const EntryStore& store, std::ostream& err) {
         err << ErrorPrefix;
         if (damaged.Key.IsEmpty()) {
             err << "the settings in " << path
-                << " could not be read completely; those not read keep their defaults\n";
+                << " could not be read completely; those not read keep their defaults, and"
+                   " nothing is written to them until a setting is changed\n";
             continue;
         }
         err << "entry " << damaged.Key.ToUtf8();
