@@ -24,6 +24,7 @@ case, and the ratio of each build's median to the reference's.
 """
 import os
 import random
+import signal
 import statistics
 import subprocess
 import sys
@@ -37,25 +38,29 @@ CAP = [120.0]
 
 
 def run_once(command, env):
-    """Wall seconds and peak MB of one run; the wall time is CAP when the run was stopped."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    while True:
-        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-        if pid == process.pid:
-            break
-        if time.perf_counter() - start > CAP[0]:
-            process.kill()
-            _, status, usage = os.wait4(process.pid, 0)
-            print(f"  stopped after {CAP[0]:.0f} s: {' '.join(command)}", flush=True)
-            return CAP[0], usage.ru_maxrss / 1024
-        time.sleep(0.005)
-    wall = time.perf_counter() - start
-    error = process.stderr.read().decode(errors="replace")
-    code = os.waitstatus_to_exitcode(status)
-    if code != 0:
-        sys.exit(f"{' '.join(command)} failed with {code}: {error}")
-    return wall, usage.ru_maxrss / 1024
+    """Wall seconds and peak MB of one run; the wall time is CAP when the run was stopped.
+
+    The peak is taken by /usr/bin/time, whose child starts from its small image: a child of
+    this script would count the script's own memory, which it held before it ran the program.
+    """
+    with tempfile.NamedTemporaryFile(prefix="fen-peak-") as peak_file:
+        timed = ["/usr/bin/time", "-f", "%M", "-o", peak_file.name] + command
+        start = time.perf_counter()
+        process = subprocess.Popen(timed, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   env=env, start_new_session=True)
+        while process.poll() is None:
+            if time.perf_counter() - start > CAP[0]:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+                print(f"  stopped after {CAP[0]:.0f} s: {' '.join(command)}", flush=True)
+                return CAP[0], float("nan")
+            time.sleep(0.005)
+        wall = time.perf_counter() - start
+        error = process.stderr.read().decode(errors="replace")
+        if process.returncode != 0:
+            sys.exit(f"{' '.join(command)} failed with {process.returncode}: {error}")
+        with open(peak_file.name) as peak:
+            return wall, int(peak.read().split()[-1]) / 1024
 
 
 def write_values_file(path, key, count):
@@ -130,13 +135,15 @@ def cases(scale, work):
 
 
 def resting(cli, env, work):
-    """The peak memory of one small write into a small store."""
+    """The median wall time and the least peak memory of a small write into a small store: what
+    starting the program costs whatever it writes."""
     os.makedirs(work, exist_ok=True)
     env = dict(env, FENNIMORE_SETTINGS=os.path.join(work, "resting.sqlite3"))
     path = os.path.join(work, "resting.reg")
     write_small_value_file(path, f"{APP}\\#1", 0)
     run_once([cli, "import", path], env)
-    return min(run_once([cli, "import", path], env)[1] for _ in range(3))
+    runs = [run_once([cli, "import", path], env) for _ in range(3)]
+    return statistics.median(r[0] for r in runs), min(r[1] for r in runs)
 
 
 def main():
@@ -180,7 +187,7 @@ def main():
             if case.prepare:
                 case.prepare(cli, env, folder)
                 os.replace(store, base)
-            rest = resting(cli, env, os.path.join(folder, "resting"))
+            rest_wall, rest = resting(cli, env, os.path.join(folder, "resting"))
             walls, peaks = [], []
             for run in range(1, runs + 1):
                 for suffix in ("-wal", "-shm"):
@@ -195,7 +202,7 @@ def main():
                 peaks.append(peak)
                 print(f"{case.name} {name} run {run}: {wall * 1000:.0f} ms wall, {peak:.1f} MB peak"
                       f" ({peak - rest:.1f} MB above the resting {rest:.1f} MB)", flush=True)
-            table[(case.name, name)] = (statistics.median(walls), max(peaks) - rest)
+            table[(case.name, name)] = (statistics.median(walls), max(peaks) - rest, rest_wall)
     with open("/proc/loadavg") as load:
         print(f"load average after: {load.read().strip()}")
     print()
@@ -205,8 +212,16 @@ def main():
         line = f"{case.name:<24}"
         ref_wall = table[(case.name, builds[0][0])][0]
         for name, _ in builds:
-            wall, extra = table[(case.name, name)]
+            wall, extra, _ = table[(case.name, name)]
             line += f"{wall:>10.2f} s {extra:>7.1f} MB x{wall / ref_wall:>6.2f}"
+        print(line)
+    print()
+    print("the same less the resting small write's wall time (starting the program):")
+    for case in all_cases:
+        line = f"{case.name:<24}"
+        for name, _ in builds:
+            wall, _, rest_wall = table[(case.name, name)]
+            line += f"{wall - rest_wall:>10.2f} s above {rest_wall:.2f} s      "
         print(line)
     subprocess.run(["rm", "-rf", work])
 

@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <signal.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -167,6 +167,68 @@ TEST(CliTest, ADamagedEntryStaysWithItsKey) {
         EXPECT_EQ(platform::QueryStoreNumber(settings.Path(), "SELECT count(*) FROM keys"), 7)
             << "the root, three keys of the path and three entries";
         EXPECT_EQ(platform::ReadPackedValues(settings.Path(), "#1"), damage.Packed);
+    }
+}
+
+// Another program broke the values of the application key (the settings). The entries are still
+// added, edited and imported, with the duplicate test; the key is left as it is until the user
+// changes a setting, which writes it anew with what could be read, a value kept apart included.
+TEST(CliTest, DamagedSettingsLeaveTheEntriesWritable) {
+    platform::TodayGuard today(2005, 3, 1);
+    const std::string large(70000, 'x');
+    auto storeTwo = [&large] {
+        EntryStore store;
+        SaveBirthday(store, u"#1", u"John", u"Smith", 5, 5, 1980, 0);
+        SaveBirthday(store, u"#2", u"Ann", u"Lee", 6, 6, 1981, 0);
+        Put(ApplicationKey, u"CardReminderPeriod", platform::SettingsTypeNumber,
+            std::string("\x03\0\0\0", 4));
+        Put(ApplicationKey, u"Large", 3, large);
+    };
+    std::vector<platform::DamagedValues> cases;
+    {
+        platform::SettingsGuard settings;
+        storeTwo();
+        cases = platform::DamageCases(platform::ReadPackedValues(settings.Path(), "Marrowby"));
+    }
+    for (const platform::DamagedValues& damage : cases) {
+        SCOPED_TRACE(damage.Name);
+        platform::SettingsGuard settings;
+        platform::EnvironmentGuard config("XDG_CONFIG_HOME", settings.FolderPath());
+        storeTwo();
+        platform::WritePackedValues(settings.Path(), "Marrowby", damage.Packed);
+
+        const Outcome added = RunCli(settings, {"add", "birthday", "Bob", "Ray", "1982-07-07"});
+        EXPECT_EQ(added.Code, 0) << added.Err;
+        const Outcome edited = RunCli(settings, {"edit", "#1", "--first", "Johnny"});
+        EXPECT_EQ(edited.Code, 0) << edited.Err;
+        const std::string cards = settings.FolderPath() + "/cards.vcf";
+        std::ofstream(cards) << "BEGIN:VCARD\nN:Lee;Ann\nBDAY:1981-06-06\nEND:VCARD\n"
+                                "BEGIN:VCARD\nN:Day;Cy\nBDAY:1983-08-08\nEND:VCARD\n";
+        const Outcome imported = RunCli(settings, {"import-contacts", cards});
+        EXPECT_EQ(imported.Code, 0) << imported.Err;
+        EXPECT_EQ(platform::ReadPackedValues(settings.Path(), "Marrowby"), damage.Packed);
+
+        const Outcome list = RunCli(settings, {"list", "--by-name"});
+        EXPECT_EQ(list.Code, 0) << list.Err;
+        for (const char* name : {"Johnny Smith", "Ann Lee", "Bob Ray", "Cy Day"})
+            EXPECT_NE(list.Out.find(name), std::string::npos) << name << "\n" << list.Out;
+        EXPECT_EQ(list.Out.find("Ann Lee", list.Out.find("Ann Lee") + 1), std::string::npos)
+            << list.Out;
+        EXPECT_NE(list.Err.find("the settings in"), std::string::npos) << list.Err;
+
+        const Outcome changed = RunCli(settings, {"settings", "DisplayPeriod", "21"});
+        EXPECT_EQ(changed.Code, 0) << changed.Err;
+        const Outcome listed = RunCli(settings, {"list"});
+        EXPECT_EQ(listed.Err, "");
+        const Outcome shown = RunCli(settings, {"settings"});
+        EXPECT_NE(shown.Out.find("DisplayPeriod       21"), std::string::npos) << shown.Out;
+        platform::SettingsKey key = 0;
+        ASSERT_EQ(platform::OpenSettingsKey(SettingsCurrentUser, ApplicationKey, key),
+                  SettingsStatus::Ok);
+        uint32_t size = 0;
+        EXPECT_EQ(platform::ReadSettingsValue(key, u"Large", nullptr, size), SettingsStatus::Ok);
+        EXPECT_EQ(size, large.size());
+        platform::CloseSettingsKey(key);
     }
 }
 
@@ -522,8 +584,8 @@ std::map<std::string, std::string> StoredEntries() {
         const ReminderEntry& entry = *reader.At(i);
         const WideString name =
             entry.Type == EntryType::Birthday ? entry.DisplayName() : entry.Description;
-        result[entry.EntryKey.ToUtf8()] = name.ToUtf8() + " " + std::to_string(entry.DOBDay) +
-                                          "." + std::to_string(entry.DOBMonth);
+        result[entry.EntryKey.ToUtf8()] = name.ToUtf8() + " " + std::to_string(entry.DOBDay) + "." +
+                                          std::to_string(entry.DOBMonth);
     }
     return result;
 }
@@ -553,18 +615,18 @@ TEST(CliTest, ImportNeverReplacesAnotherEntry) {
     {
         std::ofstream out(file, std::ios::binary);
         out << "Windows Registry Editor Version 5.00\n\n"
-            << Section("#1", "Birthday", "Zed", 11)    // another name at a stored key
-            << Section("#2", "Birthday", "Bob", 12)    // the same entry, a new date
-            << Section("#3", "Birthday", "Fair", 13)   // another type at a stored key
-            << Section("#6", "Birthday", "Ann", 16)    // the entry stored at #1
+            << Section("#1", "Birthday", "Zed", 11)      // another name at a stored key
+            << Section("#2", "Birthday", "Bob", 12)      // the same entry, a new date
+            << Section("#3", "Birthday", "Fair", 13)     // another type at a stored key
+            << Section("#6", "Birthday", "Ann", 16)      // the entry stored at #1
             << Section("#7", "Occasion", "Picnic", 17);  // a free key
     }
     const Outcome outcome = RunCli(settings, {"import", file});
     ASSERT_EQ(outcome.Code, 0) << outcome.Err;
     EXPECT_EQ(outcome.Out, "1 added, 2 updated, 2 renumbered (their keys held other entries)\n");
-    const std::map<std::string, std::string> expected = {
-        {"#1", "Ann 16.3"}, {"#2", "Bob 12.3"},  {"#3", "Fair 3.3"},
-        {"#7", "Picnic 17.3"}, {"#8", "Zed 11.3"}, {"#9", "Fair 13.3"}};
+    const std::map<std::string, std::string> expected = {{"#1", "Ann 16.3"}, {"#2", "Bob 12.3"},
+                                                         {"#3", "Fair 3.3"}, {"#7", "Picnic 17.3"},
+                                                         {"#8", "Zed 11.3"}, {"#9", "Fair 13.3"}};
     EXPECT_EQ(StoredEntries(), expected);
 }
 

@@ -8,12 +8,14 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/companion_text.h"
 #include "cli/exit_codes.h"
 #include "cli/store_access.h"
 #include "data/entry_store.h"
+#include "formats/unicode_text.h"
 #include "platform/settings/settings_store.h"
 
 namespace fen {
@@ -118,6 +120,36 @@ int ShowSettings(std::ostream& out, std::ostream& err) {
     return out ? ExitOk : ExitFailed;
 }
 
+// The application key's values that can be read, those kept apart included, copied.
+bool ReadableApplicationValues(std::vector<platform::SettingsValueCopy>& values) {
+    values.clear();
+    bool inKey = false;
+    const platform::SettingsStatus status = platform::StreamSettingsTree(
+        platform::SettingsCurrentUser, ApplicationKey,
+        [&inKey](std::string_view path) { inKey = path.empty(); },
+        [&inKey, &values](const platform::SettingsValueView& value) {
+            if (inKey)
+                values.push_back({std::string(value.Name), value.Type, std::string(value.Data)});
+        });
+    return status == platform::SettingsStatus::Ok || status == platform::SettingsStatus::Damaged;
+}
+
+// The settings are left as they are while their values cannot be read whole; the user's change
+// of a setting writes the key anew, from the values that can be read and the change.
+platform::SettingsStatus WriteDamagedKeyAnew(platform::SettingsKey key) {
+    std::vector<platform::SettingsValueCopy> kept;
+    if (!ReadableApplicationValues(kept)) return platform::SettingsStatus::Failed;
+    platform::SettingsStatus status = platform::DeleteSettingsValues(key);
+    for (const platform::SettingsValueCopy& value : kept) {
+        if (status != platform::SettingsStatus::Ok) break;
+        std::u16string name;
+        if (!formats::Utf8ToUtf16(value.Name, name)) continue;
+        status = platform::WriteSettingsValue(key, name, value.Type, value.Data.data(),
+                                              static_cast<uint32_t>(value.Data.size()));
+    }
+    return status;
+}
+
 int ChangeSetting(const Setting& setting, int32_t value, std::ostream& err) {
     if (!SettingsStoreReadable(err)) return ExitFailed;
     platform::SettingsKey key = 0;
@@ -125,8 +157,16 @@ int ChangeSetting(const Setting& setting, int32_t value, std::ostream& err) {
         platform::SettingsCurrentUser, ApplicationKey, platform::SettingsAccessAll, key);
     if (status == platform::SettingsStatus::Ok) {
         const int32_t modified = 1;
-        const platform::SettingsStatus written = platform::WriteSettingsValue(
-            key, setting.ValueName, platform::SettingsTypeNumber, &value, sizeof value);
+        uint32_t size = 0;
+        platform::SettingsStatus written = platform::SettingsStatus::Ok;
+        if (platform::ReadSettingsValue(key, setting.ValueName, nullptr, size) ==
+            platform::SettingsStatus::Damaged) {
+            written = WriteDamagedKeyAnew(key);
+        }
+        if (written == platform::SettingsStatus::Ok) {
+            written = platform::WriteSettingsValue(
+                key, setting.ValueName, platform::SettingsTypeNumber, &value, sizeof value);
+        }
         if (written == platform::SettingsStatus::Ok) {
             platform::WriteSettingsValue(key, u"Modified", platform::SettingsTypeNumber, &modified,
                                          sizeof modified);

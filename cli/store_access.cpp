@@ -25,8 +25,9 @@ void TellDamagedEntries(const EntryStore& store, std::ostream& err) {
         err << ErrorPrefix;
         if (damaged.Key.IsEmpty()) {
             err << TrFill(FEN_TR("Companion",
-                                 "the settings in %1 could not be read completely; "
-                                 "those not read keep their defaults"),
+                                 "the settings in %1 could not be read completely; those not "
+                                 "read keep their defaults, and nothing is written to them "
+                                 "until a setting is changed"),
                           {path})
                 << '\n';
             continue;

@@ -517,12 +517,21 @@ bool ForEachStoredKey(Use use) {
     return complete;
 }
 
+// Whether the application key's values cannot be read whole: the key is then left as it is
+// until the user writes the settings again, and the entries save without the mark.
+bool ApplicationKeyDamaged(SettingsKey application) {
+    uint32_t size = 0;
+    return platform::ReadSettingsValue(application, ModifiedValue, nullptr, size) ==
+           SettingsStatus::Damaged;
+}
+
 // Marks the store modified when changed and ends the transaction: commits the change and the
 // mark, or rolls both back. True only when the change, the mark and the commit all succeeded.
 // The mark is written as MarkModified writes it, through the application key the transaction
 // holds open already: opening it again would find its path once more for every save.
 bool EndApplicationWrite(platform::SettingsTransaction& write, bool changed) {
-    if (!changed || !WriteNumber(write.Key(), ModifiedValue, 1)) {
+    if (!changed ||
+        (!ApplicationKeyDamaged(write.Key()) && !WriteNumber(write.Key(), ModifiedValue, 1))) {
         write.Rollback();
         return false;
     }
@@ -711,7 +720,12 @@ ReminderEntry* EntryStore::Adopt(ReminderEntry entry) {
 std::optional<EntryStore::CaughtUp> EntryStore::CatchUp() {
     EntryStore stored;
     std::vector<bool> storedAsSaved;
-    if (!stored.Load(&storedAsSaved) || !stored.Damaged().empty()) return std::nullopt;
+    if (!stored.Load(&storedAsSaved)) return std::nullopt;
+    // Damaged settings leave every entry read whole; a damaged entry does not.
+    if (std::any_of(stored.Damaged().begin(), stored.Damaged().end(),
+                    [](const DamagedEntry& damaged) { return !damaged.Key.IsEmpty(); })) {
+        return std::nullopt;
+    }
     CaughtUp result;
     std::unordered_map<std::u16string, size_t> held;
     for (size_t i = 0; i < Entries.size(); ++i) {

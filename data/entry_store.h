@@ -73,8 +73,9 @@ public:
     // Brings memory up to what the settings store holds now, in one read: each saved entry
     // still stored takes its stored values (the object stays), and the entries other programs
     // stored since are appended. Entries never saved are left alone. Nothing, and nothing
-    // changed, when the store cannot be read whole (a damaged entry included): a duplicate
-    // test against part of the store would pass what it should catch.
+    // changed, when the entries cannot all be read whole (a damaged entry included): a
+    // duplicate test against part of them would pass what it should catch. Damaged settings
+    // leave the entries whole.
     std::optional<CaughtUp> CatchUp();
     // Reads the four settings into this store and hands every stored entry to visit, filled
     // exactly as LoadAll fills it, in the order LoadAll meets them before sorting. Nothing is

@@ -498,6 +498,70 @@ TEST(EntryStoreTest, ADamagedEntryStaysWithItsKeyUntilSavedOrDeleted) {
     EXPECT_EQ(johnDay, 7);
 }
 
+// A damaged application key (the settings) does not stop the entries: each save, edit and
+// deletion of an entry is stored, and the damaged key is left as it is, for every kind of
+// damage.
+TEST(EntryStoreTest, ADamagedApplicationKeyLeavesTheEntriesWritable) {
+    platform::TodayGuard today(2026, 2, 1);
+    // Two entries and a setting; the application key's packed values.
+    auto storeTwo = [] {
+        EntryStore store;
+        for (const auto& [key, first] : {std::pair{u"#1", u"John"}, {u"#2", u"Ann"}}) {
+            ReminderEntry* entry = store.CreateBirthday(WideString(key));
+            entry->SetBirthday(WideString(first), WideString(u"Smith"), 5, 5, 1980, false, false);
+            EXPECT_TRUE(store.SaveEntry(entry));
+        }
+        RawKey(ApplicationKey).Number(u"DisplayPeriod", 21);
+        return platform::ReadPackedValues(platform::SettingsStorePath(), "Marrowby");
+    };
+    std::string good;
+    {
+        platform::SettingsGuard settings;
+        good = storeTwo();
+    }
+    for (const platform::DamagedValues& damage : platform::DamageCases(good)) {
+        SCOPED_TRACE(damage.Name);
+        platform::SettingsGuard settings;
+        ASSERT_EQ(storeTwo(), good);
+        platform::WritePackedValues(settings.Path(), "Marrowby", damage.Packed);
+        EntryStore store;
+        ASSERT_TRUE(store.LoadAll());
+        ASSERT_EQ(store.Count(), 2);
+        ASSERT_EQ(store.Damaged().size(), 1u);
+        EXPECT_TRUE(store.Damaged()[0].Key.IsEmpty());
+        // The entries are whole: a duplicate test may run against them.
+        EXPECT_TRUE(store.CatchUp().has_value());
+
+        ReminderEntry* added = store.CreateBirthday();
+        added->SetBirthday(WideString(u"Bob"), WideString(u"Ray"), 1, 2, 1990, false, false);
+        EXPECT_TRUE(store.SaveEntry(added));
+        ReminderEntry* edited = store.At(store.At(0) == added ? 1 : 0);
+        edited->DOBDay = 9;
+        EXPECT_TRUE(store.SaveEntry(edited));
+        const WideString editedKey = edited->EntryKey;
+        ReminderEntry* deleted = nullptr;
+        for (int32_t i = 0; i < store.Count(); ++i) {
+            if (store.At(i) != added && store.At(i) != edited) deleted = store.At(i);
+        }
+        ASSERT_NE(deleted, nullptr);
+        EXPECT_TRUE(store.DeleteEntry(deleted));
+        EXPECT_EQ(platform::ReadPackedValues(settings.Path(), "Marrowby"), damage.Packed);
+
+        EntryStore reloaded;
+        ASSERT_TRUE(reloaded.LoadAll());
+        ASSERT_EQ(reloaded.Count(), 2);
+        EXPECT_EQ(reloaded.Damaged().size(), 1u);
+        for (int32_t i = 0; i < reloaded.Count(); ++i) {
+            const ReminderEntry* entry = reloaded.At(i);
+            if (entry->EntryKey == editedKey) {
+                EXPECT_EQ(entry->DOBDay, 9);
+            } else {
+                EXPECT_EQ(entry->FirstName, WideString(u"Bob"));
+            }
+        }
+    }
+}
+
 TEST(EntryStoreTest, ASaveBlockedByAnotherWriterFailsWhole) {
     platform::SettingsGuard settings;
     EntryStore store;

@@ -307,8 +307,7 @@ bool FormatRegistryText(std::string_view rootPath, std::span<const RegistryKey> 
     return written;
 }
 
-bool ParseRegistryText(std::string_view bytes, const RegistryChangeSink& take,
-                       std::string& error) {
+bool ParseRegistryText(std::string_view bytes, const RegistryChangeSink& take, std::string& error) {
     error.clear();
     const bool hasMark =
         bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF");
@@ -378,6 +377,8 @@ bool ParseRegistryText(std::string_view bytes, const RegistryChangeSink& take,
 bool ParseRegistryText(std::string_view bytes, std::vector<RegistryChange>& changes,
                        std::string& error) {
     changes.clear();
+    // A change a line at most: room made once instead of the changes moved at every growth.
+    changes.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const bool read = ParseRegistryText(
         bytes,
         [&changes](RegistryChange& change) {

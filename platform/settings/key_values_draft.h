@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/settings/settings_store.h"
 
@@ -14,7 +14,8 @@ namespace fen::platform {
 // left or the transaction commits: N writes into one key then cost one write of its row instead
 // of N, and each write costs the values it changes, not all the key holds. The order and the
 // rules of the names are those of PackedValues. A small key (an entry) stays packed, where a
-// merge of a few values costs less than a tree of them; past SmallBytes it becomes a tree.
+// merge of a few values costs less than an index of them; past SmallBytes its values go into
+// one buffer with a hashed index of their names, and are put in order once, when packed.
 class KeyValuesDraft {
 public:
     // Starts from a key's packed values; false, holding no key, when they are not valid.
@@ -40,30 +41,48 @@ public:
     void Pack(std::string& out) const;
 
 private:
+    // A value in Bytes. A removed one keeps its place in the index, so that its name written
+    // again finds it.
     struct Value {
+        size_t NameAt = 0;
+        uint32_t NameSize = 0;
         uint32_t Type = 0;
-        std::string Data;
-    };
-    // Compares names as PackedValues orders them; looks up by view without a copy.
-    struct NameLess {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
+        size_t DataAt = 0;
+        uint32_t DataSize = 0;
+        // The room at DataAt, which a shorter or equal data takes again.
+        uint32_t DataRoom = 0;
+        bool Gone = false;
     };
     static uint64_t PackedSizeOf(std::string_view name, uint32_t type, size_t dataSize);
 
-    // Packed values past this size are held as a tree.
+    // Packed values past this size are held indexed.
     static constexpr size_t SmallBytes = 4096;
-    // Turns the packed values into the tree.
-    void MakeTree();
+    // Turns the packed values into the indexed ones.
+    void MakeIndex();
+    std::string_view NameOf(const Value& value) const;
+    std::string_view DataOf(const Value& value) const;
+    // The slot of name in Slots: one holding its value, or the empty one it would take.
+    size_t SlotOf(std::string_view name) const;
+    void Add(std::string_view name, uint32_t type, std::string_view data);
+    void Grow();
+    // Puts the values' bytes anew into Bytes when more than half of it is data overwritten.
+    void Compact();
 
     int64_t KeyId = 0;
     bool Dirty = false;
     uint64_t Size = 0;
-    // The values while the key is small, packed; Tree tells that Values holds them instead.
+    // The values while the key is small, packed; Indexed tells that Values holds them instead.
     std::string Packed;
     std::string Scratch;
-    bool Tree = false;
-    std::map<std::string, Value, NameLess> Values;
+    bool Indexed = false;
+    std::string Bytes;
+    std::vector<Value> Values;
+    // Open addressing, a power of two in size: each slot 0 or a place in Values plus one.
+    std::vector<uint32_t> Slots;
+    // Bytes of Bytes no value uses any more.
+    size_t Wasted = 0;
+    // Whether Values come in name order, as a load gives them: Pack then need not sort.
+    bool InOrder = true;
 };
 
 }  // namespace fen::platform
