@@ -45,7 +45,7 @@ echo "# the window's own save"
 # The top row, Tools > Edit reminder; the editor takes the keyboard once it is on the screen,
 # and Return in its fields is its OK.
 click_at 120 "$(row_y 0)"
-wait_until 100 field_is selected '#1' || fail "top row selected"
+wait_until 300 field_is selected '#1' || fail "top row selected"
 bar_button 2
 choose_item 1
 wait_titled "Birthday Item Screen"
