@@ -6,7 +6,6 @@
 #include <string>
 
 #include "data/entry_store.h"
-#include "platform/memory/heap_reserve.h"
 #include "platform/settings/settings_store.h"
 #include "testing/settings_guard.h"
 
@@ -75,18 +74,6 @@ void LoadAll(benchmark::State& state) {
     }
 }
 BENCHMARK(LoadAll)->Unit(benchmark::kMillisecond);
-
-// LoadAll as the window runs it: its application context first makes room for the store in
-// large pages. Runs after LoadAll, as the room stays for the rest of the process.
-void LoadAllInWindowHeap(benchmark::State& state) {
-    static const bool reserved = [] {
-        platform::ReserveHeapInLargePages(size_t{64} << 20);
-        return true;
-    }();
-    benchmark::DoNotOptimize(reserved);
-    LoadAll(state);
-}
-BENCHMARK(LoadAllInWindowHeap)->Unit(benchmark::kMillisecond);
 
 void AllocateEntryKey(benchmark::State& state) {
     FilledStore();

@@ -140,6 +140,9 @@ private:
 // those another program has deleted: they no longer hold their name. The index keeps no text:
 // it holds each name's hash and compares names where the entries hold them, and entries of one
 // name are met in the order they were added.
+// A chained table of its own, not std::unordered_multimap: with one node per birthday the
+// standard one makes the import's peak 2 MB (3%) larger at 100,000 contacts, in the same time,
+// with transparent huge pages off and on (docs/performance/import-contacts-birthday-index/).
 class BirthdayIndex {
 public:
     // more: how many entries may be added after the store's, so that the index is sized once.

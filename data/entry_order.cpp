@@ -12,9 +12,6 @@ bool InStrictOrder(std::span<const ReminderEntry* const> entries, EntryOrder ord
     std::u16string previous;
     std::u16string current;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i + PrefetchEntryAhead < entries.size()) PrefetchEntry(entries[i + PrefetchEntryAhead]);
-        if (i + PrefetchTextsAhead < entries.size())
-            PrefetchTexts(*entries[i + PrefetchTextsAhead]);
         current.clear();
         AppendSortName(*entries[i], current);
         if (i > 0) {

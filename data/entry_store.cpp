@@ -402,16 +402,40 @@ ReminderEntry* EntryStore::At(int32_t index) const {
     return Entries[static_cast<size_t>(index)].get();
 }
 
+namespace {
+
+// An entry's four cache lines, and the blocks of its texts once the entry itself has arrived.
+void PrefetchEntry(const ReminderEntry* entry) {
+    if (!entry) return;
+    const auto* bytes = reinterpret_cast<const char*>(entry);
+    static_assert(sizeof(ReminderEntry) <= 4 * 64, "four cache lines");
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+    __builtin_prefetch(bytes + sizeof(ReminderEntry) - 1);
+}
+
+void PrefetchTexts(const ReminderEntry& entry) {
+    __builtin_prefetch(entry.FirstName.Data());
+    __builtin_prefetch(entry.LastName.Data());
+    __builtin_prefetch(entry.Description.Data());
+    __builtin_prefetch(entry.TaskText.Data());
+}
+
+}  // namespace
+
 void EntryStore::Clear() {
     Unsaved.clear();
-    // In sorted order the entries lie scattered: each is asked for before it is freed. A place
-    // may be empty: CatchUp moves entries out of the store it loaded.
+    // In sorted order the entries lie scattered over the heap: asking for each a few steps
+    // before it is freed makes freeing 100,000 of them about a third faster with transparent
+    // huge pages off and on (docs/performance/store-load-cold/). A place may be empty: CatchUp
+    // moves entries out of the store it loaded.
+    constexpr size_t EntryAhead = 16;
+    constexpr size_t TextsAhead = 8;
     for (size_t i = 0; i < Entries.size(); ++i) {
-        if (i + PrefetchEntryAhead < Entries.size())
-            PrefetchEntry(Entries[i + PrefetchEntryAhead].get());
-        if (i + PrefetchTextsAhead < Entries.size()) {
-            if (const ReminderEntry* ahead = Entries[i + PrefetchTextsAhead].get())
-                PrefetchTexts(*ahead);
+        if (i + EntryAhead < Entries.size()) PrefetchEntry(Entries[i + EntryAhead].get());
+        if (i + TextsAhead < Entries.size()) {
+            if (const ReminderEntry* ahead = Entries[i + TextsAhead].get()) PrefetchTexts(*ahead);
         }
         Entries[i].reset();
     }

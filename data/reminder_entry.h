@@ -65,27 +65,4 @@ public:
     int32_t LS2 = 0;
 };
 
-// A walk over many entries in sorted order meets them scattered over the heap. Asking for an
-// entry some steps before it is used, and for its texts once the entry itself has arrived,
-// hides the wait for memory.
-constexpr size_t PrefetchEntryAhead = 16;
-constexpr size_t PrefetchTextsAhead = 8;
-
-inline void PrefetchEntry(const ReminderEntry* entry) {
-    if (!entry) return;
-    const auto* bytes = reinterpret_cast<const char*>(entry);
-    static_assert(sizeof(ReminderEntry) <= 4 * 64, "four cache lines");
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + 64);
-    __builtin_prefetch(bytes + 128);
-    __builtin_prefetch(bytes + sizeof(ReminderEntry) - 1);
-}
-
-inline void PrefetchTexts(const ReminderEntry& entry) {
-    __builtin_prefetch(entry.FirstName.Data());
-    __builtin_prefetch(entry.LastName.Data());
-    __builtin_prefetch(entry.Description.Data());
-    __builtin_prefetch(entry.TaskText.Data());
-}
-
 }  // namespace fen

@@ -546,6 +546,82 @@ TEST_F(ReminderListViewTest, RemovingRows) {
     EXPECT_FALSE(platform::IsScrollBarVisible(List->Window(), platform::ScrollBarVertical));
 }
 
+// One entry changed (or, for PlaceRow, came) moves alone to where a whole sort puts it, after the
+// rows equal to it; the selection stays on its entry. Reposition then reports the selection
+// again as a sort does (and scrolls to the top without one); PlaceRow reports nothing and
+// leaves the scroll position to its caller.
+TEST_F(ReminderListViewTest, OneChangedEntryMovesAloneToItsSortedRow) {
+    struct Case {
+        const char* Name;
+        char Mover;  // 'G' is an entry the rows do not hold yet
+        int32_t Days;
+        const char* MoverName;
+        char Selected;  // '-' for none
+        const char* Order;
+    };
+    const Case cases[] = {
+        {"to the top", 'E', 0, "Eve", '-', "EABCDF"},
+        {"into the middle", 'A', 5, "Ann", 'B', "BCADEF"},
+        {"to the end", 'B', 9, "Ben", 'B', "ACDEFB"},
+        {"after an equal row, from below", 'F', 4, "Cal", 'D', "ABCFDE"},
+        {"after an equal row, from above", 'A', 4, "Cal", 'A', "BCADEF"},
+        {"where it was", 'C', 4, "Cal", 'E', "ABCDEF"},
+        {"the selected row passes others", 'D', 0, "Dan", 'D', "DABCEF"},
+        {"a new entry", 'G', 3, "Gil", 'C', "ABGCDEF"},
+    };
+    for (const bool place : {false, true}) {
+        for (const Case& c : cases) {
+            if (c.Mover == 'G' && !place) continue;  // Reposition is for shown entries only
+            const std::string where = std::string(place ? "PlaceRow " : "Reposition ") + c.Name;
+            // The list lets go of the entries before they go.
+            List->Select(-1);
+            List->ClearRows();
+            Entries.clear();
+            const std::pair<const char*, int32_t> initial[] = {
+                {"Ann", 1}, {"Ben", 2}, {"Cal", 4}, {"Dan", 5}, {"Eve", 6}, {"Fay", 8}, {"Gil", 0}};
+            for (const auto& [name, days] : initial)
+                AddEntry(EntryType::Birthday, name, days);
+            for (size_t i = 0; i + 1 < Entries.size(); ++i)
+                List->AddRow(Entries[i].get());
+            Resize(90);  // three rows in view, so that the position can move
+            const auto entryOf = [this](char letter) {
+                return Entries[static_cast<size_t>(letter - 'A')].get();
+            };
+            List->Select(c.Selected == '-' ? -1 : static_cast<int32_t>(c.Selected - 'A'));
+            if (c.Selected == '-') Scroll(platform::ScrollLineDown);
+            const int32_t positionBefore = Position();
+            ReminderEntry* mover = entryOf(c.Mover);
+            mover->FirstName = WideString::FromUtf8(c.MoverName);
+            mover->DaysToGo = c.Days;
+            Log.Messages.clear();
+
+            if (place) {
+                List->PlaceRow(mover);
+            } else {
+                List->Reposition(mover);
+            }
+
+            std::string order;
+            for (const ReminderEntry* row : List->Rows())
+                order += static_cast<char>('A' + (row->EntryKey.View()[1] - u'1'));
+            EXPECT_EQ(order, c.Order) << where;
+            const ReminderEntry* selected = c.Selected == '-' ? nullptr : entryOf(c.Selected);
+            EXPECT_EQ(List->SelectedEntry(), selected) << where;
+            ExpectConsistentSelection(where);
+            if (place) {
+                EXPECT_TRUE(Log.Messages.empty()) << where;
+                EXPECT_EQ(Position(), positionBefore) << where;
+            } else if (selected) {
+                ASSERT_EQ(Log.Messages.size(), 1u) << where;
+                EXPECT_EQ(Log.Messages[0].Message, MsgSelectionChanged) << where;
+                EXPECT_EQ(Log.Messages[0].WParam, Param(selected)) << where;
+            } else {
+                EXPECT_EQ(Position(), 0) << where;
+            }
+        }
+    }
+}
+
 TEST_F(ReminderListViewTest, RefillAfterAnImportKeepsOrDropsTheSelectionSoundly) {
     struct Case {
         const char* Name;

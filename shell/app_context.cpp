@@ -1,7 +1,6 @@
 #include "shell/app_context.h"
 
 #include "data/occurrence_calendar.h"
-#include "platform/memory/heap_reserve.h"
 #include "platform/window/graphics.h"
 #include "shell/overrides.h"
 
@@ -12,9 +11,6 @@ namespace {
 constexpr int32_t ListFontHeight = 13;
 constexpr int32_t NormalWeight = 400;
 constexpr int32_t BoldWeight = 700;
-// Room for the entries of a store of about 100,000 and the sorting of them; memory beyond it
-// comes in small pages as before.
-constexpr size_t LoadHeapBytes = size_t{64} << 20;
 
 #if FEN_TEST_SEAMS
 // Constant-initialised, so it is valid however late in the exit list it is read.
@@ -36,7 +32,6 @@ void NoteTeardownStep(const char* /*step*/) {}
 #endif
 
 AppContext::AppContext() {
-    platform::ReserveHeapInLargePages(LoadHeapBytes);
     platform::FontDescription description{u"System", ListFontHeight, NormalWeight};
     NormalFont = platform::CreateFont(description);
     description.Weight = BoldWeight;

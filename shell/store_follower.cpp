@@ -111,6 +111,7 @@ void StoreFollower::Reload(MainWindow& window) {
     auto fresh = std::make_unique<EntryStore>();
     if (!fresh->LoadAll()) return;
     Pending = false;
+    ++Reloads;
     if (SameEntries(*App().Store, *fresh)) {
         App().Store->LoadedMark = fresh->LoadedMark;
         return;
@@ -183,7 +184,6 @@ void StoreFollower::Replace(MainWindow& window, std::unique_ptr<EntryStore> fres
     if (selectedRow >= 0) list.Select(selectedRow);
     RestoreView(list, view);
     window.RepaintList();
-    ++Reloads;
 }
 
 }  // namespace fen

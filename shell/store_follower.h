@@ -24,8 +24,9 @@ public:
     // the change is then taken up at the first tick after it ends.
     void OnTick(MainWindow& window, bool entriesInUse);
 
-    // How many times the window's entries were replaced by a whole read; the state report
-    // shows it.
+    // How many times the store was read whole, whether or not the read found anything the
+    // window did not hold: that read is the cost the follower exists to avoid. The state
+    // report shows it.
     int32_t Reloads = 0;
     // How many entries' changes were taken up one by one.
     int32_t EntriesFollowed = 0;

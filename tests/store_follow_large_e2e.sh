@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The window follows a store of 10,000 entries change by change, end to end under Xvfb: another
-# program's rename and deletion are shown without a reload of the store.
+# The window follows a store of 10,000 entries change by change, end to end under Xvfb: its own
+# save through the editor and another program's rename and deletion are shown without a reload
+# of the store.
 #
 # usage: store_follow_large_e2e.sh FENNIMORE FENNIMORE_CLI
 #
@@ -40,6 +41,24 @@ check "top row" "#1" "$(report_rows | cut -d' ' -f1)"
 sleep 3.5
 check "no reload while nothing changed" "0" "$(report_field reloads)"
 
+echo "# the window's own save"
+# The top row, Tools > Edit reminder; the editor takes the keyboard once it is on the screen,
+# and Return in its fields is its OK.
+click_at 120 "$(row_y 0)"
+wait_until 300 field_is selected '#1' || fail "top row selected"
+bar_button 2
+choose_item 1
+wait_titled "Birthday Item Screen"
+xdotool key ctrl+a
+xdotool type --delay 40 "saved"
+xdotool key Return
+shown_after "the window's own save" row_name_is '#1' 'Saved Family'
+check "the save is stored" "#1 Saved Family" "$("$cli" list --search saved | cut -f1,3 | tr '\t' ' ')"
+# Three ticks of the window's timer after the save.
+sleep 3.5
+check "no reload after the window's own save" "0" "$(report_field reloads)"
+selected=$(report_field selected)
+
 echo "# another program's changes"
 "$cli" edit '#2' --first Renamed >/dev/null || fail "rename stored"
 shown_after "a rename" row_name_is '#2' 'Renamed Family'
@@ -47,7 +66,7 @@ shown_after "a rename" row_name_is '#2' 'Renamed Family'
 shown_after "a deletion" no_row '#3'
 check "rows after the changes" "9999" "$(grep -c '^row' "$FENNIMORE_STATE_REPORT")"
 check "no reload for another program's changes" "0" "$(report_field reloads)"
-check "the selection is kept" "-" "$(report_field selected)"
+check "the selection is kept" "$selected" "$(report_field selected)"
 
 stop
 e2e_finish

@@ -808,12 +808,16 @@ SettingsStatus InitialiseSchema(Session& session) {
     return SettingsStatus::Ok;
 }
 
-bool HasChangeCounter(sqlite3* db) {
+// Whether the file has the tables and columns the statement reads.
+bool Compiles(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    const int code =
-        sqlite3_prepare_v2(db, store_schema::ChangeCounterTableSql, -1, &statement, nullptr);
+    const int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     sqlite3_finalize(statement);
     return code == SQLITE_OK;
+}
+
+bool HasChangeCounter(sqlite3* db) {
+    return Compiles(db, store_schema::ChangeCounterTableSql);
 }
 
 SettingsStatus BeginTransaction(Session& session) {
@@ -843,6 +847,11 @@ SettingsStatus BeginTransaction(Session& session) {
     if (status == SettingsStatus::Ok && !HasChangeCounter(session.Db)) {
         const int added =
             sqlite3_exec(session.Db, store_schema::AddChangeCounterSql, nullptr, nullptr, nullptr);
+        status = StatusFromSqlite(added);
+    }
+    if (status == SettingsStatus::Ok && !Compiles(session.Db, store_schema::DeletionFloorSql)) {
+        const int added = sqlite3_exec(session.Db, store_schema::AddDeletionFloorSql().c_str(),
+                                       nullptr, nullptr, nullptr);
         status = StatusFromSqlite(added);
     }
     if (status != SettingsStatus::Ok) {
@@ -1785,8 +1794,20 @@ SettingsStatus VisitSettingsSubkeysChangedSince(
                 return StatusFromSqlite(code);
             now = {topId, counter};
             if (topId != since.KeyId || counter < since.Counter) return SettingsStatus::Ok;
+            // The deletions after since may have been let go; a file no write has given the
+            // floor yet has let none go.
+            int64_t forgotten = 0;
+            if (Compiles(session.Db, store_schema::DeletionFloorSql) &&
+                !QueryInt(session.Db, store_schema::DeletionFloorSql, forgotten, code)) {
+                return StatusFromSqlite(code);
+            }
+            if (since.Counter < forgotten) {
+                now = {topId, -1};
+                return SettingsStatus::Ok;
+            }
             std::vector<SettingsValueView> views;
-            for (const char* sql : {store_schema::ChangedSubkeysSql, store_schema::DeletedSubkeysSql}) {
+            for (const char* sql :
+                 {store_schema::ChangedSubkeysSql, store_schema::DeletedSubkeysSql}) {
                 sqlite3_stmt* rows = Statement(session, sql);
                 if (!rows) return SettingsStatus::Failed;
                 StatementScope scope(rows);

@@ -168,7 +168,9 @@ struct SettingsChangeMark {
 // deleted the name of each direct subkey deleted since then that no subkey has now. now gets
 // the mark the answer belongs to, which the next question passes as `since`. When now's key is
 // not since's, or its counter is below since's (another file was put in place), nothing is
-// visited: what the caller holds must be read again whole. Neither visitor may call the store.
+// visited: what the caller holds must be read again whole. The same holds when now's counter is
+// -1: the file keeps no counter, or no longer keeps the deletions made since `since` (it keeps
+// those of its last numbers only). Neither visitor may call the store.
 SettingsStatus VisitSettingsSubkeysChangedSince(
     SettingsKey parent, std::u16string_view path, const SettingsChangeMark& since,
     const SettingsTreeVisitor& written, const std::function<void(std::string_view)>& deleted,

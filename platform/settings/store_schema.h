@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The settings store's file: its marks, its versions and the SQL that makes each. A new version
 // adds its number, its SQL and the step from the one before here, and Inspect in
@@ -45,8 +46,9 @@ inline constexpr const char* AddApartValuesSql =
 // counter's next number in the same transaction as the write, by triggers in the file, so that
 // every writer keeps it, copies that do not know it included (they read and write the keys'
 // columns as before): a reader that holds what the store held at number N asks only for the
-// keys changed since N. A deleted key leaves its name and number in deleted_keys. Added by the
-// first write transaction that finds it missing; a file without it is read whole instead.
+// keys changed since N. A key deleted, or renamed away, leaves its old name and number in
+// deleted_keys. Added by the first write transaction that finds it missing; a file without it
+// is read whole instead.
 inline constexpr const char* ChangeCounterTableSql = "SELECT value FROM change_counter LIMIT 0";
 inline constexpr const char* AddChangeCounterSql =
     "ALTER TABLE keys ADD COLUMN changed INTEGER NOT NULL DEFAULT 0;"
@@ -58,14 +60,44 @@ inline constexpr const char* AddChangeCounterSql =
     "CREATE INDEX deleted_keys_by_change ON deleted_keys(changed);"
     "CREATE TRIGGER key_added AFTER INSERT ON keys BEGIN"
     " UPDATE change_counter SET value = value + 1;"
-    " UPDATE keys SET changed = (SELECT value FROM change_counter) WHERE id = NEW.id; END;"
-    "CREATE TRIGGER key_written AFTER UPDATE OF parent, name, packed ON keys BEGIN"
-    " UPDATE change_counter SET value = value + 1;"
-    " UPDATE keys SET changed = (SELECT value FROM change_counter) WHERE id = NEW.id; END;"
-    "CREATE TRIGGER key_deleted AFTER DELETE ON keys BEGIN"
-    " UPDATE change_counter SET value = value + 1;"
-    " INSERT OR REPLACE INTO deleted_keys"
-    " VALUES(OLD.id, OLD.parent, OLD.name, (SELECT value FROM change_counter)); END;";
+    " UPDATE keys SET changed = (SELECT value FROM change_counter) WHERE id = NEW.id; END;";
+// deleted_keys keeps the deletions of the counter's last DeletionsKept numbers only, so that it
+// does not grow with every deletion ever made; change_counter.forgotten is the highest number
+// whose deletion was let go. A reader whose mark is below it reads the store whole. A row per
+// deletion (not per key id), so that a key renamed and later deleted leaves both of its names.
+// Deletions prune it, as they are what makes it grow. Added, with the triggers that keep it,
+// after the counter by the same transaction; a file whose counter lacks it gets it then, and
+// its triggers are replaced.
+inline constexpr int64_t DeletionsKept = 4096;
+inline constexpr const char* DeletionFloorSql = "SELECT forgotten FROM change_counter";
+inline std::string AddDeletionFloorSql() {
+    const std::string kept = std::to_string(DeletionsKept);
+    const std::string prune =
+        " UPDATE change_counter SET forgotten ="
+        "  (SELECT max(changed) FROM deleted_keys WHERE changed <= value - " +
+        kept +
+        ")"
+        "  WHERE EXISTS (SELECT 1 FROM deleted_keys WHERE changed <= value - " +
+        kept +
+        ");"
+        " DELETE FROM deleted_keys"
+        "  WHERE changed <= (SELECT value - " +
+        kept + " FROM change_counter);";
+    return "ALTER TABLE change_counter ADD COLUMN forgotten INTEGER NOT NULL DEFAULT 0;"
+           "DROP TRIGGER IF EXISTS key_written;"
+           "DROP TRIGGER IF EXISTS key_deleted;"
+           "CREATE TRIGGER key_written AFTER UPDATE OF parent, name, packed ON keys BEGIN"
+           " UPDATE change_counter SET value = value + 1;"
+           " UPDATE keys SET changed = (SELECT value FROM change_counter) WHERE id = NEW.id;"
+           " INSERT INTO deleted_keys(parent, name, changed)"
+           "  SELECT OLD.parent, OLD.name, value FROM change_counter"
+           "  WHERE OLD.parent IS NOT NEW.parent OR OLD.name IS NOT NEW.name; END;"
+           "CREATE TRIGGER key_deleted AFTER DELETE ON keys BEGIN"
+           " UPDATE change_counter SET value = value + 1;"
+           " INSERT INTO deleted_keys(parent, name, changed)"
+           "  SELECT OLD.parent, OLD.name, value FROM change_counter;" +
+           prune + " END;";
+}
 inline constexpr const char* ChangeCounterSql = "SELECT value FROM change_counter";
 // The direct subkeys of ?1 written since number ?2, in the order written, with their values;
 // then those deleted since then whose name no key under ?1 holds now.
