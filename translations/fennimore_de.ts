@@ -741,10 +741,6 @@ Argumente.
         <translation>%1 muss eine Zahl von Tagen zwischen 0 und %2 sein, nicht „%3“</translation>
     </message>
     <message>
-        <source>the settings in %1 could not be read completely; those not read keep their defaults</source>
-        <translation>die Einstellungen in %1 konnten nicht vollständig gelesen werden; die nicht gelesenen behalten ihre Standardwerte</translation>
-    </message>
-    <message>
         <source>entry %1 in %2 could not be read completely; nothing is written to it until it is saved again or deleted</source>
         <translation>der Eintrag %1 in %2 konnte nicht vollständig gelesen werden; er wird erst wieder geschrieben, wenn er neu gespeichert oder gelöscht wird</translation>
     </message>
@@ -875,6 +871,10 @@ eine Kopie davon wird für den Server aufbewahrt, spätere Aufrufe brauchen sie 
 nicht mehr. Basic- und Digest-Anmeldungen werden beantwortet. $FENNIMORE_DAV_TIMEOUT
 legt die Zeit für eine Anfrage in Sekunden fest.
 </translation>
+    </message>
+    <message>
+        <source>the settings in %1 could not be read completely; those not read keep their defaults, and nothing is written to them until a setting is changed</source>
+        <translation>die Einstellungen in %1 konnten nicht vollständig gelesen werden; die nicht gelesenen behalten ihre Voreinstellungen, und nichts wird in sie geschrieben, bis eine Einstellung geändert wird</translation>
     </message>
 </context>
 <context>

@@ -737,10 +737,6 @@ sous la forme &quot;--opt valeur&quot; ou &quot;--opt=valeur&quot;. Codes de sor
         <translation>%1 doit être un nombre de jours de 0 à %2, pas « %3 »</translation>
     </message>
     <message>
-        <source>the settings in %1 could not be read completely; those not read keep their defaults</source>
-        <translation>les réglages de %1 n’ont pas pu être lus entièrement ; ceux qui manquent gardent leur valeur par défaut</translation>
-    </message>
-    <message>
         <source>entry %1 in %2 could not be read completely; nothing is written to it until it is saved again or deleted</source>
         <translation>l’entrée %1 de %2 n’a pas pu être lue entièrement ; rien n’y est écrit tant qu’elle n’est pas enregistrée à nouveau ou supprimée</translation>
     </message>
@@ -871,6 +867,10 @@ exécutions suivantes n’en ont donc plus besoin. Les authentifications Basic e
 sont prises en charge. $FENNIMORE_DAV_TIMEOUT fixe le temps accordé à une requête, en
 secondes.
 </translation>
+    </message>
+    <message>
+        <source>the settings in %1 could not be read completely; those not read keep their defaults, and nothing is written to them until a setting is changed</source>
+        <translation>les réglages de %1 n’ont pas pu être lus entièrement ; ceux qui n’ont pas été lus gardent leurs valeurs par défaut, et rien n’y est écrit tant qu’aucun réglage n’est modifié</translation>
     </message>
 </context>
 <context>
