@@ -22,12 +22,21 @@
 #include "platform/settings/key_values_draft.h"
 #include "platform/settings/overrides.h"
 #include "platform/settings/packed_values.h"
+#include "platform/settings/statement_scope.h"
+#include "platform/settings/store_inspection.h"
 #include "platform/settings/store_schema.h"
+#include "platform/settings/store_sqlite.h"
 
 namespace fen::platform {
 
 using formats::Utf16ToUtf8;
 using formats::Utf8ToUtf16;
+using store_sqlite::BindBlob;
+using store_sqlite::BindText;
+using store_sqlite::ColumnBytes;
+using store_sqlite::LengthLimit;
+using store_sqlite::QueryInt;
+using store_sqlite::StatusFromSqlite;
 
 namespace {
 
@@ -78,8 +87,6 @@ constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
 constexpr const char* RowValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key, name";
 constexpr const char* UserVersionSql = "PRAGMA user_version";
 
-enum class FileState { Missing, Empty, Valid, RowPerValue };
-
 struct OpenKey {
     int64_t KeyId = RootKeyId;
     bool Writable = false;
@@ -90,7 +97,7 @@ struct OpenKey {
 // every open-work-close of the callers is short and a changed path is picked up at once.
 struct Session {
     sqlite3* Db = nullptr;
-    FileState State = FileState::Missing;
+    StoreFileState State = StoreFileState::Missing;
     std::unordered_map<const char*, sqlite3_stmt*> Statements;
     int OpenKeys = 0;
     int WriteDepth = 0;
@@ -182,32 +189,6 @@ std::string& LastProblem() {
     return problem;
 }
 
-SettingsStatus StatusFromSqlite(int code) {
-    switch (code & 0xFF) {
-        case SQLITE_OK:
-        case SQLITE_DONE:
-        case SQLITE_ROW:
-            return SettingsStatus::Ok;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return SettingsStatus::Busy;
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-            return SettingsStatus::NotAStore;
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_CANTOPEN:
-            return SettingsStatus::AccessDenied;
-        case SQLITE_TOOBIG:
-            return SettingsStatus::TooLarge;
-        case SQLITE_FULL:
-            return SettingsStatus::DiskFull;
-        default:
-            return SettingsStatus::Failed;
-    }
-}
-
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
@@ -254,45 +235,6 @@ sqlite3_stmt* Statement(Session& session, const char* sql) {
     return statement;
 }
 
-// Resets a statement after use so that it holds no read lock between calls, and lets go of
-// its bound values, which are bound without a copy (see BindText).
-class StatementScope {
-public:
-    explicit StatementScope(sqlite3_stmt* statement) : Held(statement) {}
-    ~StatementScope() {
-        if (!Held) return;
-        sqlite3_reset(Held);
-        sqlite3_clear_bindings(Held);
-    }
-    StatementScope(const StatementScope&) = delete;
-    StatementScope& operator=(const StatementScope&) = delete;
-
-private:
-    sqlite3_stmt* Held;
-};
-
-// Bound without a copy: the text outlives the statement's use, which a StatementScope ends.
-// A copy per bound value costs an allocation each, for every value of every entry saved.
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-}
-
-// The blob of a column as bytes; SQLite gives a null pointer for an empty one.
-std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
-    const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
-    return {data ? data : "", size};
-}
-
-// SQLITE_TOOBIG when the blob passes the connection's length limit: left unbound, the column
-// would then be NULL.
-int BindBlob(sqlite3_stmt* statement, int index, const void* data, size_t byteCount) {
-    if (byteCount > INT32_MAX) return SQLITE_TOOBIG;
-    // A zero-length blob must still be stored as a blob, not as NULL.
-    return sqlite3_bind_blob(statement, index, byteCount > 0 ? data : "",
-                             static_cast<int>(byteCount), SQLITE_STATIC);
-}
-
 #if FEN_TEST_SEAMS
 // The most bytes the connection takes in one value; a test may lower it.
 std::optional<int>& LengthLimitOverride() {
@@ -300,10 +242,6 @@ std::optional<int>& LengthLimitOverride() {
     return limit;
 }
 #endif
-
-size_t LengthLimit(sqlite3* db) {
-    return static_cast<size_t>(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1));
-}
 
 // "HKEY_CURRENT_USER\Software\..." for the key with id, for messages; "" when it is gone.
 std::string KeyPathOf(sqlite3* db, int64_t id) {
@@ -332,100 +270,6 @@ std::string TooLargeSentence(sqlite3* db, int64_t keyId, uint64_t bytes) {
     return "the values of key " + KeyPathOf(db, keyId) + " add up to " + std::to_string(bytes) +
            " bytes, more than the " + std::to_string(LengthLimit(db)) +
            " the settings store takes in one key";
-}
-
-bool QueryInt(sqlite3* db, const char* sql, int64_t& value, int& code) {
-    sqlite3_stmt* statement = nullptr;
-    code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(statement);
-        if (code == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return code == SQLITE_ROW;
-}
-
-// SQLite keeps its journal files beside the store, so a store whose folder we cannot write
-// cannot be opened even when the file itself can be read; saying "cannot be read" then sends
-// the user to the wrong place.
-std::string AccessProblem(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (access(path.c_str(), R_OK) == 0 && access(folder.c_str(), W_OK | X_OK) != 0) {
-        return path + " can be read, but its folder " + folder + " cannot be written (" +
-               std::strerror(errno) + "), and the settings store keeps its journal files there";
-    }
-    return path + " cannot be read: permission denied";
-}
-
-// The tables every operation uses, with the columns it reads; a file with our marks whose
-// tables are gone or altered is damaged, not empty.
-bool HasOurTables(sqlite3* db, int64_t version, std::string& problem) {
-    using Tables = std::span<const char* const>;
-    const Tables tables = version == ApartVersion    ? Tables(store_schema::ApartTablesSql)
-                          : version == PackedVersion ? Tables(store_schema::PackedTablesSql)
-                                                     : Tables(store_schema::RowPerValueTablesSql);
-    for (const char* sql : tables) {
-        sqlite3_stmt* statement = nullptr;
-        const int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        sqlite3_finalize(statement);
-        if (code != SQLITE_OK) {
-            problem = sqlite3_errmsg(db);
-            return false;
-        }
-    }
-    return true;
-}
-
-// Reads the header fields that say whose file this is, and whether our tables are there.
-// Reads only; a file of another program or a damaged one is reported and never touched.
-SettingsStatus Inspect(sqlite3* db, const std::string& path, FileState& state) {
-    int64_t applicationId = 0;
-    int64_t version = 0;
-    int64_t objects = 0;
-    int code = SQLITE_OK;
-    if (!QueryInt(db, "PRAGMA application_id", applicationId, code) ||
-        !QueryInt(db, "PRAGMA user_version", version, code) ||
-        !QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects, code)) {
-        const SettingsStatus status = StatusFromSqlite(code);
-        if (status == SettingsStatus::NotAStore) {
-            LastProblem() = path + " is not a Fennimore settings store (" +
-                            ((code & 0xFF) == SQLITE_CORRUPT ? "the database is damaged"
-                                                             : "it is not a database file") +
-                            "); it was left untouched";
-        } else if (status == SettingsStatus::AccessDenied) {
-            LastProblem() = AccessProblem(path);
-        } else if (status == SettingsStatus::Busy) {
-            LastProblem() = path + " is locked by another process";
-        } else {
-            LastProblem() = path + " cannot be read: " + sqlite3_errstr(code);
-        }
-        return status == SettingsStatus::Ok ? SettingsStatus::Failed : status;
-    }
-    if (applicationId == ApplicationId &&
-        (version == ApartVersion || version == PackedVersion || version == RowPerValueVersion)) {
-        std::string problem;
-        if (!HasOurTables(db, version, problem)) {
-            LastProblem() = path + " is a Fennimore settings store whose tables are damaged (" +
-                            problem + "); it was left untouched";
-            return SettingsStatus::NotAStore;
-        }
-        state = version == RowPerValueVersion ? FileState::RowPerValue : FileState::Valid;
-        return SettingsStatus::Ok;
-    }
-    // A database with no tables and no marks holds nothing that could be lost.
-    if (applicationId == 0 && version == 0 && objects == 0) {
-        state = FileState::Empty;
-        return SettingsStatus::Ok;
-    }
-    if (applicationId == ApplicationId) {
-        LastProblem() = path + " is a Fennimore settings store of another version (" +
-                        std::to_string(version) + "); it was left untouched";
-    } else {
-        LastProblem() = path +
-                        " is not a Fennimore settings store (a database of another program);"
-                        " it was left untouched";
-    }
-    return SettingsStatus::NotAStore;
 }
 
 // Text and blob columns are gathered into one buffer so that a large store costs a few large
@@ -564,19 +408,19 @@ SettingsStatus RefuseUpdate(const std::string& path, const std::string& why,
 
 // Brings a version 1 file up to date, unless another process did so while we waited for it.
 // Reading it needs this too, so a file that cannot be written cannot be read until it can.
-SettingsStatus UpdateRowPerValueFile(sqlite3* db, const std::string& path, FileState& state) {
+SettingsStatus UpdateRowPerValueFile(sqlite3* db, const std::string& path, StoreFileState& state) {
     int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) {
-        const SettingsStatus inspected = Inspect(db, path, state);
+        const SettingsStatus inspected = InspectStoreFile(db, path, state, LastProblem());
         if (inspected != SettingsStatus::Ok) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return inspected;
         }
         std::string problem;
-        if (state == FileState::RowPerValue) code = PackValueRows(db, problem);
+        if (state == StoreFileState::RowPerValue) code = PackValueRows(db, problem);
         if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) {
-            state = FileState::Valid;
+            state = StoreFileState::Valid;
             return SettingsStatus::Ok;
         }
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -597,7 +441,7 @@ void CloseDb(Session& session) {
     session.HasApart = false;
     if (session.Db) sqlite3_close_v2(session.Db);
     session.Db = nullptr;
-    session.State = FileState::Missing;
+    session.State = StoreFileState::Missing;
     session.WriteDepth = 0;
     session.InTransaction = false;
     session.TransactionFailure = SettingsStatus::Ok;
@@ -659,7 +503,7 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
             return errno == EACCES ? SettingsStatus::AccessDenied : SettingsStatus::Failed;
         }
         if (!forWrite) {
-            session.State = FileState::Missing;
+            session.State = StoreFileState::Missing;
             return SettingsStatus::Ok;
         }
         if (!CreateFolders(std::filesystem::path(path).parent_path())) {
@@ -693,9 +537,9 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
 #if FEN_TEST_SEAMS
     if (LengthLimitOverride()) sqlite3_limit(db, SQLITE_LIMIT_LENGTH, *LengthLimitOverride());
 #endif
-    FileState state = FileState::Missing;
-    SettingsStatus inspected = Inspect(db, path, state);
-    if (inspected == SettingsStatus::Ok && state == FileState::RowPerValue)
+    StoreFileState state = StoreFileState::Missing;
+    SettingsStatus inspected = InspectStoreFile(db, path, state, LastProblem());
+    if (inspected == SettingsStatus::Ok && state == StoreFileState::RowPerValue)
         inspected = UpdateRowPerValueFile(db, path, state);
     if (inspected != SettingsStatus::Ok) {
         sqlite3_close_v2(db);
@@ -752,7 +596,7 @@ SettingsStatus Refuse(Session& session, SettingsStatus status) {
 // Learns whether the file has the table of values kept apart: another process may have added
 // it since the connection opened, or a rollback taken it away.
 SettingsStatus RefreshApart(Session& session) {
-    if (session.State != FileState::Valid) return SettingsStatus::Ok;
+    if (session.State != StoreFileState::Valid) return SettingsStatus::Ok;
     sqlite3_stmt* statement = Statement(session, UserVersionSql);
     if (!statement) return SettingsStatus::Failed;
     StatementScope scope(statement);
@@ -781,13 +625,13 @@ private:
 
 SettingsStatus InitialiseSchema(Session& session) {
     const std::string path = SettingsStorePath();
-    FileState state = FileState::Missing;
+    StoreFileState state = StoreFileState::Missing;
     // Another process may have set the file up while we waited for the lock.
-    const SettingsStatus inspected = Inspect(session.Db, path, state);
+    const SettingsStatus inspected = InspectStoreFile(session.Db, path, state, LastProblem());
     if (inspected != SettingsStatus::Ok) return inspected;
     session.State = state;
-    if (state == FileState::Valid) return SettingsStatus::Ok;
-    if (state == FileState::RowPerValue) {
+    if (state == StoreFileState::Valid) return SettingsStatus::Ok;
+    if (state == StoreFileState::RowPerValue) {
         // An earlier version made the file while we waited for the lock.
         std::string problem;
         const int code = PackValueRows(session.Db, problem);
@@ -795,7 +639,7 @@ SettingsStatus InitialiseSchema(Session& session) {
             if (!problem.empty()) return RefuseUpdate(path, problem, SettingsStatus::TooLarge);
             return StatusFromSqlite(code);
         }
-        session.State = FileState::Valid;
+        session.State = StoreFileState::Valid;
         return SettingsStatus::Ok;
     }
     const std::string marks = "PRAGMA application_id = " + std::to_string(ApplicationId) +
@@ -804,7 +648,7 @@ SettingsStatus InitialiseSchema(Session& session) {
     if (code == SQLITE_OK)
         code = sqlite3_exec(session.Db, marks.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return StatusFromSqlite(code);
-    session.State = FileState::Valid;
+    session.State = StoreFileState::Valid;
     return SettingsStatus::Ok;
 }
 
@@ -818,7 +662,7 @@ bool HasChangeCounter(sqlite3* db) {
 
 SettingsStatus BeginTransaction(Session& session) {
     if (session.InTransaction) return SettingsStatus::Ok;
-    if (session.State == FileState::Empty) {
+    if (session.State == StoreFileState::Empty) {
         // The journal mode can only change outside a transaction; on an empty file it costs
         // nothing, and when another process wins the race it has already done the same.
         sqlite3_exec(session.Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
@@ -830,7 +674,7 @@ SettingsStatus BeginTransaction(Session& session) {
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.InTransaction = true;
     session.TransactionFailure = SettingsStatus::Ok;
-    if (session.State == FileState::Valid) {
+    if (session.State == StoreFileState::Valid) {
         const SettingsStatus status = RefreshApart(session);
         if (status != SettingsStatus::Ok) {
             sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -839,7 +683,7 @@ SettingsStatus BeginTransaction(Session& session) {
         }
     }
     SettingsStatus status =
-        session.State != FileState::Valid ? InitialiseSchema(session) : SettingsStatus::Ok;
+        session.State != StoreFileState::Valid ? InitialiseSchema(session) : SettingsStatus::Ok;
     if (status == SettingsStatus::Ok && !HasChangeCounter(session.Db)) {
         const int added =
             sqlite3_exec(session.Db, store_schema::AddChangeCounterSql, nullptr, nullptr, nullptr);
@@ -931,7 +775,7 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
     }
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, parts)) return SettingsStatus::InvalidArgument;
-    if (session.State != FileState::Valid) {
+    if (session.State != StoreFileState::Valid) {
         if (!parts.empty() || keyId != RootKeyId) return SettingsStatus::NotFound;
         result = keyId;
         return SettingsStatus::Ok;
@@ -1036,7 +880,7 @@ SettingsKey AddKey(int64_t keyId, bool writable) {
 
 SettingsStatus LoadSubkeys(Session& session, OpenKey& key) {
     key.Subkeys.clear();
-    if (session.State != FileState::Valid) return SettingsStatus::Ok;
+    if (session.State != StoreFileState::Valid) return SettingsStatus::Ok;
     sqlite3_stmt* children = Statement(session, ChildNamesSql);
     if (!children) return SettingsStatus::Failed;
     StatementScope scope(children);
@@ -1332,7 +1176,7 @@ SettingsStatus ReadSettingsValue(SettingsKey key, std::u16string_view name, void
     if (!NameToUtf8(name, utf8)) return SettingsStatus::InvalidArgument;
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
-    if (session.State != FileState::Valid) return SettingsStatus::NotFound;
+    if (session.State != StoreFileState::Valid) return SettingsStatus::NotFound;
     SettingsValueView value;
     // The value is a view into the row until the read is reset.
     std::optional<StatementScope> statementScope;
@@ -1426,7 +1270,7 @@ SettingsStatus DeleteSettingsValue(SettingsKey key, std::u16string_view name) {
     if (!NameToUtf8(name, utf8)) return Refuse(session, SettingsStatus::InvalidArgument);
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
-    if (session.State != FileState::Valid) return SettingsStatus::NotFound;
+    if (session.State != StoreFileState::Valid) return SettingsStatus::NotFound;
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
     bool deleted = false;
@@ -1444,7 +1288,7 @@ SettingsStatus DeleteSettingsValues(SettingsKey key) {
     if (!openKey || !openKey->Writable) return Refuse(session, SettingsStatus::InvalidArgument);
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
-    if (session.State != FileState::Valid) return SettingsStatus::Ok;
+    if (session.State != StoreFileState::Valid) return SettingsStatus::Ok;
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
     if (session.Draft.Key() == openKey->KeyId) DropDraft(session);
@@ -1465,7 +1309,7 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     const int64_t parentId = parentKey->KeyId;
     SessionScope scope(session, false);
     if (scope.Result() != SettingsStatus::Ok) return scope.Result();
-    if (session.State != FileState::Valid) return SettingsStatus::NotFound;
+    if (session.State != StoreFileState::Valid) return SettingsStatus::NotFound;
     WriteScope write(session);
     if (write.Begun() != SettingsStatus::Ok) return write.Begun();
     int64_t keyId = 0;
@@ -1646,7 +1490,7 @@ SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
     int64_t topId = 0;
     const SettingsStatus found = ResolvePath(session, parentId, path, false, topId);
     if (found != SettingsStatus::Ok) return found;
-    if (session.State != FileState::Valid) {
+    if (session.State != StoreFileState::Valid) {
         keyAlone();
         return SettingsStatus::Ok;
     }
@@ -1786,7 +1630,8 @@ SettingsStatus VisitSettingsSubkeysChangedSince(
             now = {topId, counter};
             if (topId != since.KeyId || counter < since.Counter) return SettingsStatus::Ok;
             std::vector<SettingsValueView> views;
-            for (const char* sql : {store_schema::ChangedSubkeysSql, store_schema::DeletedSubkeysSql}) {
+            for (const char* sql :
+                 {store_schema::ChangedSubkeysSql, store_schema::DeletedSubkeysSql}) {
                 sqlite3_stmt* rows = Statement(session, sql);
                 if (!rows) return SettingsStatus::Failed;
                 StatementScope scope(rows);
@@ -1842,7 +1687,7 @@ SettingsStatus CheckSettingsStore(std::string& detail) {
         detail = LastProblem();
         return scope.Result();
     }
-    if (session.State == FileState::Missing) {
+    if (session.State == StoreFileState::Missing) {
         detail = SettingsStorePath() + " does not exist yet";
         return SettingsStatus::NotFound;
     }

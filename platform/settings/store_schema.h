@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The settings store's file: its marks, its versions and the SQL that makes each. A new version
-// adds its number, its SQL and the step from the one before here, and Inspect in
-// settings_store.cpp learns to accept it.
+// adds its number, its SQL and the step from the one before here, and InspectStoreFile
+// (store_inspection.cpp) learns to accept it.
 namespace fen::platform::store_schema {
 
 // "FENN" in the SQLite header marks a file as ours; user_version is the schema's version.
