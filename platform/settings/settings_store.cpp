@@ -24,8 +24,10 @@
 #include "platform/settings/packed_values.h"
 #include "platform/settings/statement_scope.h"
 #include "platform/settings/store_inspection.h"
+#include "platform/settings/store_migration.h"
 #include "platform/settings/store_schema.h"
 #include "platform/settings/store_sqlite.h"
+#include "platform/settings/value_batch.h"
 
 namespace fen::platform {
 
@@ -64,7 +66,6 @@ constexpr const char* InsertNewKeySql =
 constexpr size_t MostKnownKeys = 4096;
 constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
 constexpr const char* ReadPackedSql = "SELECT packed FROM keys WHERE id = ?1";
-constexpr const char* WritePackedSql = "UPDATE keys SET packed = ?2 WHERE id = ?1";
 constexpr const char* DeleteKeySql = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
 // Whole-table reads for copies of a subtree: sequential scans beat walking the index. The
@@ -82,9 +83,6 @@ constexpr const char* ChildCountSql = "SELECT count(*) FROM keys WHERE parent = 
 constexpr const char* ScanCacheSql = "PRAGMA cache_size = 64";
 constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
 
-// Bringing a version 1 file up to date: each key's value rows, in the order of their primary
-// key (key, then name as NOCASE orders it), become its packed values.
-constexpr const char* RowValuesSql = "SELECT key, name, type, data FROM vals ORDER BY key, name";
 constexpr const char* UserVersionSql = "PRAGMA user_version";
 
 struct OpenKey {
@@ -243,196 +241,6 @@ std::optional<int>& LengthLimitOverride() {
 }
 #endif
 
-// "HKEY_CURRENT_USER\Software\..." for the key with id, for messages; "" when it is gone.
-std::string KeyPathOf(sqlite3* db, int64_t id) {
-    std::string path;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT parent, name FROM keys WHERE id = ?1", -1, &statement,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return path;
-    }
-    // Bounded: a loop in the parents of a damaged file must not hang the caller.
-    for (int depth = 0; depth < 512 && id != 0; ++depth) {
-        sqlite3_reset(statement);
-        sqlite3_bind_int64(statement, 1, id);
-        if (sqlite3_step(statement) != SQLITE_ROW) break;
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        const std::string part = name ? name : "";
-        path = path.empty() ? part : part + "\\" + path;
-        id = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return path;
-}
-
-std::string TooLargeSentence(sqlite3* db, int64_t keyId, uint64_t bytes) {
-    return "the values of key " + KeyPathOf(db, keyId) + " add up to " + std::to_string(bytes) +
-           " bytes, more than the " + std::to_string(LengthLimit(db)) +
-           " the settings store takes in one key";
-}
-
-// Text and blob columns are gathered into one buffer so that a large store costs a few large
-// allocations instead of one per name and value.
-struct Span {
-    size_t Offset = 0;
-    size_t Length = 0;
-};
-
-Span Append(std::string& buffer, const void* data, int size) {
-    const Span span{buffer.size(), static_cast<size_t>(size)};
-    if (size > 0) buffer.append(static_cast<const char*>(data), span.Length);
-    return span;
-}
-
-// One key's values copied out of the rows they came in, for a visitor that sees them together.
-class ValueBatch {
-public:
-    void Clear() {
-        Buffer.clear();
-        Spans.clear();
-        Types.clear();
-    }
-    void Add(const SettingsValueView& value) {
-        const Span name = Append(Buffer, value.Name.data(), static_cast<int>(value.Name.size()));
-        const Span data = Append(Buffer, value.Data.data(), static_cast<int>(value.Data.size()));
-        Spans.emplace_back(name, data);
-        Types.push_back(value.Type);
-    }
-    std::span<const SettingsValueView> Views() {
-        Viewed.clear();
-        const std::string_view all(Buffer);
-        for (size_t v = 0; v < Spans.size(); ++v) {
-            Viewed.push_back({all.substr(Spans[v].first.Offset, Spans[v].first.Length), Types[v],
-                              all.substr(Spans[v].second.Offset, Spans[v].second.Length)});
-        }
-        return Viewed;
-    }
-
-private:
-    std::string Buffer;
-    std::vector<std::pair<Span, Span>> Spans;
-    std::vector<uint32_t> Types;
-    std::vector<SettingsValueView> Viewed;
-};
-
-// Packs the value rows of a version 1 file into their keys and drops the rows, as one
-// transaction: a failure anywhere leaves the file as it was. A key whose values would pass the
-// length limit packed is refused with SQLITE_TOOBIG and named in problem, before its values
-// are all read.
-int PackValueRows(sqlite3* db, std::string& problem) {
-    int code = sqlite3_exec(db, store_schema::AddPackedColumnSql, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return code;
-    sqlite3_stmt* rows = nullptr;
-    sqlite3_stmt* update = nullptr;
-    code = sqlite3_prepare_v2(db, RowValuesSql, -1, &rows, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, WritePackedSql, -1, &update, nullptr);
-    // One key's values, copied out of their rows before the next row replaces them.
-    ValueBatch batch;
-    std::string packed;
-    int64_t current = 0;
-    // Each value costs at most its name, its data and three numbers of five bytes each.
-    uint64_t batchBytes = 0;
-    const size_t limit = LengthLimit(db);
-    auto tooLarge = [&]() {
-        problem = TooLargeSentence(db, current, batchBytes);
-        return SQLITE_TOOBIG;
-    };
-    auto flush = [&]() -> int {
-        if (!PackedValues::Merge({}, batch.Views(), packed)) return tooLarge();
-        batch.Clear();
-        batchBytes = 0;
-        if (packed.empty()) return SQLITE_OK;
-        if (packed.size() > limit) {
-            batchBytes = packed.size();
-            return tooLarge();
-        }
-        sqlite3_reset(update);
-        sqlite3_bind_int64(update, 1, current);
-        const int bound = BindBlob(update, 2, packed.data(), packed.size());
-        if (bound != SQLITE_OK) return bound;
-        const int stepped = sqlite3_step(update);
-        return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
-    };
-    while (code == SQLITE_OK && (code = sqlite3_step(rows)) == SQLITE_ROW) {
-        const int64_t key = sqlite3_column_int64(rows, 0);
-        if (key != current) {
-            code = flush();
-            current = key;
-            if (code != SQLITE_OK) break;
-        }
-        const SettingsValueView value{ColumnBytes(rows, 1),
-                                      static_cast<uint32_t>(sqlite3_column_int64(rows, 2)),
-                                      ColumnBytes(rows, 3)};
-        batchBytes += value.Name.size() + value.Data.size() + 3;
-        // Refused before the rest is read: a key of a gigabyte would otherwise be held twice.
-        if (batchBytes > limit) {
-            code = tooLarge();
-            break;
-        }
-        batch.Add(value);
-        code = SQLITE_OK;
-    }
-    if (code == SQLITE_DONE) code = flush();
-    // A single value over the limit is refused by SQLite as it is read.
-    if (code == SQLITE_TOOBIG && problem.empty()) {
-        sqlite3_stmt* largest = nullptr;
-        if (sqlite3_prepare_v2(db,
-                               "SELECT key, length(data) + length(CAST(name AS BLOB)) FROM vals"
-                               " ORDER BY 2 DESC LIMIT 1",
-                               -1, &largest, nullptr) == SQLITE_OK &&
-            sqlite3_step(largest) == SQLITE_ROW) {
-            current = sqlite3_column_int64(largest, 0);
-            batchBytes = static_cast<uint64_t>(sqlite3_column_int64(largest, 1));
-            tooLarge();
-        }
-        sqlite3_finalize(largest);
-    }
-    sqlite3_finalize(rows);
-    sqlite3_finalize(update);
-    if (code != SQLITE_OK) return code;
-    code = sqlite3_exec(db, store_schema::DropValueRowsSql, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return code;
-    const std::string version = "PRAGMA user_version = " + std::to_string(PackedVersion);
-    return sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
-}
-
-SettingsStatus RefuseUpdate(const std::string& path, const std::string& why,
-                            SettingsStatus status) {
-    LastProblem() = path +
-                    " is a settings store of an earlier version of Fennimore, which must be"
-                    " brought up to date before it can be used, and that failed (" +
-                    why + "); it was left untouched";
-    return status;
-}
-
-// Brings a version 1 file up to date, unless another process did so while we waited for it.
-// Reading it needs this too, so a file that cannot be written cannot be read until it can.
-SettingsStatus UpdateRowPerValueFile(sqlite3* db, const std::string& path, StoreFileState& state) {
-    int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) {
-        const SettingsStatus inspected = InspectStoreFile(db, path, state, LastProblem());
-        if (inspected != SettingsStatus::Ok) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return inspected;
-        }
-        std::string problem;
-        if (state == StoreFileState::RowPerValue) code = PackValueRows(db, problem);
-        if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (code == SQLITE_OK) {
-            state = StoreFileState::Valid;
-            return SettingsStatus::Ok;
-        }
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (!problem.empty()) return RefuseUpdate(path, problem, SettingsStatus::TooLarge);
-    }
-    const SettingsStatus status = StatusFromSqlite(code);
-    return RefuseUpdate(path,
-                        status == SettingsStatus::AccessDenied ? std::string("it cannot be written")
-                                                               : sqlite3_errstr(code),
-                        status == SettingsStatus::Ok ? SettingsStatus::Failed : status);
-}
-
 void CloseDb(Session& session) {
     for (auto& [sql, statement] : session.Statements)
         sqlite3_finalize(statement);
@@ -540,7 +348,7 @@ SettingsStatus OpenDb(Session& session, bool forWrite) {
     StoreFileState state = StoreFileState::Missing;
     SettingsStatus inspected = InspectStoreFile(db, path, state, LastProblem());
     if (inspected == SettingsStatus::Ok && state == StoreFileState::RowPerValue)
-        inspected = UpdateRowPerValueFile(db, path, state);
+        inspected = UpdateRowPerValueFile(db, path, state, LastProblem());
     if (inspected != SettingsStatus::Ok) {
         sqlite3_close_v2(db);
         return inspected;
@@ -633,12 +441,8 @@ SettingsStatus InitialiseSchema(Session& session) {
     if (state == StoreFileState::Valid) return SettingsStatus::Ok;
     if (state == StoreFileState::RowPerValue) {
         // An earlier version made the file while we waited for the lock.
-        std::string problem;
-        const int code = PackValueRows(session.Db, problem);
-        if (code != SQLITE_OK) {
-            if (!problem.empty()) return RefuseUpdate(path, problem, SettingsStatus::TooLarge);
-            return StatusFromSqlite(code);
-        }
+        const SettingsStatus packed = PackRowPerValueStore(session.Db, path, LastProblem());
+        if (packed != SettingsStatus::Ok) return packed;
         session.State = StoreFileState::Valid;
         return SettingsStatus::Ok;
     }
@@ -928,7 +732,7 @@ void RememberValues(Session& session, int64_t keyId, std::string_view packed) {
 
 // Writes a key's packed values; a blob over the length limit is refused as TooLarge.
 SettingsStatus WritePacked(Session& session, int64_t keyId, const std::string& packed) {
-    sqlite3_stmt* update = Statement(session, WritePackedSql);
+    sqlite3_stmt* update = Statement(session, store_schema::WritePackedSql);
     if (!update) return SettingsStatus::Failed;
     StatementScope scope(update);
     sqlite3_bind_int64(update, 1, keyId);
@@ -1358,7 +1162,7 @@ namespace {
 struct TreeKey {
     int64_t Id = 0;
     int64_t Parent = 0;
-    Span Name;
+    BufferSpan Name;
 };
 
 // Keys are created after their parents and ids only grow, so a pass in id order meets every
@@ -1379,8 +1183,8 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisito
         StatementScope scope(statement);
         while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
             keys.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1),
-                            Append(names, sqlite3_column_text(statement, 2),
-                                   sqlite3_column_bytes(statement, 2))});
+                            AppendToBuffer(names, sqlite3_column_text(statement, 2),
+                                           sqlite3_column_bytes(statement, 2))});
         }
     } else {
         code = SQLITE_ERROR;
@@ -1401,14 +1205,14 @@ SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisito
 
     // Relative paths of the subtree's keys, kept in one buffer.
     std::string paths;
-    std::vector<Span> pathOf(keys.size());
+    std::vector<BufferSpan> pathOf(keys.size());
     std::vector<bool> inTree(keys.size(), false);
     inTree[top] = true;
     for (uint32_t i = top + 1; i < keys.size(); ++i) {
         const uint32_t parent = indexOf(keys[i].Parent);
         if (parent == Absent || parent >= i || !inTree[parent]) continue;
         inTree[i] = true;
-        const Span parentPath = pathOf[parent];
+        const BufferSpan parentPath = pathOf[parent];
         const size_t start = paths.size();
         if (parentPath.Length > 0) {
             paths.append(paths, parentPath.Offset, parentPath.Length);

@@ -33,6 +33,8 @@ inline constexpr const char* CreatePackedSql =
 inline constexpr const char* AddPackedColumnSql =
     "ALTER TABLE keys ADD COLUMN packed BLOB NOT NULL DEFAULT x''";
 inline constexpr const char* DropValueRowsSql = "DROP TABLE vals";
+// A key's packed values, as every version from 2 on writes them and the step from 1 fills them.
+inline constexpr const char* WritePackedSql = "UPDATE keys SET packed = ?2 WHERE id = ?1";
 
 // From version 2 to 3.
 inline constexpr const char* AddApartValuesSql =
