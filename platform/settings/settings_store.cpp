@@ -27,6 +27,7 @@
 #include "platform/settings/store_migration.h"
 #include "platform/settings/store_schema.h"
 #include "platform/settings/store_sqlite.h"
+#include "platform/settings/transaction_cache.h"
 #include "platform/settings/value_batch.h"
 
 namespace fen::platform {
@@ -61,9 +62,6 @@ constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, 
 // The same for a key that is most likely new: one that is there already is left as it is.
 constexpr const char* InsertNewKeySql =
     "INSERT INTO keys(parent, name) VALUES(?1, ?2) ON CONFLICT(parent, name) DO NOTHING";
-// Session::KnownKeys is emptied when it grows past this: it serves keys met again soon after,
-// and a large import would otherwise keep every key it created in it.
-constexpr size_t MostKnownKeys = 4096;
 constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
 constexpr const char* ReadPackedSql = "SELECT packed FROM keys WHERE id = ?1";
 constexpr const char* DeleteKeySql = "DELETE FROM keys WHERE id = ?1";
@@ -101,25 +99,8 @@ struct Session {
     int WriteDepth = 0;
     bool InTransaction = false;
     SettingsStatus TransactionFailure = SettingsStatus::Ok;
-    // Keys found, created or found missing (AbsentKey) inside the write transaction under way,
-    // by parent and name folded as the NOCASE collation folds it. While the transaction holds
-    // the write lock no other process can change the keys, so a path met again (the
-    // application key on every save of a large import, a new entry's key asked for before it
-    // is created) need not be looked up again. Emptied when the transaction ends and on every
-    // key deletion.
-    std::unordered_map<std::string, int64_t> KnownKeys;
-    // The last path of several names found inside the write transaction, for the same reason:
-    // every save of an import opens the application key by its whole path.
-    int64_t LastPathParent = AbsentKey;
-    std::u16string LastPath;
-    int64_t LastPathKey = AbsentKey;
-    // The key created last inside the write transaction under way, while it has no values yet:
-    // the first write to it (a new entry's) need not read them.
-    int64_t NewKeyWithoutValues = AbsentKey;
-    // The packed values of the key written last inside the write transaction, when small: a
-    // save writes "Modified" on the application key every time.
-    int64_t KnownValuesKey = AbsentKey;
-    std::string KnownValues;
+    // What the write transaction under way learned of the keys and their rows.
+    TransactionCache Cache;
     // The values of the key written last inside the write transaction, with the writes not
     // yet in its row: the row is written once, when another key is written, before a walk or
     // a deletion reads or removes rows, and at the commit.
@@ -134,19 +115,16 @@ struct Session {
     std::string Packed;
 };
 
-// Lets go of everything remembered inside the write transaction: it has ended, or keys went.
 // Lets go of the drafted key without writing it.
 void DropDraft(Session& session) {
     session.Draft.Clear();
     session.DraftApart.clear();
 }
 
-void ForgetTransactionKnowledge(Session& session) {
+// The write transaction ended: nothing it held or learned is kept.
+void EndTransactionKnowledge(Session& session) {
     DropDraft(session);
-    session.KnownKeys.clear();
-    session.LastPathKey = AbsentKey;
-    session.NewKeyWithoutValues = AbsentKey;
-    session.KnownValuesKey = AbsentKey;
+    session.Cache.End();
 }
 
 std::mutex& Lock() {
@@ -253,7 +231,7 @@ void CloseDb(Session& session) {
     session.WriteDepth = 0;
     session.InTransaction = false;
     session.TransactionFailure = SettingsStatus::Ok;
-    ForgetTransactionKnowledge(session);
+    EndTransactionKnowledge(session);
 }
 
 bool CreateFolders(const std::filesystem::path& folder) {
@@ -478,11 +456,13 @@ SettingsStatus BeginTransaction(Session& session) {
     if (code != SQLITE_OK) return StatusFromSqlite(code);
     session.InTransaction = true;
     session.TransactionFailure = SettingsStatus::Ok;
+    session.Cache.Begin();
     if (session.State == StoreFileState::Valid) {
         const SettingsStatus status = RefreshApart(session);
         if (status != SettingsStatus::Ok) {
             sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
             session.InTransaction = false;
+            session.Cache.End();
             return status;
         }
     }
@@ -496,7 +476,7 @@ SettingsStatus BeginTransaction(Session& session) {
     if (status != SettingsStatus::Ok) {
         sqlite3_exec(session.Db, "ROLLBACK", nullptr, nullptr, nullptr);
         session.InTransaction = false;
-        ForgetTransactionKnowledge(session);
+        EndTransactionKnowledge(session);
         return status;
     }
     return SettingsStatus::Ok;
@@ -508,7 +488,7 @@ SettingsStatus EndTransaction(Session& session) {
     if (!session.InTransaction) return SettingsStatus::Ok;
     if (session.TransactionFailure == SettingsStatus::Ok) MarkFailed(session, FlushDraft(session));
     session.InTransaction = false;
-    ForgetTransactionKnowledge(session);
+    EndTransactionKnowledge(session);
     const SettingsStatus failure = session.TransactionFailure;
     session.TransactionFailure = SettingsStatus::Ok;
     if (failure != SettingsStatus::Ok) {
@@ -561,20 +541,11 @@ OpenKey* FindKey(SettingsKey key) {
     return found == keys.end() ? nullptr : &found->second;
 }
 
-// The look-up name of a key in Session::KnownKeys: the parent's id and the name folded to
-// lower case in ASCII only, as the NOCASE collation compares names.
-void KnownKeyName(int64_t parent, std::string_view name, std::string& known) {
-    known.assign(reinterpret_cast<const char*>(&parent), sizeof parent);
-    for (const char c : name)
-        known += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Follows path below keyId. With create, missing keys are inserted (inside a transaction).
 SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view path, bool create,
                            int64_t& result) {
-    if (session.InTransaction && session.LastPathKey != AbsentKey &&
-        session.LastPathParent == keyId && session.LastPath == path) {
-        result = session.LastPathKey;
+    if (const std::optional<int64_t> known = session.Cache.FindPath(keyId, path)) {
+        result = *known;
         return SettingsStatus::Ok;
     }
     std::vector<std::u16string_view> parts;
@@ -597,12 +568,6 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
     }
     int64_t current = keyId;
     std::string name;
-    std::string known;
-    auto remember = [&session, &known](int64_t id) {
-        if (!session.InTransaction) return;
-        if (session.KnownKeys.size() >= MostKnownKeys) session.KnownKeys.clear();
-        session.KnownKeys.insert_or_assign(known, id);
-    };
     // Inserts name below current with sql; inserted tells whether a row was added, which
     // then becomes current.
     auto insertKey = [&](const char* sql, bool& inserted) {
@@ -620,22 +585,19 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
         if (code != SQLITE_DONE) return StatusFromSqlite(code);
         if (sqlite3_changes(session.Db) == 0) return SettingsStatus::Ok;
         inserted = true;
+        const int64_t parent = current;
         current = sqlite3_last_insert_rowid(session.Db);
-        session.NewKeyWithoutValues = current;
-        remember(current);
+        session.Cache.KeyCreated(current);
+        session.Cache.RememberKey(parent, name, current);
         return SettingsStatus::Ok;
     };
     for (size_t at = 0; at < parts.size(); ++at) {
         if (!NameToUtf8(parts[at], name)) return SettingsStatus::InvalidArgument;
-        bool absent = false;
-        if (session.InTransaction) {
-            KnownKeyName(current, name, known);
-            const auto found = session.KnownKeys.find(known);
-            absent = found != session.KnownKeys.end() && found->second == AbsentKey;
-            if (found != session.KnownKeys.end() && !absent) {
-                current = found->second;
-                continue;
-            }
+        const std::optional<int64_t> known = session.Cache.FindKey(current, name);
+        const bool absent = known == TransactionCache::AbsentKey;
+        if (known && !absent) {
+            current = *known;
+            continue;
         }
         bool inserted = false;
         // The last key of a path to create is most often new (an entry saved the first time):
@@ -653,23 +615,20 @@ SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view 
             BindText(find, 2, name);
             const int code = sqlite3_step(find);
             if (code == SQLITE_ROW) {
+                const int64_t parent = current;
                 current = sqlite3_column_int64(find, 0);
-                remember(current);
+                session.Cache.RememberKey(parent, name, current);
                 continue;
             }
             if (code != SQLITE_DONE) return StatusFromSqlite(code);
-            remember(AbsentKey);
+            session.Cache.RememberKey(current, name, TransactionCache::AbsentKey);
         }
         if (!create) return SettingsStatus::NotFound;
         const SettingsStatus status = insertKey(InsertKeySql, inserted);
         if (status != SettingsStatus::Ok) return status;
     }
     result = current;
-    if (session.InTransaction && parts.size() > 1) {
-        session.LastPathParent = keyId;
-        session.LastPath = path;
-        session.LastPathKey = current;
-    }
+    if (parts.size() > 1) session.Cache.RememberPath(keyId, path, current);
     return SettingsStatus::Ok;
 }
 
@@ -718,18 +677,6 @@ SettingsStatus StepPackedRead(Session& session, int64_t keyId, sqlite3_stmt*& re
     return code == SQLITE_ROW ? SettingsStatus::Ok : StatusFromSqlite(code);
 }
 
-// Values up to this size are remembered as written (Session::KnownValues).
-constexpr size_t MostKnownValuesBytes = 4096;
-
-void RememberValues(Session& session, int64_t keyId, std::string_view packed) {
-    if (!session.InTransaction || packed.size() > MostKnownValuesBytes) {
-        if (session.KnownValuesKey == keyId) session.KnownValuesKey = AbsentKey;
-        return;
-    }
-    session.KnownValuesKey = keyId;
-    session.KnownValues.assign(packed);
-}
-
 // Writes a key's packed values; a blob over the length limit is refused as TooLarge.
 SettingsStatus WritePacked(Session& session, int64_t keyId, const std::string& packed) {
     sqlite3_stmt* update = Statement(session, store_schema::WritePackedSql);
@@ -740,12 +687,10 @@ SettingsStatus WritePacked(Session& session, int64_t keyId, const std::string& p
     const SettingsStatus status =
         StatusFromSqlite(bound != SQLITE_OK ? bound : sqlite3_step(update));
     if (status != SettingsStatus::Ok) {
-        // What the row holds after a failed write is not known for sure.
-        if (session.KnownValuesKey == keyId) session.KnownValuesKey = AbsentKey;
+        session.Cache.ValuesUnknown(keyId);
         return status;
     }
-    if (keyId == session.NewKeyWithoutValues) session.NewKeyWithoutValues = AbsentKey;
-    RememberValues(session, keyId, packed);
+    session.Cache.ValuesWritten(keyId, packed);
     return SettingsStatus::Ok;
 }
 
@@ -768,12 +713,12 @@ SettingsStatus HoldValues(Session& session, int64_t keyId) {
     if (session.Draft.Key() == keyId) return SettingsStatus::Ok;
     const SettingsStatus flushed = FlushDraft(session);
     if (flushed != SettingsStatus::Ok) return flushed;
-    if (keyId == session.NewKeyWithoutValues) {
+    if (session.Cache.IsNewWithoutValues(keyId)) {
         session.Draft.Load(keyId, {});
         return SettingsStatus::Ok;
     }
-    if (keyId == session.KnownValuesKey) {
-        session.Draft.Load(keyId, session.KnownValues);
+    if (const std::optional<std::string_view> known = session.Cache.FindValues(keyId)) {
+        session.Draft.Load(keyId, *known);
     } else {
         sqlite3_stmt* read = nullptr;
         const SettingsStatus found = StepPackedRead(session, keyId, read);
@@ -1131,7 +1076,8 @@ SettingsStatus DeleteSettingsKey(SettingsKey parent, std::u16string_view path) {
     if (!statement) return write.Finish(SettingsStatus::Failed);
     StatementScope statementScope(statement);
     // The key goes with every key below it.
-    ForgetTransactionKnowledge(session);
+    DropDraft(session);
+    session.Cache.Forget();
     sqlite3_bind_int64(statement, 1, keyId);
     return write.Finish(StatusFromSqlite(sqlite3_step(statement)));
 }
