@@ -4,86 +4,46 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 
 #include "formats/unicode_text.h"
 #include "platform/settings/apart_values.h"
 #include "platform/settings/packed_values.h"
 #include "platform/settings/statement_scope.h"
 #include "platform/settings/store_inspection.h"
+#include "platform/settings/store_keys.h"
 #include "platform/settings/store_schema.h"
 #include "platform/settings/store_session.h"
 #include "platform/settings/store_sqlite.h"
-#include "platform/settings/transaction_cache.h"
-#include "platform/settings/value_batch.h"
 
 namespace fen::platform {
 
-using formats::Utf16ToUtf8;
 using formats::Utf8ToUtf16;
-using store_session::HasChangeCounter;
+using store_keys::AddKey;
+using store_keys::FindKey;
+using store_keys::Keys;
+using store_keys::NameToUtf8;
+using store_keys::OpenKey;
+using store_keys::ResolvePath;
+using store_keys::RootKeyId;
+using store_keys::StepPackedRead;
 using store_session::LastProblem;
 using store_session::Lock;
 using store_session::Session;
+using store_session::SessionScope;
 using store_session::TheSession;
-using store_sqlite::BindText;
 using store_sqlite::ColumnBytes;
 using store_sqlite::LengthLimit;
-using store_sqlite::QueryInt;
 using store_sqlite::StatusFromSqlite;
 
 namespace {
 
-constexpr int64_t RootKeyId = 1;
-// Key ids start at 1: this one marks a key known not to exist.
-constexpr int64_t AbsentKey = 0;
-
 constexpr uint32_t AccessSetValue = 0x2;
 constexpr uint32_t AccessCreateSubKey = 0x4;
 
-constexpr const char* FindChildSql = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
-constexpr const char* InsertKeySql = "INSERT INTO keys(parent, name) VALUES(?1, ?2)";
-// The same for a key that is most likely new: one that is there already is left as it is.
-constexpr const char* InsertNewKeySql =
-    "INSERT INTO keys(parent, name) VALUES(?1, ?2) ON CONFLICT(parent, name) DO NOTHING";
 constexpr const char* ChildNamesSql = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
-constexpr const char* ReadPackedSql = "SELECT packed FROM keys WHERE id = ?1";
 constexpr const char* DeleteKeySql = "DELETE FROM keys WHERE id = ?1";
-constexpr const char* KeyExistsSql = "SELECT 1 FROM keys WHERE id = ?1";
-// Whole-table reads for copies of a subtree: sequential scans beat walking the index. The
-// names come first, without the values, so that paths are known before any value is met.
-constexpr const char* AllKeysSql = "SELECT id, parent, name FROM keys";
-constexpr const char* AllPackedSql = "SELECT id, packed FROM keys ORDER BY id";
-// A key's direct subkeys in id order. The "+" keeps SQLite from the (parent, name) index, whose
-// order would need a sort; a scan of the table meets the ids in order by itself.
-constexpr const char* ChildrenByIdSql =
-    "SELECT id, name, packed FROM keys WHERE +parent = ?1 AND id > ?1 ORDER BY id";
-constexpr const char* ChildCountSql = "SELECT count(*) FROM keys WHERE parent = ?1 AND id > ?1";
-// 64 pages for a streaming pass, which reads every page once and so gains nothing from a large
-// cache while every page of memory it fills costs more than reading the page again would;
-// SQLite's default of 2000 KiB otherwise.
-constexpr const char* ScanCacheSql = "PRAGMA cache_size = 64";
-constexpr const char* NormalCacheSql = "PRAGMA cache_size = -2000";
-
-// Holds the session for the length of one call.
-class SessionScope {
-public:
-    SessionScope(Session& session, bool forWrite)
-        : Held(session), Status(Acquire(session, forWrite)) {}
-    ~SessionScope() {
-        if (Status == SettingsStatus::Ok) Release(Held);
-    }
-    SessionScope(const SessionScope&) = delete;
-    SessionScope& operator=(const SessionScope&) = delete;
-    SettingsStatus Result() const { return Status; }
-
-private:
-    Session& Held;
-    SettingsStatus Status;
-};
 
 // Lets go of a read of a value kept apart when it leaves scope, so that it holds no lock.
 class ApartReadScope {
@@ -127,156 +87,6 @@ private:
     SettingsStatus Status = SettingsStatus::Ok;
 };
 
-struct OpenKey {
-    int64_t KeyId = RootKeyId;
-    bool Writable = false;
-    std::vector<std::u16string> Subkeys;
-};
-
-std::unordered_map<SettingsKey, OpenKey>& Keys() {
-    static std::unordered_map<SettingsKey, OpenKey> keys;
-    return keys;
-}
-
-SettingsKey& NextHandle() {
-    static SettingsKey next = 0x1000;
-    return next;
-}
-
-// Names travel as UTF-8 in the database, where the NOCASE collation compares them without
-// regard to ASCII case only; a name that cannot be written so is refused rather than stored
-// altered.
-bool NameToUtf8(std::u16string_view name, std::string& utf8) {
-    if (name.find(u'\0') != std::u16string_view::npos) return false;
-    return Utf16ToUtf8(name, utf8);
-}
-
-bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>& parts) {
-    parts.clear();
-    if (path.empty()) return true;
-    size_t start = 0;
-    while (true) {
-        const size_t end = path.find(u'\\', start);
-        const std::u16string_view part = path.substr(
-            start, end == std::u16string_view::npos ? path.size() - start : end - start);
-        if (part.empty() || part.size() > SettingsMaxKeyName) return false;
-        parts.push_back(part);
-        if (end == std::u16string_view::npos) return true;
-        start = end + 1;
-    }
-}
-
-OpenKey* FindKey(SettingsKey key) {
-    auto& keys = Keys();
-    if (key == SettingsCurrentUser) {
-        auto [it, inserted] = keys.try_emplace(key);
-        if (inserted) it->second.Writable = true;
-        return &it->second;
-    }
-    auto found = keys.find(key);
-    return found == keys.end() ? nullptr : &found->second;
-}
-
-// Follows path below keyId. With create, missing keys are inserted (inside a transaction).
-SettingsStatus ResolvePath(Session& session, int64_t keyId, std::u16string_view path, bool create,
-                           int64_t& result) {
-    if (const std::optional<int64_t> known = session.Cache.FindPath(keyId, path)) {
-        result = *known;
-        return SettingsStatus::Ok;
-    }
-    std::vector<std::u16string_view> parts;
-    if (!SplitPath(path, parts)) return SettingsStatus::InvalidArgument;
-    if (session.State != StoreFileState::Valid) {
-        if (!parts.empty() || keyId != RootKeyId) return SettingsStatus::NotFound;
-        result = keyId;
-        return SettingsStatus::Ok;
-    }
-    if (parts.empty()) {
-        sqlite3_stmt* exists = Statement(session, KeyExistsSql);
-        if (!exists) return SettingsStatus::Failed;
-        StatementScope scope(exists);
-        sqlite3_bind_int64(exists, 1, keyId);
-        const int code = sqlite3_step(exists);
-        if (code == SQLITE_DONE) return SettingsStatus::NotFound;
-        if (code != SQLITE_ROW) return StatusFromSqlite(code);
-        result = keyId;
-        return SettingsStatus::Ok;
-    }
-    int64_t current = keyId;
-    std::string name;
-    // Inserts name below current with sql; inserted tells whether a row was added, which
-    // then becomes current.
-    auto insertKey = [&](const char* sql, bool& inserted) {
-        inserted = false;
-        sqlite3_stmt* insert = Statement(session, sql);
-        if (!insert) return SettingsStatus::Failed;
-        StatementScope scope(insert);
-        sqlite3_bind_int64(insert, 1, current);
-        BindText(insert, 2, name);
-        const int code = sqlite3_step(insert);
-        // The parent's row is gone (deleted inside this transaction through another handle):
-        // the foreign key refuses the child, and the key asked for cannot be found.
-        if (sqlite3_extended_errcode(session.Db) == SQLITE_CONSTRAINT_FOREIGNKEY)
-            return SettingsStatus::NotFound;
-        if (code != SQLITE_DONE) return StatusFromSqlite(code);
-        if (sqlite3_changes(session.Db) == 0) return SettingsStatus::Ok;
-        inserted = true;
-        const int64_t parent = current;
-        current = sqlite3_last_insert_rowid(session.Db);
-        session.Cache.KeyCreated(current);
-        session.Cache.RememberKey(parent, name, current);
-        return SettingsStatus::Ok;
-    };
-    for (size_t at = 0; at < parts.size(); ++at) {
-        if (!NameToUtf8(parts[at], name)) return SettingsStatus::InvalidArgument;
-        const std::optional<int64_t> known = session.Cache.FindKey(current, name);
-        const bool absent = known == TransactionCache::AbsentKey;
-        if (known && !absent) {
-            current = *known;
-            continue;
-        }
-        bool inserted = false;
-        // The last key of a path to create is most often new (an entry saved the first time):
-        // it is inserted at once and looked up only when it turns out to be there.
-        if (create && !absent && at + 1 == parts.size()) {
-            const SettingsStatus status = insertKey(InsertNewKeySql, inserted);
-            if (status != SettingsStatus::Ok) return status;
-            if (inserted) continue;
-        }
-        if (!absent) {
-            sqlite3_stmt* find = Statement(session, FindChildSql);
-            if (!find) return SettingsStatus::Failed;
-            StatementScope scope(find);
-            sqlite3_bind_int64(find, 1, current);
-            BindText(find, 2, name);
-            const int code = sqlite3_step(find);
-            if (code == SQLITE_ROW) {
-                const int64_t parent = current;
-                current = sqlite3_column_int64(find, 0);
-                session.Cache.RememberKey(parent, name, current);
-                continue;
-            }
-            if (code != SQLITE_DONE) return StatusFromSqlite(code);
-            session.Cache.RememberKey(current, name, TransactionCache::AbsentKey);
-        }
-        if (!create) return SettingsStatus::NotFound;
-        const SettingsStatus status = insertKey(InsertKeySql, inserted);
-        if (status != SettingsStatus::Ok) return status;
-    }
-    result = current;
-    if (parts.size() > 1) session.Cache.RememberPath(keyId, path, current);
-    return SettingsStatus::Ok;
-}
-
-SettingsKey AddKey(int64_t keyId, bool writable) {
-    SettingsKey handle = NextHandle()++;
-    if (handle == SettingsCurrentUser) handle = NextHandle()++;
-    OpenKey& key = Keys()[handle];
-    key.KeyId = keyId;
-    key.Writable = writable;
-    return handle;
-}
-
 SettingsStatus LoadSubkeys(Session& session, OpenKey& key) {
     key.Subkeys.clear();
     if (session.State != StoreFileState::Valid) return SettingsStatus::Ok;
@@ -297,20 +107,6 @@ SettingsStatus LoadSubkeys(Session& session, OpenKey& key) {
         return StatusFromSqlite(code);
     }
     return SettingsStatus::Ok;
-}
-
-// Reads the key's packed values, lets change make the new ones into session.Packed, and
-// writes them back unless they came out the same. A key gone (deleted, perhaps by another
-// process) is NotFound; values that do not unpack are left as they are and the write fails.
-// Steps the read of a key's packed values: on Ok they are ColumnBytes(read, 0) until read is
-// reset, which the caller's StatementScope does. A key that is gone is NotFound.
-SettingsStatus StepPackedRead(Session& session, int64_t keyId, sqlite3_stmt*& read) {
-    read = Statement(session, ReadPackedSql);
-    if (!read) return SettingsStatus::Failed;
-    sqlite3_bind_int64(read, 1, keyId);
-    const int code = sqlite3_step(read);
-    if (code == SQLITE_DONE) return SettingsStatus::NotFound;
-    return code == SQLITE_ROW ? SettingsStatus::Ok : StatusFromSqlite(code);
 }
 
 // Makes the draft hold the values of keyId, writing the row of the key it held before. A key
@@ -691,331 +487,6 @@ SettingsStatus CloseSettingsKey(SettingsKey key) {
     }
     Release(session);
     return status;
-}
-
-namespace {
-
-struct TreeKey {
-    int64_t Id = 0;
-    int64_t Parent = 0;
-    BufferSpan Name;
-};
-
-// Keys are created after their parents and ids only grow, so a pass in id order meets every
-// key after its parent: membership of the subtree and the paths follow in that one pass.
-SettingsStatus ScanTree(Session& session, int64_t topId, const SettingsKeyVisitor& visitKey,
-                        const SettingsValueVisitor& visitValue,
-                        const SettingsDamageVisitor& damaged) {
-    std::string names;
-    std::vector<TreeKey> keys;
-    int64_t keyCount = 0;
-    int code = SQLITE_DONE;
-    // Sized once: growing these by doubling would touch twice the memory.
-    if (QueryInt(session.Db, "SELECT count(*) FROM keys", keyCount, code)) {
-        keys.reserve(static_cast<size_t>(keyCount));
-        names.reserve(static_cast<size_t>(keyCount) * 8);
-    }
-    if (sqlite3_stmt* statement = Statement(session, AllKeysSql)) {
-        StatementScope scope(statement);
-        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-            keys.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1),
-                            AppendToBuffer(names, sqlite3_column_text(statement, 2),
-                                           sqlite3_column_bytes(statement, 2))});
-        }
-    } else {
-        code = SQLITE_ERROR;
-    }
-    if (code != SQLITE_DONE) return StatusFromSqlite(code);
-    std::sort(keys.begin(), keys.end(),
-              [](const TreeKey& a, const TreeKey& b) { return a.Id < b.Id; });
-    constexpr uint32_t Absent = UINT32_MAX;
-    auto indexOf = [&keys](int64_t id) -> uint32_t {
-        const auto found =
-            std::lower_bound(keys.begin(), keys.end(), id,
-                             [](const TreeKey& key, int64_t wanted) { return key.Id < wanted; });
-        return found != keys.end() && found->Id == id ? static_cast<uint32_t>(found - keys.begin())
-                                                      : Absent;
-    };
-    const uint32_t top = indexOf(topId);
-    if (top == Absent) return SettingsStatus::NotFound;
-
-    // Relative paths of the subtree's keys, kept in one buffer.
-    std::string paths;
-    std::vector<BufferSpan> pathOf(keys.size());
-    std::vector<bool> inTree(keys.size(), false);
-    inTree[top] = true;
-    for (uint32_t i = top + 1; i < keys.size(); ++i) {
-        const uint32_t parent = indexOf(keys[i].Parent);
-        if (parent == Absent || parent >= i || !inTree[parent]) continue;
-        inTree[i] = true;
-        const BufferSpan parentPath = pathOf[parent];
-        const size_t start = paths.size();
-        if (parentPath.Length > 0) {
-            paths.append(paths, parentPath.Offset, parentPath.Length);
-            paths += '\\';
-        }
-        paths.append(names, keys[i].Name.Offset, keys[i].Name.Length);
-        pathOf[i] = {start, paths.size() - start};
-    }
-
-    // The values come ordered by key id, like the keys: a merge of the two passes.
-    sqlite3_stmt* statement = Statement(session, AllPackedSql);
-    if (!statement) return SettingsStatus::Failed;
-    StatementScope scope(statement);
-    code = sqlite3_step(statement);
-    bool anyDamaged = false;
-    // The values kept apart come ordered by key id and then by name, and are merged in.
-    int64_t apartKey = 0;
-    SettingsValueView apartValue;
-    int apartCode = SQLITE_DONE;
-    if (session.HasApart) {
-        apartCode = session.Apart->Start();
-        if (apartCode == SQLITE_OK) apartCode = session.Apart->Next(apartKey, apartValue);
-        if (apartCode != SQLITE_ROW && apartCode != SQLITE_DONE) return StatusFromSqlite(apartCode);
-    }
-    // Visits the values kept apart of key id that come before name (all of them without one).
-    auto visitApart = [&](int64_t id, const std::string_view* name) {
-        while (apartCode == SQLITE_ROW && apartKey == id &&
-               (!name || PackedValues::CompareNames(apartValue.Name, *name) < 0)) {
-            visitValue(apartValue);
-            apartCode = session.Apart->Next(apartKey, apartValue);
-        }
-    };
-    for (uint32_t i = top; i < keys.size(); ++i) {
-        if (!inTree[i]) continue;
-        const int64_t id = keys[i].Id;
-        while (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) < id) {
-            code = sqlite3_step(statement);
-        }
-        if (code != SQLITE_ROW && code != SQLITE_DONE) return StatusFromSqlite(code);
-        const std::string_view keyPath =
-            std::string_view(paths).substr(pathOf[i].Offset, pathOf[i].Length);
-        visitKey(keyPath);
-        while (apartCode == SQLITE_ROW && apartKey < id)
-            apartCode = session.Apart->Next(apartKey, apartValue);
-        bool whole = true;
-        if (code == SQLITE_ROW && sqlite3_column_int64(statement, 0) == id) {
-            whole = PackedValues::ForEachReadable(ColumnBytes(statement, 1),
-                                                  [&](const SettingsValueView& value) {
-                                                      visitApart(id, &value.Name);
-                                                      visitValue(value);
-                                                  });
-        }
-        visitApart(id, nullptr);
-        if (apartCode != SQLITE_ROW && apartCode != SQLITE_DONE) return StatusFromSqlite(apartCode);
-        if (whole) continue;
-        anyDamaged = true;
-        if (damaged) damaged(keyPath);
-    }
-    return anyDamaged ? SettingsStatus::Damaged : SettingsStatus::Ok;
-}
-
-}  // namespace
-
-namespace {
-
-// Finds the key at path and runs scan on it inside one read transaction, so that keys and
-// values come from the same moment. A file that is not a store yet has the key alone, without
-// values, which keyAlone is told. smallCache reads with a small page cache (see ScanCacheSql).
-SettingsStatus WalkKey(SettingsKey parent, std::u16string_view path,
-                       const std::function<void()>& keyAlone, bool smallCache,
-                       const std::function<SettingsStatus(Session&, int64_t)>& scan) {
-    std::lock_guard lock(Lock());
-    Session& session = TheSession();
-    const OpenKey* parentKey = FindKey(parent);
-    if (!parentKey) return SettingsStatus::InvalidArgument;
-    const int64_t parentId = parentKey->KeyId;
-    SessionScope scope(session, false);
-    if (scope.Result() != SettingsStatus::Ok) return scope.Result();
-    int64_t topId = 0;
-    const SettingsStatus found = ResolvePath(session, parentId, path, false, topId);
-    if (found != SettingsStatus::Ok) return found;
-    if (session.State != StoreFileState::Valid) {
-        keyAlone();
-        return SettingsStatus::Ok;
-    }
-    const bool ownTransaction = !session.InTransaction;
-    if (!ownTransaction) {
-        // The walk reads the rows: the draft's writes go into its row first.
-        const SettingsStatus flushed = FlushDraft(session);
-        if (flushed != SettingsStatus::Ok) return Refuse(session, flushed);
-    }
-    // A write in progress keeps the cache it has.
-    smallCache = smallCache && ownTransaction;
-    if (ownTransaction) sqlite3_exec(session.Db, "BEGIN", nullptr, nullptr, nullptr);
-    if (smallCache) sqlite3_exec(session.Db, ScanCacheSql, nullptr, nullptr, nullptr);
-    SettingsStatus status = RefreshApart(session);
-    if (status == SettingsStatus::Ok) status = scan(session, topId);
-    if (session.Apart) session.Apart->Reset();
-    if (smallCache) sqlite3_exec(session.Db, NormalCacheSql, nullptr, nullptr, nullptr);
-    if (ownTransaction) sqlite3_exec(session.Db, "COMMIT", nullptr, nullptr, nullptr);
-    return status;
-}
-
-}  // namespace
-
-SettingsStatus StreamSettingsTree(SettingsKey parent, std::u16string_view path,
-                                  const SettingsKeyVisitor& visitKey,
-                                  const SettingsValueVisitor& visitValue,
-                                  const SettingsDamageVisitor& damaged) {
-    return WalkKey(
-        parent, path, [&visitKey] { visitKey({}); }, false,
-        [&visitKey, &visitValue, &damaged](Session& session, int64_t topId) {
-            return ScanTree(session, topId, visitKey, visitValue, damaged);
-        });
-}
-
-SettingsStatus VisitSettingsTree(SettingsKey parent, std::u16string_view path,
-                                 const SettingsTreeVisitor& visit,
-                                 const SettingsDamageVisitor& damaged) {
-    // Each key's values are gathered and the key visited when the next one begins.
-    // The path is copied: the last key is visited after the walk has ended.
-    ValueBatch batch;
-    std::string pendingPath;
-    bool pending = false;
-    auto visitPending = [&] {
-        if (pending) visit(pendingPath, batch.Views());
-        batch.Clear();
-    };
-    // The streamed walk tells of a damaged key after its values, which is before it is visited
-    // here.
-    const SettingsStatus status = StreamSettingsTree(
-        parent, path,
-        [&](std::string_view keyPath) {
-            visitPending();
-            pendingPath = keyPath;
-            pending = true;
-        },
-        [&batch](const SettingsValueView& value) { batch.Add(value); }, damaged);
-    if (status != SettingsStatus::Ok && status != SettingsStatus::Damaged) return status;
-    visitPending();
-    return status;
-}
-
-namespace {
-
-// One pass over the subkeys in id order, each with its values: nothing is held beyond one
-// key's views, so the memory does not grow with the number of subkeys.
-SettingsStatus ScanChildren(Session& session, int64_t topId, const SettingsTreeVisitor& visit,
-                            const std::function<void(uint64_t)>& counted,
-                            const SettingsDamageVisitor& damaged) {
-    std::vector<SettingsValueView> views;
-    int code = SQLITE_DONE;
-    bool anyDamaged = false;
-    // Visits a key with the values that can be read; a damaged one is told of first.
-    auto visitKey = [&](std::string_view keyPath, std::string_view packed) {
-        if (!PackedValues::Unpack(packed, views)) {
-            anyDamaged = true;
-            if (damaged) damaged(keyPath);
-        }
-        visit(keyPath, views);
-    };
-    {
-        sqlite3_stmt* own = nullptr;
-        const SettingsStatus found = StepPackedRead(session, topId, own);
-        StatementScope scope(own);
-        if (found != SettingsStatus::Ok && found != SettingsStatus::NotFound) return found;
-        visitKey({}, found == SettingsStatus::Ok ? ColumnBytes(own, 0) : "");
-    }
-    if (counted) {
-        sqlite3_stmt* count = Statement(session, ChildCountSql);
-        if (!count) return SettingsStatus::Failed;
-        StatementScope scope(count);
-        sqlite3_bind_int64(count, 1, topId);
-        code = sqlite3_step(count);
-        if (code != SQLITE_ROW) return StatusFromSqlite(code);
-        counted(static_cast<uint64_t>(sqlite3_column_int64(count, 0)));
-    }
-    sqlite3_stmt* children = Statement(session, ChildrenByIdSql);
-    if (!children) return SettingsStatus::Failed;
-    StatementScope childrenScope(children);
-    sqlite3_bind_int64(children, 1, topId);
-    while ((code = sqlite3_step(children)) == SQLITE_ROW)
-        visitKey(ColumnBytes(children, 1), ColumnBytes(children, 2));
-    if (code != SQLITE_DONE) return StatusFromSqlite(code);
-    return anyDamaged ? SettingsStatus::Damaged : SettingsStatus::Ok;
-}
-
-}  // namespace
-
-SettingsStatus VisitSettingsSubkeys(SettingsKey parent, std::u16string_view path,
-                                    const SettingsTreeVisitor& visit,
-                                    const std::function<void(uint64_t)>& counted,
-                                    const SettingsDamageVisitor& damaged) {
-    return WalkKey(
-        parent, path, [&visit] { visit({}, {}); }, true,
-        [&visit, &counted, &damaged](Session& session, int64_t topId) {
-            return ScanChildren(session, topId, visit, counted, damaged);
-        });
-}
-
-SettingsStatus VisitSettingsSubkeysChangedSince(
-    SettingsKey parent, std::u16string_view path, const SettingsChangeMark& since,
-    const SettingsTreeVisitor& written, const std::function<void(std::string_view)>& deleted,
-    SettingsChangeMark& now) {
-    now = {};
-    return WalkKey(
-        parent, path, [] {}, false,
-        [&](Session& session, int64_t topId) {
-            // A file without the counter yet: no number says what is known, so the caller
-            // reads the store whole.
-            if (!HasChangeCounter(session.Db)) {
-                now = {topId, -1};
-                return SettingsStatus::Ok;
-            }
-            int64_t counter = 0;
-            int code = SQLITE_OK;
-            if (!QueryInt(session.Db, store_schema::ChangeCounterSql, counter, code))
-                return StatusFromSqlite(code);
-            now = {topId, counter};
-            if (topId != since.KeyId || counter < since.Counter) return SettingsStatus::Ok;
-            std::vector<SettingsValueView> views;
-            for (const char* sql :
-                 {store_schema::ChangedSubkeysSql, store_schema::DeletedSubkeysSql}) {
-                sqlite3_stmt* rows = Statement(session, sql);
-                if (!rows) return SettingsStatus::Failed;
-                StatementScope scope(rows);
-                sqlite3_bind_int64(rows, 1, topId);
-                sqlite3_bind_int64(rows, 2, since.Counter);
-                while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
-                    if (sql == store_schema::DeletedSubkeysSql) {
-                        deleted(ColumnBytes(rows, 0));
-                        continue;
-                    }
-                    // A damaged key is the whole read's to report.
-                    if (!PackedValues::Unpack(ColumnBytes(rows, 1), views)) {
-                        now = {topId, -1};
-                        return SettingsStatus::Ok;
-                    }
-                    written(ColumnBytes(rows, 0), views);
-                }
-                if (code != SQLITE_DONE) return StatusFromSqlite(code);
-            }
-            return SettingsStatus::Ok;
-        });
-}
-
-SettingsStatus ReadSettingsChangeMark(SettingsKey parent, std::u16string_view path,
-                                      SettingsChangeMark& now) {
-    // A mark of no key asks for nothing.
-    return VisitSettingsSubkeysChangedSince(
-        parent, path, {}, [](std::string_view, std::span<const SettingsValueView>) {},
-        [](std::string_view) {}, now);
-}
-
-SettingsStatus CopySettingsTree(SettingsKey parent, std::u16string_view path,
-                                std::vector<SettingsKeyCopy>& tree) {
-    tree.clear();
-    return VisitSettingsTree(
-        parent, path, [&tree](std::string_view keyPath, std::span<const SettingsValueView> values) {
-            SettingsKeyCopy copy;
-            copy.Path = keyPath;
-            for (const SettingsValueView& value : values) {
-                copy.Values.push_back(
-                    {std::string(value.Name), value.Type, std::string(value.Data)});
-            }
-            tree.push_back(std::move(copy));
-        });
 }
 
 SettingsStatus CheckSettingsStore(std::string& detail) {

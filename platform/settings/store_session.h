@@ -59,6 +59,23 @@ sqlite3_stmt* Statement(Session& session, const char* sql);
 SettingsStatus Acquire(Session& session, bool forWrite);
 void Release(Session& session);
 
+// Holds the session for the length of one call.
+class SessionScope {
+public:
+    SessionScope(Session& session, bool forWrite)
+        : Held(session), Status(Acquire(session, forWrite)) {}
+    ~SessionScope() {
+        if (Status == SettingsStatus::Ok) Release(Held);
+    }
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+    SettingsStatus Result() const { return Status; }
+
+private:
+    Session& Held;
+    SettingsStatus Status;
+};
+
 // Spoils the write transaction under way, so that its end rolls everything back.
 void MarkFailed(Session& session, SettingsStatus status);
 // A write refused before it reached the database still spoils the transaction it belongs to,
