@@ -25,7 +25,7 @@ struct OpenKey {
     std::vector<std::u16string> Subkeys;
 };
 
-// Every open handle but the current-user root's, which is there from the start.
+// Every handle given out and not closed yet, with the current-user root's once it was used.
 std::unordered_map<SettingsKey, OpenKey>& Keys();
 // The key behind a handle; nullptr for a handle that is not open.
 OpenKey* FindKey(SettingsKey key);

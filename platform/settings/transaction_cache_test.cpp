@@ -1,7 +1,6 @@
 #include "platform/settings/transaction_cache.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/settings/settings_transaction.h"
 #include "testing/settings_guard.h"
+#include "testing/store_sql.h"
 
 namespace fen::platform {
 namespace {
@@ -165,15 +165,6 @@ TEST(TransactionCacheTest, KeysPastTheBoundStartAfresh) {
     EXPECT_EQ(cache.FindKey(Root, "Entry"), Entry);
 }
 
-// Runs SQL on the file through a connection of its own, as another program would.
-void RunSql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 SettingsStatus WriteNumber(SettingsKey key, std::u16string_view name, int32_t value) {
     return WriteSettingsValue(key, name, SettingsTypeNumber, &value, sizeof value);
 }
@@ -233,12 +224,15 @@ TEST(TransactionCacheTest, NothingLearnedOutlivesItsTransaction) {
     ASSERT_TRUE(PackedValues::Pack(std::span(&other, 1), otherValues));
     const Case cases[] = {
         {"another program deletes the key",
-         [](const std::string& path) { RunSql(path, "DELETE FROM keys WHERE name = 'Entry'"); },
+         [](const std::string& path) {
+             EXPECT_EQ(RunStoreSql(path, "DELETE FROM keys WHERE name = 'Entry'"), "");
+         },
          {"Second"}},
         {"another program writes its values",
          [&otherValues](const std::string& path) {
-             RunSql(path,
-                    "UPDATE keys SET packed = x'" + HexOf(otherValues) + "' WHERE name = 'Entry'");
+             const std::string sql =
+                 "UPDATE keys SET packed = x'" + HexOf(otherValues) + "' WHERE name = 'Entry'";
+             EXPECT_EQ(RunStoreSql(path, sql), "");
          },
          {"Other", "Second"}},
         {"a value written is rolled back",
