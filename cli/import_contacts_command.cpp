@@ -32,14 +32,18 @@ bool Exists(const std::string& path) {
 }
 
 constexpr std::string_view Usage =
-    "import-contacts [--verbose] [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
-    "[--ca-file FILE]]";
+    "import-contacts [--anniversaries] [--verbose] [PATH | URL [--book NAME] [--user NAME] "
+    "[--password-stdin] [--ca-file FILE]]";
 
 // One line per reason a card was passed over, and with names, each card below its reason.
 void ReportSkippedCards(const ContactsImportReport& report, bool named, std::ostream& out) {
-    constexpr const char* Why[SkippedCardReasons] = {"no birthday",
-                                                     "a birthday that is no date of the calendar",
-                                                     "a birth year before 1900 or after 2999"};
+    constexpr const char* Why[SkippedCardReasons] = {
+        "no birthday",
+        "a birthday that is no date of the calendar",
+        "a birth year before 1900 or after 2999",
+        "an anniversary that is no date of the calendar",
+        "an anniversary's year before 1900 or after 2999",
+        "an anniversary named like an occasion of your own, which is left as it is"};
     for (size_t reason = 0; reason < SkippedCardReasons; ++reason) {
         const int32_t count = report.SkippedCards[reason];
         if (count == 0) continue;
@@ -145,6 +149,7 @@ std::vector<CommandOption> ImportOptions() {
     std::vector<CommandOption> options(std::begin(ServerOptions), std::end(ServerOptions));
     options.push_back({"--book", true});
     options.push_back({"--verbose", false});
+    options.push_back({"--anniversaries", false});
     return options;
 }
 
@@ -190,7 +195,8 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
     EntryStore store;
     ContactsImportReport report;
     const bool verbose = line.Has("--verbose");
-    const int32_t count = ImportContacts(store, &report, verbose);
+    const bool anniversaries = line.Has("--anniversaries");
+    const int32_t count = ImportContacts(store, &report, verbose, anniversaries);
     platform::SetContactsSourceAsker({});
     platform::SetContactsSourceForProcess(std::nullopt);
     platform::SetContactsServerReader({});
@@ -210,6 +216,7 @@ int RunImportContacts(const std::vector<std::string>& args, std::ostream& out, s
         return ExitFailed;
     }
     out << ImportedContactsMessage(count).ToUtf8() << '\n';
+    if (anniversaries) out << ImportedAnniversariesMessage(report.Anniversaries).ToUtf8() << '\n';
     ReportSkippedCards(report, verbose, out);
     for (const platform::SkippedContactsFile& file : report.SkippedFiles)
         err << ErrorPrefix << file.Path << " was not read: " << file.Reason << '\n';

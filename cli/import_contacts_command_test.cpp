@@ -129,6 +129,60 @@ TEST_F(ImportContactsCommandTest, CardsPassedOverAreCountedByReasonAndNamedOnReq
               "  Ola Old\n");
 }
 
+// --anniversaries adds one line with their count and the reasons an anniversary was passed
+// over; without it the output is the birthdays' alone.
+TEST_F(ImportContactsCommandTest, AnniversariesAreCountedOnALineOfTheirOwn) {
+    {
+        EntryStore store;
+        ReminderEntry* own = store.CreateOccasion();
+        own->SetOccasion(u"Own Name", 5, 5, 2000, false, 7, u"");
+        ASSERT_TRUE(store.SaveEntry(own));
+    }
+    const std::string cards =
+        WriteFile("cards.vcf",
+                  "BEGIN:VCARD\nN:Lee;Bo\nBDAY:1980-05-05\nANNIVERSARY:20050505\nEND:VCARD\n"
+                  "BEGIN:VCARD\nN:Name;Own\nANNIVERSARY:20010101\nEND:VCARD\n"
+                  "BEGIN:VCARD\nN:Leap;Lou\nX-ANNIVERSARY:2003-02-29\nEND:VCARD\n"
+                  "BEGIN:VCARD\nN:Old;Ola\nX-ANNIVERSARY:1850-01-01\nEND:VCARD\n");
+    struct Step {
+        const char* Name;
+        std::vector<std::string> Args;
+        const char* Out;
+    };
+    const std::vector<Step> steps = {
+        {"birthdays only",
+         {cards},
+         "1 contact has been imported\n"
+         "3 cards were passed over: no birthday\n"},
+        {"with anniversaries",
+         {"--anniversaries", "--verbose", cards},
+         "No contacts have been imported\n"
+         "1 anniversary has been imported\n"
+         "1 card was passed over: an anniversary that is no date of the calendar\n"
+         "  Lou Leap\n"
+         "1 card was passed over: an anniversary's year before 1900 or after 2999\n"
+         "  Ola Old\n"
+         "1 card was passed over: an anniversary named like an occasion of your own, which is "
+         "left as it is\n"
+         "  Own Name\n"},
+        {"again",
+         {"--anniversaries"},
+         "No contacts have been imported\n"
+         "No anniversaries have been imported\n"
+         "1 card was passed over: an anniversary that is no date of the calendar\n"
+         "1 card was passed over: an anniversary's year before 1900 or after 2999\n"
+         "1 card was passed over: an anniversary named like an occasion of your own, which is "
+         "left as it is\n"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        const CommandRun run = ImportContactsCommand(step.Args);
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Out, step.Out);
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
 // A folder without a single vCard file is a mistake: said so, and not remembered as the source.
 TEST_F(ImportContactsCommandTest, AFolderWithoutCardsIsAnError) {
     const std::string card =

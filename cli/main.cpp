@@ -105,8 +105,8 @@ const Subcommand Subcommands[] = {
      "cannot be written or the store cannot take the change, nothing is restored.\n",
      RunRestore},
     {"import-contacts",
-     "import-contacts [--verbose] [PATH | URL [--book NAME] [--user NAME] [--password-stdin] "
-     "[--ca-file FILE]]",
+     "import-contacts [--anniversaries] [--verbose] [PATH | URL [--book NAME] [--user NAME] "
+     "[--password-stdin] [--ca-file FILE]]",
      "birthdays from vCard contacts or a CardDAV address book into the store",
      "Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an\n"
      "address book on a CardDAV server (an https:// address; http:// only to this computer):\n"
@@ -118,6 +118,14 @@ const Subcommand Subcommands[] = {
      "folder without a .vcf file is an error and is not remembered. Files that are not\n"
      "regular files or are larger than 64 MB are not read. Exits with 1 when a file was not\n"
      "read, the server failed or the store did not take every contact, and says why.\n"
+     "\n"
+     "--anniversaries also makes each contact's anniversary (ANNIVERSARY, X-ANNIVERSARY,\n"
+     "X-EVOLUTION-ANNIVERSARY, X-KADDRESSBOOK-X-ANNIVERSARY, or an X-ABDATE that Apple\n"
+     "labels an anniversary) a yearly occasion named after the contact (its first 30\n"
+     "characters), without a task, and says how many were new. A later import gives such an\n"
+     "occasion the contact's new date and adds no second one; an occasion of your own with\n"
+     "that name is left as it is. A date without a year gives an occasion without a start\n"
+     "year.\n"
      "\n"
      "A server is found from its address (its /.well-known/carddav, the user's principal and\n"
      "address book home); with several address books, --book NAME picks one (the choice is\n"

@@ -45,6 +45,9 @@ endfunction()
 # its own (tests/with-private-display), never one another test or run holds. COST: a clean
 # build has no timings yet; the longest tests start first so that the suite does not wait for
 # one of them at its end.
+set(FEN_TEST_TIMEOUT_SCALE 4 CACHE STRING
+  "How many times its quiet-machine time limit an end-to-end test may run before it counts as hung")
+
 function(fen_add_e2e)
   if(NOT FENNIMORE_TESTS)
     return()
@@ -61,6 +64,11 @@ function(fen_add_e2e)
     list(PREPEND command ${PROJECT_SOURCE_DIR}/tests/with-private-display)
   endif()
   add_test(NAME ${ARG_NAME} COMMAND ${command})
+  # TIMEOUT is what the test needs on a quiet machine. Its waits stretch with the machine's
+  # load (tests/e2e_lib.sh), so the limit that catches a hung test allows for that too.
+  if(DEFINED ARG_TIMEOUT)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${FEN_TEST_TIMEOUT_SCALE}")
+  endif()
   foreach(property TIMEOUT COST RESOURCE_LOCK LABELS ENVIRONMENT)
     if(DEFINED ARG_${property})
       set_property(TEST ${ARG_NAME} PROPERTY ${property} ${ARG_${property}})

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -26,13 +27,50 @@ namespace {
 constexpr int32_t FirstImportedYear = 1900;
 constexpr int32_t LastImportedYear = 2999;
 
-bool IsStoredKey(const WideString& key) {
+// An anniversary's occasion has no task; its period is the one a new occasion starts with.
+constexpr int32_t AnniversaryTaskPeriod = 7;
+
+std::u16string EntryPath(const WideString& key) {
     std::u16string path(ApplicationKey);
     path += u'\\';
     path += key.View();
+    return path;
+}
+
+// Whether the entry's subkey holds the mark of an occasion the import made.
+bool HoldsAnniversaryMark(const WideString& key) {
+    platform::SettingsKey handle = 0;
+    if (platform::OpenSettingsKey(platform::SettingsCurrentUser, EntryPath(key), handle) !=
+        platform::SettingsStatus::Ok) {
+        return false;
+    }
+    int32_t mark = 0;
+    uint32_t size = sizeof(mark);
+    uint32_t type = 0;
+    const platform::SettingsStatus status =
+        platform::ReadSettingsValue(handle, ContactAnniversaryValue, &mark, size, &type);
+    platform::CloseSettingsKey(handle);
+    return status == platform::SettingsStatus::Ok && type == platform::SettingsTypeNumber &&
+           size == sizeof(mark) && mark == 1;
+}
+
+bool WriteAnniversaryMark(platform::SettingsKey application, const WideString& key) {
+    platform::SettingsKey handle = 0;
+    if (platform::CreateSettingsKey(application, key.View(), platform::SettingsAccessAll, handle) !=
+        platform::SettingsStatus::Ok) {
+        return false;
+    }
+    const int32_t mark = 1;
+    const platform::SettingsStatus status = platform::WriteSettingsValue(
+        handle, ContactAnniversaryValue, platform::SettingsTypeNumber, &mark, sizeof(mark));
+    platform::CloseSettingsKey(handle);
+    return status == platform::SettingsStatus::Ok;
+}
+
+bool IsStoredKey(const WideString& key) {
     platform::SettingsKey handle = 0;
     const platform::SettingsStatus status =
-        platform::OpenSettingsKey(platform::SettingsCurrentUser, path, handle);
+        platform::OpenSettingsKey(platform::SettingsCurrentUser, EntryPath(key), handle);
     if (status == platform::SettingsStatus::Ok) platform::CloseSettingsKey(handle);
     return status != platform::SettingsStatus::NotFound;
 }
@@ -196,21 +234,69 @@ private:
     mutable std::u16string Scratch;
 };
 
-struct ContactFields {
-    WideString FirstName;
-    WideString LastName;
-    platform::CalendarDate Birthday;
+// Occasions by description, for the anniversaries: few enough that each keeps its own copy
+// of the text. Entries another program has deleted are left out.
+class OccasionIndex {
+public:
+    void Build(const EntryStore& store, const std::vector<ReminderEntry*>& leftOut,
+               const std::vector<bool>& storedAsSaved) {
+        const std::unordered_set<const ReminderEntry*> skip(leftOut.begin(), leftOut.end());
+        Named.clear();
+        for (int32_t i = 0; i < store.Count(); ++i) {
+            const auto at = static_cast<size_t>(i);
+            if (skip.count(store.At(i)) == 0)
+                Add(store.At(i), at < storedAsSaved.size() && storedAsSaved[at]);
+        }
+    }
+
+    void Add(ReminderEntry* entry, bool storedAsSaved = false) {
+        if (entry->Type != EntryType::Occasion) return;
+        Named.emplace(std::u16string(entry->Description.View()), Held{entry, storedAsSaved});
+    }
+
+    // Calls visit(e, storedAsSaved) for every occasion e with this description (exact units).
+    template <typename Visit>
+    void ForEachNamed(const WideString& description, Visit visit) const {
+        const auto [first, last] = Named.equal_range(std::u16string(description.View()));
+        for (auto it = first; it != last; ++it)
+            visit(it->second.Entry, it->second.StoredAsSaved);
+    }
+
+private:
+    struct Held {
+        ReminderEntry* Entry;
+        bool StoredAsSaved;
+    };
+    std::unordered_multimap<std::u16string, Held> Named;
 };
 
-// Everything the import needs from one contact, or nothing when any read fails.
-std::optional<ContactFields> ReadContact(const platform::ContactItem* item) {
+struct ContactNames {
+    WideString FirstName;
+    WideString LastName;
+};
+
+// Both names of a contact, or nothing when either read fails.
+std::optional<ContactNames> ReadNames(const platform::ContactItem* item) {
     const std::optional<std::u16string> firstName = platform::GetContactFirstName(item);
     const std::optional<std::u16string> lastName = platform::GetContactLastName(item);
-    const std::optional<platform::ContactDate> birthday = platform::GetContactBirthday(item);
-    if (!firstName || !lastName || !birthday) return std::nullopt;
-    const std::optional<platform::CalendarDate> date = platform::ConvertContactDate(*birthday);
+    if (!firstName || !lastName) return std::nullopt;
+    return ContactNames{WideString(*firstName), WideString(*lastName)};
+}
+
+// A date as the contacts hand it out, or nothing when the read or the conversion fails.
+std::optional<platform::CalendarDate> ConvertedDate(std::optional<platform::ContactDate> date) {
     if (!date) return std::nullopt;
-    return ContactFields{WideString(*firstName), WideString(*lastName), *date};
+    return platform::ConvertContactDate(*date);
+}
+
+// Whether a contact's date lies in the years an import takes; why not when it does not.
+std::optional<SkippedCardReason> OutOfRange(const platform::CalendarDate& date,
+                                            SkippedCardReason missing, SkippedCardReason unreadable,
+                                            SkippedCardReason outOfRange) {
+    if (date.Year >= FirstImportedYear && date.Year <= LastImportedYear) return std::nullopt;
+    if (date.Year == platform::NoContactBirthday.Year) return missing;
+    if (date.Year == platform::UnreadableContactBirthday.Year) return unreadable;
+    return outOfRange;
 }
 
 // What a refresh of an existing birthday can change: its date and what follows from it, and
@@ -260,8 +346,12 @@ private:
 // refuses, no more are tried: each would wait and fail the same way. The rest are counted.
 class ImportRun {
 public:
-    ImportRun(EntryStore& store, bool batched, bool nameSkipped)
-        : Store(store), Keys(store), Batched(batched), NameSkipped(nameSkipped) {}
+    ImportRun(EntryStore& store, bool batched, bool nameSkipped, bool anniversaries)
+        : Store(store),
+          Keys(store),
+          Batched(batched),
+          NameSkipped(nameSkipped),
+          WithAnniversaries(anniversaries) {}
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
 
@@ -288,18 +378,27 @@ public:
         if (!Batch) caught.StoredAsSaved.clear();
         Index.Build(Store, caught.Gone, caught.StoredAsSaved,
                     static_cast<size_t>(std::max(contacts, 0)));
+        if (WithAnniversaries) Occasions.Build(Store, caught.Gone, caught.StoredAsSaved);
     }
 
     void Contact(const platform::ContactItem* item) {
-        const std::optional<ContactFields> contact = ReadContact(item);
-        if (!contact) return;
-        const platform::CalendarDate& date = contact->Birthday;
-        if (date.Year < FirstImportedYear || date.Year > LastImportedYear) {
-            Skip(*contact, date.Year == platform::NoContactBirthday.Year
-                               ? SkippedCardReason::NoBirthday
-                           : date.Year == platform::UnreadableContactBirthday.Year
-                               ? SkippedCardReason::DateUnreadable
-                               : SkippedCardReason::YearOutOfRange);
+        const std::optional<ContactNames> names = ReadNames(item);
+        if (!names) return;
+        const std::optional<platform::CalendarDate> birthday =
+            ConvertedDate(platform::GetContactBirthday(item));
+        std::optional<platform::CalendarDate> anniversary;
+        if (WithAnniversaries) anniversary = ConvertedDate(platform::GetContactAnniversary(item));
+        const bool dated = anniversary && anniversary->Year != platform::NoContactBirthday.Year;
+        if (birthday) Birthday(*names, *birthday, dated);
+        if (anniversary) Anniversary(*names, *anniversary);
+    }
+
+    // dated: the contact gave an anniversary, so it was not passed over for want of a birthday.
+    void Birthday(const ContactNames& contact, const platform::CalendarDate& date, bool dated) {
+        if (const std::optional<SkippedCardReason> reason =
+                OutOfRange(date, SkippedCardReason::NoBirthday, SkippedCardReason::DateUnreadable,
+                           SkippedCardReason::YearOutOfRange)) {
+            if (*reason != SkippedCardReason::NoBirthday || !dated) Skip(contact, *reason);
             return;
         }
 
@@ -307,8 +406,8 @@ public:
         // contact is a duplicate, and taking each out of the store again would search every
         // entry. A duplicate needs no key either, so the keys handed out stay the same.
         ReminderEntry candidate(EntryType::Birthday, {});
-        candidate.SetBirthday(contact->FirstName, contact->LastName, date.Day, date.Month,
-                              date.Year, false, false);
+        candidate.SetBirthday(contact.FirstName, contact.LastName, date.Day, date.Month, date.Year,
+                              false, false);
         const ValidationResult result = Index.Check(candidate);
         if (result == ValidationResult::Duplicate) RefreshDuplicates(candidate);
         if (result != ValidationResult::Ok) return;
@@ -335,9 +434,13 @@ public:
         if (committed == platform::SettingsStatus::Ok) return static_cast<int32_t>(Created.size());
         for (ReminderEntry* entry : Created)
             Store.RemoveEntry(entry);
+        for (ReminderEntry* entry : CreatedOccasions)
+            Store.RemoveEntry(entry);
         for (auto it = Refreshed.rbegin(); it != Refreshed.rend(); ++it)
             it->Restore();
         Created.clear();
+        CreatedOccasions.clear();
+        MadeHere.clear();
         Refreshed.clear();
         RefreshedEntries = 0;
         Refusal = committed;
@@ -350,11 +453,86 @@ public:
     platform::SettingsStatus FirstRefusal() const { return Refusal; }
     const std::array<int32_t, SkippedCardReasons>& SkippedCounts() const { return Skipped; }
     std::vector<SkippedCard>& SkippedNames() { return SkippedList; }
-    // Existing birthdays that took a contact's date and are stored; none after a failed commit.
+    // Existing entries that took a contact's date and are stored; none after a failed commit.
     int32_t RefreshedCount() const { return RefreshedEntries; }
+    // New anniversary occasions that are stored; none after a failed commit.
+    int32_t AnniversaryCount() const { return static_cast<int32_t>(CreatedOccasions.size()); }
 
 private:
-    void Skip(const ContactFields& contact, SkippedCardReason reason) {
+    // The anniversary becomes an occasion named after the contact. An occasion the import made
+    // under that name takes the date instead; one the user made keeps its own.
+    void Anniversary(const ContactNames& contact, const platform::CalendarDate& date) {
+        if (const std::optional<SkippedCardReason> reason = OutOfRange(
+                date, SkippedCardReason::NoBirthday, SkippedCardReason::AnniversaryUnreadable,
+                SkippedCardReason::AnniversaryYearOutOfRange)) {
+            if (*reason != SkippedCardReason::NoBirthday) Skip(contact, *reason);
+            return;
+        }
+        ReminderEntry named(EntryType::Birthday, {});
+        named.FirstName = contact.FirstName;
+        named.LastName = contact.LastName;
+        ReminderEntry candidate(EntryType::Occasion, {});
+        // SetOccasion trims the name and cuts it to MaxTextLength, as every description is.
+        candidate.SetOccasion(named.DisplayName(), date.Day, date.Month, date.Year, false,
+                              AnniversaryTaskPeriod, {});
+        if (candidate.Validate() != ValidationResult::Ok) return;
+
+        bool ours = false;
+        bool own = false;
+        Occasions.ForEachNamed(
+            candidate.Description,
+            [this, &candidate, &ours, &own](ReminderEntry* existing, bool storedAsSaved) {
+                if (!MadeByImport(existing)) {
+                    own = true;
+                    return;
+                }
+                ours = true;
+                RefreshDate(existing, candidate, storedAsSaved);
+            });
+        if (ours) return;
+        if (own) {
+            Skip(contact, SkippedCardReason::AnniversaryNamedLikeOwn);
+            return;
+        }
+        ReminderEntry* entry = Store.CreateOccasion(Keys.Next(Batch.has_value()));
+        candidate.EntryKey = entry->EntryKey;
+        *entry = std::move(candidate);
+        if (!SaveMarked(entry, Keys.KnownFree())) {
+            Store.RemoveEntry(entry);
+            ++Unsaved;
+            return;
+        }
+        Keys.Saved(entry->EntryKey);
+        Occasions.Add(entry);
+        CreatedOccasions.push_back(entry);
+        MadeHere.insert(entry);
+    }
+
+    bool MadeByImport(const ReminderEntry* occasion) const {
+        return MadeHere.count(occasion) != 0 || HoldsAnniversaryMark(occasion->EntryKey);
+    }
+
+    // A new occasion and the mark that the import made it are one change of the settings store.
+    bool SaveMarked(const ReminderEntry* entry, bool keyKnownFree) {
+        if (Stopped) return false;
+        platform::SettingsTransaction write(platform::SettingsCurrentUser, ApplicationKey);
+        if (write.Begun() != platform::SettingsStatus::Ok) {
+            Stop(write.Begun());
+            return false;
+        }
+        // The save may move a new entry to another key; the mark goes where the entry went.
+        if (!Save(entry, keyKnownFree)) return false;
+        if (!WriteAnniversaryMark(write.Key(), entry->EntryKey)) {
+            Stop(platform::SettingsStatus::Failed);
+            return false;
+        }
+        const platform::SettingsStatus committed = write.Commit();
+        if (committed == platform::SettingsStatus::Ok) return true;
+        Stop(committed);
+        return false;
+    }
+
+    void Skip(const ContactNames& contact, SkippedCardReason reason) {
         ++Skipped[static_cast<size_t>(reason)];
         if (!NameSkipped) return;
         ReminderEntry named(EntryType::Birthday, {});
@@ -376,34 +554,38 @@ private:
         return false;
     }
 
-    // The existing birthdays named like the contact take its date. One whose save fails gets
-    // its old date back, so that the list never shows a date the settings store does not hold.
+    // The existing birthdays named like the contact take its date.
     void RefreshDuplicates(const ReminderEntry& contact) {
         // Saving changes no name, so the index stays as it is while it is walked.
         Index.ForEachNamed(contact, [this, &contact](ReminderEntry* existing, bool storedAsSaved) {
-            if (existing == &contact) return;
-            const RefreshedFields before(existing);
-            existing->DOBDay = contact.DOBDay;
-            existing->DOBMonth = contact.DOBMonth;
-            existing->DOBYear = contact.DOBYear;
-            UpdateNextOccurrence(*existing);
-            // The store holds this entry as its save would write it, and no other program can
-            // change it while the transaction is held: a save of the same values would change
-            // nothing. A repeated import of a large address book then writes nothing at all.
-            if (storedAsSaved && Batch && !Stopped && before.Unchanged()) {
-                ++RefreshedEntries;
-                return;
-            }
-            if (!Save(existing)) {
-                before.Restore();
-                ++Unsaved;
-                return;
-            }
-            ++RefreshedEntries;
-            // A refresh that changed nothing needs nothing put back: a repeated import of a
-            // large address book keeps no copy per contact.
-            if (!before.Unchanged()) Refreshed.push_back(before);
+            if (existing != &contact) RefreshDate(existing, contact, storedAsSaved);
         });
+    }
+
+    // The existing entry takes the contact's date. One whose save fails gets its old date back,
+    // so that the list never shows a date the settings store does not hold.
+    void RefreshDate(ReminderEntry* existing, const ReminderEntry& contact, bool storedAsSaved) {
+        const RefreshedFields before(existing);
+        existing->DOBDay = contact.DOBDay;
+        existing->DOBMonth = contact.DOBMonth;
+        existing->DOBYear = contact.DOBYear;
+        UpdateNextOccurrence(*existing);
+        // The store holds this entry as its save would write it, and no other program can
+        // change it while the transaction is held: a save of the same values would change
+        // nothing. A repeated import of a large address book then writes nothing at all.
+        if (storedAsSaved && Batch && !Stopped && before.Unchanged()) {
+            ++RefreshedEntries;
+            return;
+        }
+        if (!Save(existing)) {
+            before.Restore();
+            ++Unsaved;
+            return;
+        }
+        ++RefreshedEntries;
+        // A refresh that changed nothing needs nothing put back: a repeated import of a
+        // large address book keeps no copy per contact.
+        if (!before.Unchanged()) Refreshed.push_back(before);
     }
 
     EntryStore& Store;
@@ -415,10 +597,14 @@ private:
     bool Stopped = false;
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
     std::vector<ReminderEntry*> Created;
+    OccasionIndex Occasions;
+    std::vector<ReminderEntry*> CreatedOccasions;
+    std::unordered_set<const ReminderEntry*> MadeHere;
     std::vector<RefreshedFields> Refreshed;
     int32_t RefreshedEntries = 0;
     int32_t Unsaved = 0;
     bool NameSkipped = false;
+    bool WithAnniversaries = false;
     std::array<int32_t, SkippedCardReasons> Skipped{};
     std::vector<SkippedCard> SkippedList;
 };
@@ -427,14 +613,15 @@ struct PassResult {
     std::optional<int32_t> Saved;
     int32_t Unsaved = 0;
     int32_t Refreshed = 0;
+    int32_t Anniversaries = 0;
     platform::SettingsStatus Refusal = platform::SettingsStatus::Ok;
     std::array<int32_t, SkippedCardReasons> Skipped{};
     std::vector<SkippedCard> SkippedNames;
 };
 
 PassResult ImportPass(EntryStore& store, const platform::ContactItems* items, int32_t total,
-                      bool batched, bool nameSkipped) {
-    ImportRun run(store, batched, nameSkipped);
+                      bool batched, bool nameSkipped, bool anniversaries) {
+    ImportRun run(store, batched, nameSkipped, anniversaries);
     run.Begin(total);
     for (int32_t i = 1; i <= total; ++i) {
         platform::ContactItem* item = platform::GetContactItem(items, i);
@@ -445,6 +632,7 @@ PassResult ImportPass(EntryStore& store, const platform::ContactItems* items, in
     result.Saved = run.Finish();
     result.Unsaved = run.NotSaved();
     result.Refreshed = run.RefreshedCount();
+    result.Anniversaries = run.AnniversaryCount();
     result.Refusal = run.FirstRefusal();
     result.Skipped = run.SkippedCounts();
     result.SkippedNames = std::move(run.SkippedNames());
@@ -453,7 +641,8 @@ PassResult ImportPass(EntryStore& store, const platform::ContactItems* items, in
 
 }  // namespace
 
-int32_t ImportContacts(EntryStore& store, ContactsImportReport* report, bool nameSkipped) {
+int32_t ImportContacts(EntryStore& store, ContactsImportReport* report, bool nameSkipped,
+                       bool anniversaries) {
     ContactsImportReport ignored;
     ContactsImportReport& out = report ? *report : ignored;
     out = {};
@@ -466,16 +655,17 @@ int32_t ImportContacts(EntryStore& store, ContactsImportReport* report, bool nam
 
     int32_t count = 0;
     if (total) {
-        PassResult pass = ImportPass(store, items, *total, true, nameSkipped);
+        PassResult pass = ImportPass(store, items, *total, true, nameSkipped, anniversaries);
         if (!pass.Saved) {
             const platform::SettingsStatus commit = pass.Refusal;
-            pass = ImportPass(store, items, *total, false, nameSkipped);
+            pass = ImportPass(store, items, *total, false, nameSkipped, anniversaries);
             // The commit's answer says more than the single saves can.
             if (pass.Unsaved > 0) pass.Refusal = commit;
         }
         count = pass.Saved.value_or(0);
         out.Unsaved = pass.Unsaved;
         out.Refreshed = pass.Refreshed;
+        out.Anniversaries = pass.Anniversaries;
         out.Refusal = pass.Unsaved > 0 ? pass.Refusal : platform::SettingsStatus::Ok;
         out.SkippedCards = pass.Skipped;
         out.SkippedCardNames = std::move(pass.SkippedNames);
@@ -491,6 +681,12 @@ WideString ImportedContactsMessage(int32_t count) {
     if (count == 0) return WideString(u"No contacts have been imported");
     if (count == 1) return WideString(u"1 contact has been imported");
     return WideString::FromNumber(count) + WideString(u" contacts have been imported");
+}
+
+WideString ImportedAnniversariesMessage(int32_t count) {
+    if (count == 0) return WideString(u"No anniversaries have been imported");
+    if (count == 1) return WideString(u"1 anniversary has been imported");
+    return WideString::FromNumber(count) + WideString(u" anniversaries have been imported");
 }
 
 WideString UnsavedContactsMessage(int32_t unsaved, int32_t saved) {

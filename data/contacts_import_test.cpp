@@ -437,6 +437,172 @@ TEST_F(ContactsImportTest, ABusyStoreIsWaitedForOnce) {
     EXPECT_EQ(StoredBirthdays().size(), 1u);
 }
 
+struct StoredOccasion {
+    int32_t Day = 0;
+    int32_t Month = 0;
+    int32_t Year = 0;
+    int32_t Flags = 0;
+    int32_t Period = 0;
+    bool Marked = false;  // made by the import
+    bool operator==(const StoredOccasion&) const = default;
+};
+
+void PrintTo(const StoredOccasion& o, std::ostream* out) {
+    *out << o.Day << "." << o.Month << "." << o.Year << " flags " << o.Flags << " period "
+         << o.Period << (o.Marked ? " marked" : "");
+}
+
+bool HoldsMark(const WideString& key) {
+    platform::SettingsKey handle = 0;
+    std::u16string path(ApplicationKey);
+    path += u'\\';
+    path += key.View();
+    if (platform::OpenSettingsKey(platform::SettingsCurrentUser, path, handle) !=
+        platform::SettingsStatus::Ok) {
+        return false;
+    }
+    int32_t mark = 0;
+    uint32_t size = sizeof(mark);
+    const bool read = platform::ReadSettingsValue(handle, ContactAnniversaryValue, &mark, size) ==
+                      platform::SettingsStatus::Ok;
+    platform::CloseSettingsKey(handle);
+    return read && mark == 1;
+}
+
+// The occasions as the settings store holds them, by description, read by a fresh store.
+std::map<std::string, StoredOccasion> StoredOccasions() {
+    EntryStore store;
+    store.LoadAll();
+    std::map<std::string, StoredOccasion> result;
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        const ReminderEntry* entry = store.At(i);
+        if (entry->Type != EntryType::Occasion) continue;
+        result[entry->Description.ToUtf8()] = {entry->DOBDay,         entry->DOBMonth,
+                                               entry->DOBYear,        entry->ScheduleFlags,
+                                               entry->SchedulePeriod, HoldsMark(entry->EntryKey)};
+    }
+    return result;
+}
+
+std::string AnniversaryCards(const char* annsDate) {
+    return std::string("BEGIN:VCARD\nVERSION:4.0\nN:Smith;Ann\nBDAY:19700301\nANNIVERSARY:") +
+           annsDate +
+           "\nEND:VCARD\n"
+           // No birthday: the card still gives its anniversary, without a year.
+           "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Bo\nX-ANNIVERSARY:--07-04\nEND:VCARD\n"
+           // Named like the user's own occasion, which is never changed.
+           "BEGIN:VCARD\nVERSION:3.0\nN:Name;Own\nX-EVOLUTION-ANNIVERSARY:2001-01-01\nEND:VCARD\n"
+           "BEGIN:VCARD\nVERSION:3.0\nN:Apple;Cy\nitem1.X-ABDATE:2004-06-13\n"
+           "item1.X-ABLabel:_$!<Anniversary>!$_\nEND:VCARD\n"
+           // 34 units: the occasion takes the first 30, as every description.
+           "BEGIN:VCARD\nVERSION:4.0\nN:Bartholomew-Fitzgerald;Maximiliano\n"
+           "ANNIVERSARY:20100808\nEND:VCARD\n"
+           "BEGIN:VCARD\nVERSION:4.0\nN:Leap;Lou\nANNIVERSARY:2003-02-29\nEND:VCARD\n"
+           "BEGIN:VCARD\nVERSION:4.0\nN:Old;Ola\nANNIVERSARY:18990101\nEND:VCARD\n"
+           // After 2099 the year is unknown, as a birthday's.
+           "BEGIN:VCARD\nVERSION:4.0\nN:Far;Fay\nANNIVERSARY:21500505\nEND:VCARD\n"
+           "BEGIN:VCARD\nVERSION:4.0\nN:None;Ned\nEND:VCARD\n";
+}
+
+TEST_F(ContactsImportTest, AnniversariesBecomeOccasionsThatLaterImportsKeepInStep) {
+    {
+        EntryStore store;
+        ReminderEntry* own = store.CreateOccasion();
+        own->SetOccasion(u"Own Name", 5, 5, 2000, true, 3, u"Flowers");
+        ASSERT_TRUE(store.SaveEntry(own));
+    }
+    const std::string path = Settings.FolderPath() + "/anniversaries.vcf";
+    std::ofstream(path, std::ios::binary) << AnniversaryCards("19950610");
+    UseSource(path);
+    const std::map<std::string, StoredOccasion> ownOnly = {
+        {"Own Name", {5, 5, 2000, ScheduleTask, 3, false}}};
+
+    // Off by default: birthdays only, and every card without one counts as passed over.
+    EntryStore store;
+    ContactsImportReport report;
+    EXPECT_EQ(ImportContacts(store, &report), 1);
+    EXPECT_EQ(report.Anniversaries, 0);
+    EXPECT_EQ(report.SkippedCards[static_cast<size_t>(SkippedCardReason::NoBirthday)], 8);
+    EXPECT_EQ(StoredOccasions(), ownOnly);
+
+    const std::map<std::string, StoredOccasion> imported = {
+        {"Own Name", {5, 5, 2000, ScheduleTask, 3, false}},
+        {"Ann Smith", {10, 6, 1995, 0, 7, true}},
+        {"Bo Lee", {4, 7, 0, 0, 7, true}},
+        {"Cy Apple", {13, 6, 2004, 0, 7, true}},
+        {"Maximiliano Bartholomew-Fitzge", {8, 8, 2010, 0, 7, true}},
+        {"Fay Far", {5, 5, 0, 0, 7, true}},
+    };
+    const auto skipped = [&report](SkippedCardReason reason) {
+        return report.SkippedCards[static_cast<size_t>(reason)];
+    };
+    EXPECT_EQ(ImportContacts(store, &report, true, true), 0);
+    EXPECT_EQ(report.Anniversaries, 5);
+    EXPECT_EQ(StoredOccasions(), imported);
+    EXPECT_EQ(StoredBirthdays().size(), 1u);
+    // A card that gave an anniversary was not passed over for want of a birthday.
+    EXPECT_EQ(skipped(SkippedCardReason::NoBirthday), 1);
+    EXPECT_EQ(skipped(SkippedCardReason::AnniversaryUnreadable), 1);
+    EXPECT_EQ(skipped(SkippedCardReason::AnniversaryYearOutOfRange), 1);
+    EXPECT_EQ(skipped(SkippedCardReason::AnniversaryNamedLikeOwn), 1);
+    std::vector<std::string> named;
+    for (const SkippedCard& card : report.SkippedCardNames)
+        named.push_back(card.Name.ToUtf8());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<std::string>{"Lou Leap", "Ned None", "Ola Old", "Own Name"}));
+
+    // Run again, by a fresh store as the companion runs it: nothing is added or changed.
+    {
+        EntryStore again;
+        EXPECT_EQ(ImportContacts(again, &report, false, true), 0);
+        EXPECT_EQ(report.Anniversaries, 0);
+        EXPECT_EQ(again.Count(), 7);
+    }
+    EXPECT_EQ(StoredOccasions(), imported);
+
+    // The user gives Ann's occasion a task; the contact's date changes. The import moves the
+    // date and keeps the task; the user's own occasion stays as it was.
+    ReminderEntry* ann = nullptr;
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        if (store.At(i)->Type == EntryType::Occasion && store.At(i)->Description == u"Ann Smith")
+            ann = store.At(i);
+    }
+    ASSERT_NE(ann, nullptr);
+    ann->SetOccasion(ann->Description, ann->DOBDay, ann->DOBMonth, ann->DOBYear, true, 14,
+                     u"Book a table");
+    ASSERT_TRUE(store.SaveEntry(ann));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << AnniversaryCards("--0611");
+    {
+        EntryStore again;
+        EXPECT_EQ(ImportContacts(again, &report, false, true), 0);
+        EXPECT_EQ(report.Anniversaries, 0);
+        EXPECT_EQ(again.Count(), 7);
+    }
+    std::map<std::string, StoredOccasion> changed = imported;
+    changed["Ann Smith"] = {11, 6, 0, ScheduleTask, 14, true};
+    EXPECT_EQ(StoredOccasions(), changed);
+}
+
+// A contact whose anniversary cannot be read keeps its birthday; the others are read whole.
+TEST_F(ContactsImportTest, AnAnniversaryThatCannotBeReadIsNeverActedOn) {
+    const std::string path = Settings.FolderPath() + "/two.vcf";
+    std::ofstream(path, std::ios::binary)
+        << "BEGIN:VCARD\nN:Alpha;Al\nBDAY:19800101\nANNIVERSARY:20000101\nEND:VCARD\n"
+        << "BEGIN:VCARD\nN:Beta;Bea\nBDAY:19800202\nANNIVERSARY:20000202\nEND:VCARD\n";
+    UseSource(path);
+    platform::SetContactsFailureForTesting(ContactsStep::Anniversary, 2);
+    EntryStore store;
+    ContactsImportReport report;
+    EXPECT_EQ(ImportContacts(store, &report, false, true), 2);
+    platform::SetContactsFailureForTesting(std::nullopt);
+    EXPECT_EQ(report.Anniversaries, 1);
+    EXPECT_EQ(StoredBirthdays().size(), 2u);
+    const std::map<std::string, StoredOccasion> occasions = StoredOccasions();
+    EXPECT_EQ(occasions.size(), 1u);
+    EXPECT_EQ(occasions.count("Al Alpha"), 1u);
+    EXPECT_EQ(platform::LiveContactsObjectsForTesting(), 0);
+}
+
 TEST(UnsavedContactsMessageTest, SaysNoneOrHowMany) {
     const std::string reason = " because the settings store could not be changed.";
     struct Case {
@@ -457,6 +623,12 @@ TEST(UnsavedContactsMessageTest, SaysNoneOrHowMany) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(UnsavedContactsMessage(c.Unsaved, c.Saved).ToUtf8(), c.Want) << c.Name;
+}
+
+TEST(ImportedAnniversariesMessageTest, CountsInWords) {
+    EXPECT_EQ(ImportedAnniversariesMessage(0).ToUtf8(), "No anniversaries have been imported");
+    EXPECT_EQ(ImportedAnniversariesMessage(1).ToUtf8(), "1 anniversary has been imported");
+    EXPECT_EQ(ImportedAnniversariesMessage(3).ToUtf8(), "3 anniversaries have been imported");
 }
 
 TEST(ImportedContactsMessageTest, CountsInWords) {

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fen::formats {
 
@@ -114,7 +117,8 @@ struct Parameter {
 };
 
 struct PropertyHead {
-    std::string_view Name;  // without its group prefix
+    std::string_view Group;  // "item1" of "item1.X-ABDATE"; empty when there is none
+    std::string_view Name;   // without its group prefix
     std::vector<Parameter> Parameters;
 
     std::optional<std::string_view> Find(std::string_view name) const {
@@ -165,7 +169,10 @@ PropertyHead ParseHead(std::string_view head) {
         if (!named) {
             named = true;
             const size_t dot = piece.rfind('.');
-            if (dot != std::string_view::npos) piece.remove_prefix(dot + 1);
+            if (dot != std::string_view::npos) {
+                result.Group = piece.substr(0, dot);
+                piece.remove_prefix(dot + 1);
+            }
             result.Name = piece;
             return;
         }
@@ -364,10 +371,89 @@ std::optional<int32_t> ParseYear(std::string_view text) {
     return value;
 }
 
+bool IsAnniversaryName(std::string_view name) {
+    return EqualsIgnoringCase(name, "ANNIVERSARY") || EqualsIgnoringCase(name, "X-ANNIVERSARY") ||
+           EqualsIgnoringCase(name, "X-EVOLUTION-ANNIVERSARY") ||
+           EqualsIgnoringCase(name, "X-KADDRESSBOOK-X-ANNIVERSARY");
+}
+
+bool ContainsIgnoringCase(std::u16string_view text, std::string_view word) {
+    if (word.size() > text.size()) return false;
+    for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+        size_t i = 0;
+        while (i < word.size() && text[at + i] < 0x80 &&
+               AsciiUpper(static_cast<char>(text[at + i])) == AsciiUpper(word[i])) {
+            ++i;
+        }
+        if (i == word.size()) return true;
+    }
+    return false;
+}
+
+// A date the card holds: read, or written but naming no day.
+struct CardDate {
+    std::optional<CalendarDate> Date;
+    bool Unreadable = false;
+
+    // The first value that can be read wins; a later readable one still clears an unreadable
+    // one written before it.
+    void Offer(std::optional<CalendarDate> date) {
+        if (Date) return;
+        Date = date;
+        Unreadable = !date;
+    }
+};
+
+std::optional<CalendarDate> ParseDateValue(const PropertyHead& head, const std::u16string& text) {
+    std::optional<int32_t> omitYear;
+    if (const auto omit = head.Find("X-APPLE-OMIT-YEAR")) omitYear = ParseYear(*omit);
+    return ParseVCardBirthday(text, omitYear);
+}
+
+// Apple's labelled dates: each X-ABDATE and X-ABLABEL pair shares a group ("item3."), and
+// either may come first. Only a bounded number of them is kept, so that a damaged card of
+// millions costs no memory.
+class LabelledDates {
+public:
+    void Date(std::string_view group, std::optional<CalendarDate> date) {
+        if (group.empty() || Dates.size() >= MaxLabelled) return;
+        Dates.push_back({std::string(group), date});
+    }
+    void Label(std::string_view group, std::u16string_view label) {
+        if (group.empty() || AnniversaryGroups.size() >= MaxLabelled) return;
+        if (ContainsIgnoringCase(label, "anniversary")) AnniversaryGroups.emplace_back(group);
+    }
+    // The dates labelled as an anniversary, in card order.
+    void OfferAnniversaries(CardDate& anniversary) const {
+        for (const GroupDate& dated : Dates) {
+            const bool labelled = std::any_of(
+                AnniversaryGroups.begin(), AnniversaryGroups.end(),
+                [&dated](const std::string& g) { return EqualsIgnoringCase(g, dated.Group); });
+            if (labelled) anniversary.Offer(dated.Date);
+        }
+    }
+
+private:
+    static constexpr size_t MaxLabelled = 64;
+    struct GroupDate {
+        std::string Group;
+        std::optional<CalendarDate> Date;
+    };
+    std::vector<GroupDate> Dates;
+    std::vector<std::string> AnniversaryGroups;
+};
+
 // One card while it is read; the first usable N, FN and BDAY count.
 class CardBuilder {
 public:
     void Take(const PropertyHead& head, std::string_view raw, bool transcoded) {
+        // The anniversary's properties begin with A or X, and N, FN and BDAY do not: most
+        // lines of a card then cost one comparison more.
+        if (!head.Name.empty() &&
+            (AsciiUpper(head.Name.front()) == 'A' || AsciiUpper(head.Name.front()) == 'X')) {
+            TakeOtherDate(head, raw, transcoded);
+            return;
+        }
         if (EqualsIgnoringCase(head.Name, "N") && !HaveName) {
             const std::optional<std::u16string> text = DecodeValue(head, raw, transcoded);
             if (!text) return;
@@ -392,20 +478,43 @@ public:
         if (EqualsIgnoringCase(head.Name, "BDAY") && !Contact.Birthday) {
             const std::optional<std::u16string> text = DecodeValue(head, raw, transcoded);
             if (!text) return;
-            std::optional<int32_t> omitYear;
-            if (const auto omit = head.Find("X-APPLE-OMIT-YEAR")) omitYear = ParseYear(*omit);
-            Contact.Birthday = ParseVCardBirthday(*text, omitYear);
+            Contact.Birthday = ParseDateValue(head, *text);
             Contact.BirthdayUnreadable = !Contact.Birthday;
         }
     }
 
     VCardContact Finish() {
         if (!HaveName && FormattedName) Contact.FirstName = std::move(*FormattedName);
+        if (!Anniversary.Date) Apple.OfferAnniversaries(Anniversary);
+        Contact.Anniversary = Anniversary.Date;
+        Contact.AnniversaryUnreadable = Anniversary.Unreadable;
         return std::move(Contact);
     }
 
 private:
+    void TakeOtherDate(const PropertyHead& head, std::string_view raw, bool transcoded) {
+        const bool named = IsAnniversaryName(head.Name);
+        const bool appleDate = EqualsIgnoringCase(head.Name, "X-ABDATE");
+        const bool appleLabel = EqualsIgnoringCase(head.Name, "X-ABLABEL");
+        if (!named && !appleDate && !appleLabel) return;
+        if (named && Anniversary.Date) return;
+        const std::optional<std::u16string> text = DecodeValue(head, raw, transcoded);
+        if (!text) return;
+        if (appleLabel) {
+            Apple.Label(head.Group, Unescape(*text));
+            return;
+        }
+        const std::optional<CalendarDate> date = ParseDateValue(head, *text);
+        if (named) {
+            Anniversary.Offer(date);
+            return;
+        }
+        Apple.Date(head.Group, date);
+    }
+
     VCardContact Contact;
+    CardDate Anniversary;
+    LabelledDates Apple;
     bool HaveName = false;
     std::optional<std::u16string> FormattedName;
 };

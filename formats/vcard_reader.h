@@ -6,6 +6,11 @@
 // - The first BDAY that can be read wins; later ones are ignored.
 // - A date-time keeps the date as written; the time and its zone are ignored.
 // - A birthday without a year has Year 0, which the import stores as an unknown year.
+// - An anniversary comes from ANNIVERSARY (4.0), X-ANNIVERSARY, X-EVOLUTION-ANNIVERSARY or
+//   X-KADDRESSBOOK-X-ANNIVERSARY, read as BDAY is; the first of them that can be read wins.
+//   Apple's X-ABDATE counts only when the X-ABLABEL of its group says "anniversary" (its own
+//   label "_$!<Anniversary>!$_" or a label of the user's holding the word), and only when the
+//   card has none of the others: its other dates are any day the user cared to note.
 
 #include <functional>
 #include <optional>
@@ -17,7 +22,8 @@
 
 namespace fen::formats {
 
-// What one card tells the contacts import. Only names and the birthday are read.
+// What one card tells the contacts import. Only names, the birthday and the anniversary are
+// read.
 struct VCardContact {
     std::u16string FirstName;
     std::u16string LastName;
@@ -26,6 +32,9 @@ struct VCardContact {
     std::optional<CalendarDate> Birthday;
     // A BDAY was written, but none names a day of the calendar ("1981-02-29", "tomorrow").
     bool BirthdayUnreadable = false;
+    // The same for the card's anniversary.
+    std::optional<CalendarDate> Anniversary;
+    bool AnniversaryUnreadable = false;
 };
 
 // Every card in the bytes of one vCard file (2.1, 3.0 or 4.0; UTF-8 with or without a BOM,
@@ -37,9 +46,9 @@ std::vector<VCardContact> ReadVCards(std::string_view bytes);
 // own: no list of every card is made.
 void ReadVCards(std::string_view bytes, const std::function<void(VCardContact&&)>& visit);
 
-// The date part of a BDAY value, as real address books write it: "19700301", "1970-03-01",
-// either followed by a time ("T102200Z", "T10:22:00+02:00"), "--0415" or "--04-15". The time
-// and its zone are ignored, so the date is the one written. omitYear is Apple's
+// The date part of a BDAY (or anniversary) value, as real address books write it: "19700301",
+// "1970-03-01", either followed by a time ("T102200Z", "T10:22:00+02:00"), "--0415" or "--04-15".
+// The time and its zone are ignored, so the date is the one written. omitYear is Apple's
 // X-APPLE-OMIT-YEAR: a date in that year has no year. Absent for anything else.
 std::optional<CalendarDate> ParseVCardBirthday(std::u16string_view value,
                                                std::optional<int32_t> omitYear);

@@ -249,6 +249,85 @@ TEST(VCardReaderTest, BirthdayForms) {
     }
 }
 
+// What the anniversary becomes for each way address books write one. Bad and unwanted forms
+// come first; "unreadable" means a date was written that names no day.
+TEST(VCardReaderTest, AnniversaryForms) {
+    struct Case {
+        const char* Name;
+        std::string Lines;  // between N and END:VCARD
+        std::optional<CalendarDate> Want;
+        bool Unreadable;
+    };
+    constexpr CalendarDate June13th2004{2004, 6, 13};
+    constexpr CalendarDate June13th{0, 6, 13};
+    const std::vector<Case> cases = {
+        {"none", "BDAY:19700301\n", {}, false},
+        {"text value", "ANNIVERSARY;VALUE=text:our wedding\n", {}, true},
+        {"30 February", "X-ANNIVERSARY:2004-02-30\n", {}, true},
+        {"29 February in a common year", "ANNIVERSARY:20030229\n", {}, true},
+        // An unlabelled X-ABDATE, or one labelled otherwise, is some other date.
+        {"Apple date without label", "item1.X-ABDATE:2004-06-13\n", {}, false},
+        {"Apple date labelled other",
+         "item1.X-ABDATE:2004-06-13\nitem1.X-ABLabel:_$!<Other>!$_\n",
+         {},
+         false},
+        {"Apple label of another group",
+         "item1.X-ABDATE:2004-06-13\nitem2.X-ABLabel:_$!<Anniversary>!$_\n",
+         {},
+         false},
+        {"Apple date without group",
+         "X-ABDATE:2004-06-13\nX-ABLabel:_$!<Anniversary>!$_\n",
+         {},
+         false},
+        {"4.0 basic", "ANNIVERSARY:20040613\n", June13th2004, false},
+        {"4.0 date-time", "ANNIVERSARY:20040613T150000Z\n", June13th2004, false},
+        {"4.0 without year", "ANNIVERSARY:--0613\n", June13th, false},
+        {"4.0 with VALUE=date", "ANNIVERSARY;VALUE=date:2004-06-13\n", June13th2004, false},
+        {"3.0 X-ANNIVERSARY", "X-ANNIVERSARY:2004-06-13\n", June13th2004, false},
+        {"3.0 X-ANNIVERSARY without year", "X-ANNIVERSARY:--06-13\n", June13th, false},
+        {"Evolution", "X-EVOLUTION-ANNIVERSARY:2004-06-13\n", June13th2004, false},
+        {"KAddressBook", "X-KADDRESSBOOK-X-Anniversary:2004-06-13\n", June13th2004, false},
+        {"lower case with group", "item9.anniversary:20040613\n", June13th2004, false},
+        {"Apple label after the date",
+         "item1.X-ABDATE;type=pref:2004-06-13\nitem1.X-ABLabel:_$!<Anniversary>!$_\n", June13th2004,
+         false},
+        {"Apple label before the date, groups in other case",
+         "ITEM2.X-ABLabel:_$!<Anniversary>!$_\nitem2.X-ABDATE:2004-06-13\n", June13th2004, false},
+        {"Apple label of the user's own",
+         "item1.X-ABDATE:2004-06-13\nitem1.X-ABLabel:Wedding anniversary\n", June13th2004, false},
+        {"Apple omitted year",
+         "item1.X-ABDATE;X-APPLE-OMIT-YEAR=1604:1604-06-13\nitem1.X-ABLabel:_$!<Anniversary>!$_\n",
+         June13th, false},
+        {"Apple: the labelled one among other dates",
+         "item1.X-ABDATE:1999-01-01\nitem1.X-ABLabel:_$!<Other>!$_\n"
+         "item2.X-ABDATE:2004-06-13\nitem2.X-ABLabel:_$!<Anniversary>!$_\n",
+         June13th2004, false},
+        {"first readable wins", "ANNIVERSARY:soon\nX-ANNIVERSARY:20040613\nANNIVERSARY:19990101\n",
+         June13th2004, false},
+        {"named property before Apple's",
+         "item1.X-ABDATE:1999-01-01\nitem1.X-ABLabel:_$!<Anniversary>!$_\n"
+         "ANNIVERSARY:20040613\n",
+         June13th2004, false},
+        {"Apple's when the named one is unreadable",
+         "ANNIVERSARY:soon\nitem1.X-ABDATE:2004-06-13\nitem1.X-ABLabel:_$!<Anniversary>!$_\n",
+         June13th2004, false},
+        // The birthday is read as it always is beside an anniversary.
+        {"beside a birthday", "BDAY:19700301\nANNIVERSARY:20040613\n", June13th2004, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<VCardContact> cards =
+            ReadVCards("BEGIN:VCARD\nVERSION:4.0\nN:Smith;Ann\n" + c.Lines + "END:VCARD\n");
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_TRUE(cards[0].FirstName == u"Ann" && cards[0].LastName == u"Smith");
+        EXPECT_TRUE(SameDate(cards[0].Anniversary, c.Want))
+            << Describe(cards[0].Anniversary) << " vs " << Describe(c.Want);
+        EXPECT_EQ(cards[0].AnniversaryUnreadable, c.Unreadable);
+        const bool hasBirthday = c.Lines.find("BDAY") != std::string::npos;
+        EXPECT_EQ(cards[0].Birthday.has_value(), hasBirthday);
+    }
+}
+
 // A name followed by ten million separators, in the value and among the parameters: the
 // reader keeps the two name parts it needs instead of one text per separator.
 TEST(VCardReaderTest, LongRunsOfSeparatorsAreReadInOnePass) {

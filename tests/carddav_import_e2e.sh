@@ -2,8 +2,9 @@
 # Contacts from a CardDAV address book, with the companion, against a real Radicale on
 # 127.0.0.1 (and the fault stub in front of it for what Radicale will not do on demand):
 # 1,000 cards give the same entries as the same cards in a folder; a card changed on the server
-# refreshes one date; a run with nothing changed fetches no card; each fault is told, naming the
-# server, and leaves the store as it was; the password is found nowhere but the secret store.
+# refreshes one date (and, asked for, the occasion of its anniversary); a run with nothing
+# changed fetches no card; each fault is told, naming the server, and leaves the store as it
+# was; the password is found nowhere but the secret store.
 #   carddav_import_e2e.sh CLI
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -99,6 +100,26 @@ check "changed card: count" "No contacts have been imported" "$(tr -d '\r' <"$ou
 check "changed card: one entry differs" 1 \
   "$(entries | diff - "$work/server-entries.txt" | grep -c '^<')"
 check "changed card: its new date" 1 "$(entries | grep -c $'\t09/09/99\t')"
+entries >"$work/server-entries.txt"
+
+# Anniversaries, when asked for: the changed card gains one, which becomes an occasion named
+# after the contact; a later change of it on the server moves that occasion, adding none.
+name=$(sed -n 's/^FN:\(.*\)\r$/\1/p' "$work/changed.vcf")
+sed -i 's/^END:VCARD/X-ANNIVERSARY:2001-05-05\r\nEND:VCARD/' "$work/changed.vcf"
+radicale_put "$work/radicale" "$href" "$work/changed.vcf"
+occasions() { entries | grep $'^Occasion\t' | cut -f1-3; }
+run anniversary import-contacts --anniversaries
+check "anniversary: exit code" 0 $?
+check "anniversary: counts" "No contacts have been imported|1 anniversary has been imported" \
+  "$(head -n 2 "$out/anniversary.out" | paste -sd'|')"
+check "anniversary: the occasion" "Occasion"$'\t'"$name"$'\t'"05/05/01" "$(occasions)"
+sed -i 's/^X-ANNIVERSARY:.*/X-ANNIVERSARY:2002-07-07\r/' "$work/changed.vcf"
+radicale_put "$work/radicale" "$href" "$work/changed.vcf"
+run anniversary-moved import-contacts --anniversaries
+check "anniversary moved: counts" "No contacts have been imported|No anniversaries have been imported" \
+  "$(head -n 2 "$out/anniversary-moved.out" | paste -sd'|')"
+check "anniversary moved: still one, on its new date" "Occasion"$'\t'"$name"$'\t'"07/07/02" \
+  "$(occasions)"
 entries >"$work/server-entries.txt"
 
 # A sync token the server no longer knows: one full listing, and still no card fetched.

@@ -59,11 +59,25 @@ e2e_finish() {
     [ "$failures" -eq 0 ]
 }
 
+# How many times slower than a quiet machine this one runs now: the load average per core this
+# test may use (taskset counts), never less than 1. Bounds on waits are multiplied by it, so a
+# busy machine gets the time it needs and a quiet one loses nothing: a wait ends as soon as its
+# condition holds.
+slowness() {
+    local load
+    read -r load _ </proc/loadavg
+    awk -v l="$load" -v c="$(nproc)" \
+        'BEGIN { s = l / c; s = (s == int(s)) ? s : int(s) + 1; print (s < 1 ? 1 : s) }'
+}
+# scaled N: N times the machine's slowness.
+scaled() { echo $(( $1 * $(slowness) )); }
+
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
 # A wait is a bound, never a verdict: on a loaded machine an ASan build of the window takes
 # tens of seconds to start, so callers give generous limits and return as soon as it is there.
 wait_until() {
-    local tenths=$1; shift
+    local tenths
+    tenths=$(scaled "$1"); shift
     for _ in $(seq 1 "$tenths"); do
         "$@" && return 0
         sleep 0.1

@@ -49,14 +49,14 @@ wait_until 30 field_is selected '#4'
 check "tapped row selected" "#4" "$(report_field selected)"
 check "Edit enabled with a selection" "unchecked,enabled" "$(report_menu 1002)"
 
-timeout 20 "$program"
+timeout "$(scaled 20)" "$program"
 check "second launch without arguments exits 0" "0" "$?"
 sleep 0.5
 check "no arguments: order kept" "ByName" "$(report_field sort)"
 check "no arguments: selection kept" "#4" "$(report_field selected)"
 kill -0 "$pid" 2>/dev/null && ok "first copy still runs" || fail "first copy still runs"
 
-timeout 20 "$program" reset
+timeout "$(scaled 20)" "$program" reset
 check "second launch with an argument exits 0" "0" "$?"
 wait_until 30 field_is sort ByPriority
 check "reset: By Priority" "ByPriority" "$(report_field sort)"

@@ -26,7 +26,7 @@ today='2030-03-10 12:00:00'
 windows_shown() { xdotool search --onlyvisible --name '^Reminders$' 2>/dev/null | wc -l; }
 socket_file() { find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'fennimore-*' | head -n 1; }
 # The program as a later launch: its exit code, after at most 30 s.
-launch() { LD_PRELOAD=$libfaketime FAKETIME="@$today" timeout 30 "$program" "$@"; }
+launch() { LD_PRELOAD=$libfaketime FAKETIME="@$today" timeout "$(scaled 30)" "$program" "$@"; }
 
 echo "# a first launch ignores its command line"
 # A window renamed by Qt is still driven below, so that one fault does not hide the others.

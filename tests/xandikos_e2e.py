@@ -178,6 +178,62 @@ class ImportFromXandikos(unittest.TestCase):
         self.assertIn("is a calendar, not an address book", refused.stderr)
         self.assertEqual(calendar.cli("list"), "")
 
+    def test_anniversaries_come_as_occasions_that_follow_the_cards(self):
+        server = Xandikos()
+        self.addCleanup(server.close)
+        store = Store(server.folder, "anniversaries")
+
+        def put_frida(anniversary):
+            server.put(f"{server.book}frida.vcf",
+                       "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:frida\r\nFN:Frida Nilsson\r\n"
+                       "N:Nilsson;Frida;;;\r\nBDAY:19720229\r\n"
+                       f"ANNIVERSARY:{anniversary}\r\nEND:VCARD\r\n", "text/vcard")
+        put_frida("19990704")
+        # Apple's form: a labelled date, and another date that is no anniversary.
+        server.put(f"{server.book}ola.vcf",
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ola\r\nFN:Ola Berg\r\n"
+                   "N:Berg;Ola;;;\r\nitem1.X-ABDATE:2001-06-12\r\n"
+                   "item1.X-ABLabel:_$!<Anniversary>!$_\r\nitem2.X-ABDATE:2010-01-01\r\n"
+                   "item2.X-ABLabel:_$!<Other>!$_\r\nEND:VCARD\r\n", "text/vcard")
+
+        def occasions():
+            """description -> (day, month, year, marked) of every occasion in the store."""
+            found = {}
+            for section in store.cli("export").split("\n\n"):
+                values = dict(line.split("=", 1) for line in section.splitlines()
+                              if line.startswith('"'))
+                if values.get('"Type"') != '"Occasion"':
+                    continue
+                found[values['"Description"'].strip('"')] = (
+                    int(values['"DOBDay"'].split(":")[1], 16),
+                    int(values['"DOBMonth"'].split(":")[1], 16),
+                    int(values['"DOBYear"'].split(":")[1], 16),
+                    values.get('"ContactAnniversary"') == "dword:00000001")
+            return found
+
+        def imported(*args):
+            result = store.run("import-contacts", *args, "--anniversaries", password=None)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            return result.stdout.splitlines()[:2]
+
+        # Off by default: the birthdays alone.
+        self.assertEqual(store.run("import-contacts", server.url, password=None).stdout
+                         .splitlines()[0], "1 contact has been imported")
+        self.assertEqual(occasions(), {})
+        self.assertEqual(imported(), ["No contacts have been imported",
+                                      "2 anniversaries have been imported"])
+        self.assertEqual(occasions(), {"Frida Nilsson": (4, 7, 1999, True),
+                                       "Ola Berg": (12, 6, 2001, True)})
+        # Again: nothing new. Then the card's date changes on the server, and the occasion
+        # follows it, still one.
+        self.assertEqual(imported(), ["No contacts have been imported",
+                                      "No anniversaries have been imported"])
+        put_frida("--0705")
+        self.assertEqual(imported(), ["No contacts have been imported",
+                                      "No anniversaries have been imported"])
+        self.assertEqual(occasions(), {"Frida Nilsson": (5, 7, 0, True),
+                                       "Ola Berg": (12, 6, 2001, True)})
+
 
 if __name__ == "__main__":
     publish_e2e.CLI = os.path.abspath(sys.argv.pop(1))

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/calendar_date.h"
@@ -47,6 +48,9 @@ struct StoredCard {
 struct ContactItems {
     std::deque<StoredCard> Cards;
     std::vector<SkippedContactsFile> Skipped;
+    // Few cards hold an anniversary: kept apart by card index (0-based, ascending), so the
+    // cards without one cost nothing.
+    std::vector<std::pair<uint32_t, CalendarDate>> Anniversaries;
 
     void Keep(const VCardContact& card) {
         const size_t units = card.FirstName.size() + card.LastName.size();
@@ -59,6 +63,10 @@ struct ContactItems {
         std::copy(card.LastName.begin(), card.LastName.end(),
                   std::copy(card.FirstName.begin(), card.FirstName.end(), names));
         BlockUsed += units;
+        if (card.Anniversary || card.AnniversaryUnreadable) {
+            Anniversaries.emplace_back(static_cast<uint32_t>(Cards.size()),
+                                       card.Anniversary.value_or(UnreadableContactBirthday));
+        }
         Cards.push_back({names, static_cast<uint32_t>(card.FirstName.size()),
                          static_cast<uint32_t>(card.LastName.size()),
                          card.BirthdayUnreadable ? UnreadableContactBirthday : card.Birthday});
@@ -75,6 +83,8 @@ private:
 struct ContactItem {
     const StoredCard& Card;
     int32_t Index = 0;
+    // The card's anniversary, or nothing.
+    std::optional<CalendarDate> Anniversary;
 };
 
 namespace {
@@ -82,6 +92,12 @@ namespace {
 // Days of the year 2400 stand in for a birthday without a year: every day exists in it, and
 // the entry rules turn any year after 2099 into "unknown".
 constexpr int32_t YearlessYear = 2400;
+
+ContactDate ContactDateOf(const std::optional<CalendarDate>& date) {
+    if (!date) return MakeContactDate(NoContactBirthday);
+    if (date->Year == 0) return MakeContactDate({YearlessYear, date->Month, date->Day});
+    return MakeContactDate(*date);
+}
 
 #if FEN_TEST_SEAMS
 struct Faults {
@@ -340,7 +356,13 @@ std::optional<int32_t> GetContactCount(const ContactItems* items) {
 ContactItem* GetContactItem(const ContactItems* items, int32_t index) {
     if (!items || Fails(ContactsStep::Item, index)) return nullptr;
     if (index < 1 || static_cast<size_t>(index) > items->Cards.size()) return nullptr;
-    return HandOut(new ContactItem{items->Cards[static_cast<size_t>(index - 1)], index});
+    const auto at = static_cast<uint32_t>(index - 1);
+    const auto found = std::lower_bound(
+        items->Anniversaries.begin(), items->Anniversaries.end(), at,
+        [](const std::pair<uint32_t, CalendarDate>& held, uint32_t i) { return held.first < i; });
+    std::optional<CalendarDate> anniversary;
+    if (found != items->Anniversaries.end() && found->first == at) anniversary = found->second;
+    return HandOut(new ContactItem{items->Cards[at], index, anniversary});
 }
 
 void ReleaseContactItem(ContactItem* item) {
@@ -359,10 +381,12 @@ std::optional<std::u16string> GetContactLastName(const ContactItem* item) {
 
 std::optional<ContactDate> GetContactBirthday(const ContactItem* item) {
     if (!item || Fails(ContactsStep::Birthday, item->Index)) return std::nullopt;
-    const std::optional<CalendarDate>& birthday = item->Card.Birthday;
-    if (!birthday) return MakeContactDate(NoContactBirthday);
-    if (birthday->Year == 0) return MakeContactDate({YearlessYear, birthday->Month, birthday->Day});
-    return MakeContactDate(*birthday);
+    return ContactDateOf(item->Card.Birthday);
+}
+
+std::optional<ContactDate> GetContactAnniversary(const ContactItem* item) {
+    if (!item || Fails(ContactsStep::Anniversary, item->Index)) return std::nullopt;
+    return ContactDateOf(item->Anniversary);
 }
 
 std::optional<CalendarDate> ConvertContactDate(ContactDate date) {

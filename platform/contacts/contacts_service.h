@@ -28,7 +28,7 @@ struct ContactDate {
     int64_t Serial = 0;
 };
 // The dates a card without a birthday and a card whose birthday names no day of the calendar
-// give; both lie beyond every year an import accepts.
+// give; both lie beyond every year an import accepts. An anniversary gives the same.
 inline constexpr CalendarDate NoContactBirthday{4501, 1, 1};
 inline constexpr CalendarDate UnreadableContactBirthday{4502, 1, 1};
 
@@ -64,6 +64,9 @@ void ReleaseContactItem(ContactItem* item);
 std::optional<std::u16string> GetContactFirstName(const ContactItem* item);
 std::optional<std::u16string> GetContactLastName(const ContactItem* item);
 std::optional<ContactDate> GetContactBirthday(const ContactItem* item);
+// The card's anniversary (ANNIVERSARY and the address books' own forms, formats/vcard_reader.h),
+// handed out as a birthday is.
+std::optional<ContactDate> GetContactAnniversary(const ContactItem* item);
 
 // Year, month and day of a contact date; fails outside the years 100 .. 9999.
 std::optional<CalendarDate> ConvertContactDate(ContactDate date);

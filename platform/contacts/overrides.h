@@ -17,6 +17,7 @@ enum class ContactsStep {
     FirstName,
     LastName,
     Birthday,
+    Anniversary,
     DateConversion,
 };
 

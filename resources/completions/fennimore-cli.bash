@@ -56,7 +56,7 @@ _fennimore_cli() {
         publish) COMPREPLY=($(compgen -W "--calendar --force --user --password-stdin --ca-file --help" -- "$cur")) ;;
         import-contacts)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--verbose --book --user --password-stdin --ca-file --help" -- "$cur"))
+                COMPREPLY=($(compgen -W "--anniversaries --verbose --book --user --password-stdin --ca-file --help" -- "$cur"))
             else
                 compopt -o filenames 2>/dev/null
                 COMPREPLY=($(compgen -f -- "$cur"))

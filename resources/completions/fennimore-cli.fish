@@ -44,6 +44,7 @@ complete -c fennimore-cli -n "__fish_seen_subcommand_from publish" -l user -x -d
 complete -c fennimore-cli -n "__fish_seen_subcommand_from publish" -l password-stdin -d 'Read the password from standard input'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from publish" -l ca-file -r -F -d 'Trusted certificate authorities (PEM)'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from export import restore import-contacts export-ics" -F
+complete -c fennimore-cli -n "__fish_seen_subcommand_from import-contacts" -l anniversaries -d 'Also the anniversaries, as occasions'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from import-contacts" -l verbose -d 'Name the cards passed over'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from import-contacts" -l book -x -d 'Address book on the server'
 complete -c fennimore-cli -n "__fish_seen_subcommand_from import-contacts" -l user -x -d 'User name on the server'

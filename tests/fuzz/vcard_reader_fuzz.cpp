@@ -1,5 +1,5 @@
-// Any bytes at all must give a list of contacts without a crash, and every birthday the
-// reader hands out must be a real day.
+// Any bytes at all must give a list of contacts without a crash, and every birthday and
+// anniversary the reader hands out must be a real day.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const fen::formats::VCardContact& contact : fen::formats::ReadVCards(bytes)) {
         if (contact.Birthday && !IsRealDay(*contact.Birthday)) __builtin_trap();
+        if (contact.Anniversary && !IsRealDay(*contact.Anniversary)) __builtin_trap();
     }
     return 0;
 }
