@@ -18,4 +18,15 @@ int64_t QueryStoreNumber(const std::string& path, const char* sql) {
     return value;
 }
 
+std::string RunStoreSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string problem;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        problem = db ? sqlite3_errmsg(db) : "out of memory";
+    }
+    sqlite3_close(db);
+    return problem;
+}
+
 }  // namespace fen::platform

@@ -9,4 +9,8 @@ namespace fen::platform {
 // connection of its own, as another program would; -1 when there is no such row or it fails.
 int64_t QueryStoreNumber(const std::string& path, const char* sql);
 
+// Runs sql on the file at path through a connection of its own, as another program would
+// write it; "" when it ran, else SQLite's message.
+std::string RunStoreSql(const std::string& path, const std::string& sql);
+
 }  // namespace fen::platform

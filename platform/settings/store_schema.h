@@ -4,8 +4,8 @@
 #include <string>
 
 // The settings store's file: its marks, its versions and the SQL that makes each. A new version
-// adds its number, its SQL and the step from the one before here, and Inspect in
-// settings_store.cpp learns to accept it.
+// adds its number, its SQL and the step from the one before here, and InspectStoreFile
+// (store_inspection.cpp) learns to accept it.
 namespace fen::platform::store_schema {
 
 // "FENN" in the SQLite header marks a file as ours; user_version is the schema's version.
@@ -34,6 +34,8 @@ inline constexpr const char* CreatePackedSql =
 inline constexpr const char* AddPackedColumnSql =
     "ALTER TABLE keys ADD COLUMN packed BLOB NOT NULL DEFAULT x''";
 inline constexpr const char* DropValueRowsSql = "DROP TABLE vals";
+// A key's packed values, as every version from 2 on writes them and the step from 1 fills them.
+inline constexpr const char* WritePackedSql = "UPDATE keys SET packed = ?2 WHERE id = ?1";
 
 // From version 2 to 3.
 inline constexpr const char* AddApartValuesSql =
