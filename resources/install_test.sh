@@ -29,6 +29,7 @@ expected=(
   share/fennimore/de/pxguide.htm share/fennimore/fr/pxguide.htm
   share/man/man1/fennimore.1.gz share/man/man1/fennimore-cli.1.gz
   share/man/de/man1/fennimore.1.gz share/man/fr/man1/fennimore.1.gz
+  share/man/de/man1/fennimore-cli.1.gz share/man/fr/man1/fennimore-cli.1.gz
   share/bash-completion/completions/fennimore-cli
   share/zsh/site-functions/_fennimore-cli
   share/fish/vendor_completions.d/fennimore-cli.fish
