@@ -796,7 +796,7 @@ sous la forme &quot;--opt valeur&quot; ou &quot;--opt=valeur&quot;. Codes de sor
     </message>
     <message>
         <source>an anniversary named like an occasion of your own, which is left as it is</source>
-        <translation>un anniversaire de mariage portant le nom d’une de vos occasions, laissée telle quelle</translation>
+        <translation>un anniversaire de mariage portant le nom d’un de vos événements, laissé tel quel</translation>
     </message>
     <message>
         <source>Reads the contacts of a vCard file or of a folder searched for .vcf files, or of an
@@ -846,11 +846,11 @@ accepté tous les contacts, et dit pourquoi.
 
 --anniversaries fait en outre de l’anniversaire de mariage de chaque contact
 (ANNIVERSARY, X-ANNIVERSARY, X-EVOLUTION-ANNIVERSARY, X-KADDRESSBOOK-X-ANNIVERSARY, ou un
-X-ABDATE qu’Apple étiquette comme anniversaire) une occasion annuelle au nom du contact
-(ses 30 premiers caractères), sans tâche, et dit combien étaient nouvelles. Une
-importation suivante donne à cette occasion la nouvelle date du contact sans en ajouter
-une seconde ; une occasion à vous portant ce nom est laissée telle quelle. Une date sans
-année donne une occasion sans année de début.
+X-ABDATE qu’Apple étiquette comme anniversaire) un événement annuel au nom du contact
+(ses 30 premiers caractères), sans tâche, et dit combien étaient nouveaux. Une
+importation suivante donne à cet événement la nouvelle date du contact sans en ajouter
+un second ; un événement à vous portant ce nom est laissé tel quel. Une date sans
+année donne un événement sans année de début.
 
 Un serveur est trouvé à partir de son adresse (son /.well-known/carddav, le principal
 de l’utilisateur et le dossier de ses carnets) ; s’il y a plusieurs carnets, --book
