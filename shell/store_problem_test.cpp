@@ -12,17 +12,11 @@
 
 #include "data/entry_store.h"
 #include "testing/settings_guard.h"
+#include "testing/store_sql.h"
 #include "testing/window/test_seams.h"
 
 namespace fen {
 namespace {
-
-void RunSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 void SaveOneEntry() {
     EntryStore writer;
@@ -52,13 +46,15 @@ TEST(StoreProblemTest, AnUnreadableStoreIsToldWithItsReasonAndLeftAlone) {
          [](const std::string& path) { std::ofstream(path) << "somebody's notes\n"; },
          "is not a Fennimore settings store (it is not a database file); it was left untouched"},
         {"another program's database",
-         [](const std::string& path) { RunSql(path, "CREATE TABLE notes(text)"); },
+         [](const std::string& path) {
+             EXPECT_EQ(platform::RunStoreSql(path, "CREATE TABLE notes(text)"), "");
+         },
          "is not a Fennimore settings store (a database of another program); it was left "
          "untouched"},
         {"our marks with the values gone",
          [](const std::string& path) {
              SaveOneEntry();
-             RunSql(path, "ALTER TABLE keys DROP COLUMN packed");
+             EXPECT_EQ(platform::RunStoreSql(path, "ALTER TABLE keys DROP COLUMN packed"), "");
          },
          "is a Fennimore settings store whose tables are damaged (no such column: packed); it "
          "was left untouched"},

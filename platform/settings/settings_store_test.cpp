@@ -31,14 +31,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-// Runs SQL on the file through a connection of its own, as another process would.
-void RunSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 // Restores the normal busy timeout however the test ends.
 class BusyTimeoutGuard {
 public:
@@ -376,7 +368,7 @@ TEST(SettingsStoreTest, FilesThatAreNotOurStoreAreNeverTouched) {
     for (const Case& c : cases) {
         SettingsGuard store;
         if (c.sql) {
-            RunSql(store.Path(), c.sql);
+            ASSERT_EQ(RunStoreSql(store.Path(), c.sql), "");
         } else {
             WriteFile(store.Path(), c.bytes);
         }
@@ -451,7 +443,7 @@ constexpr const char* RowPerValueStoreSql =
 
 TEST(SettingsStoreTest, AStoreOfTheEarlierLayoutIsBroughtUpToDateUnchanged) {
     SettingsGuard store;
-    RunSql(store.Path(), RowPerValueStoreSql);
+    ASSERT_EQ(RunStoreSql(store.Path(), RowPerValueStoreSql), "");
     // What the rows hold, by key id, in the order the rows' primary key gives.
     std::map<int64_t, std::vector<SettingsValueCopy>> rows;
     {
@@ -511,7 +503,7 @@ TEST(SettingsStoreTest, AStoreOfTheEarlierLayoutIsBroughtUpToDateUnchanged) {
 
 TEST(SettingsStoreTest, AnEarlierLayoutThatCannotBeBroughtUpToDateIsLeftAsItWas) {
     SettingsGuard store;
-    RunSql(store.Path(), RowPerValueStoreSql);
+    ASSERT_EQ(RunStoreSql(store.Path(), RowPerValueStoreSql), "");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(store.Path().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -546,7 +538,8 @@ TEST(SettingsStoreTest, DamagedValuesFailAndAreLeftAlone) {
               SettingsStatus::Ok);
     ASSERT_EQ(WriteNumber(key, u"A", 1), SettingsStatus::Ok);
     ASSERT_EQ(CloseSettingsKey(key), SettingsStatus::Ok);
-    RunSql(store.Path(), "UPDATE keys SET packed = x'05000000' WHERE name = 'App'");
+    ASSERT_EQ(RunStoreSql(store.Path(), "UPDATE keys SET packed = x'05000000' WHERE name = 'App'"),
+              "");
 
     ASSERT_EQ(CreateSettingsKey(SettingsCurrentUser, u"App", SettingsAccessAll, key),
               SettingsStatus::Ok);
@@ -776,11 +769,12 @@ TEST(SettingsStoreTest, AWriteOverTheLengthLimitFailsAsTooLarge) {
 // is left exactly as it was; the programs then say why instead of showing an empty store.
 TEST(SettingsStoreTest, AnEarlierLayoutWithAKeyOverTheLimitIsRefusedByName) {
     SettingsGuard store;
-    RunSql(store.Path(), RowPerValueStoreSql);
-    RunSql(
-        store.Path(),
-        "INSERT INTO vals VALUES(4, 'a', 3, randomblob(150000)), (4, 'b', 3, randomblob(150000)),"
-        " (4, 'c', 3, randomblob(150000));");
+    ASSERT_EQ(RunStoreSql(store.Path(), RowPerValueStoreSql), "");
+    ASSERT_EQ(RunStoreSql(store.Path(),
+                          "INSERT INTO vals VALUES(4, 'a', 3, randomblob(150000)), (4, 'b', 3, "
+                          "randomblob(150000)),"
+                          " (4, 'c', 3, randomblob(150000));"),
+              "");
     const std::string before = ReadFile(store.Path());
     {
         const LengthLimitGuard limit(400000);

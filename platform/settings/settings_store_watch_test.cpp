@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,16 +13,10 @@
 
 #include "platform/settings/settings_store.h"
 #include "testing/settings_guard.h"
+#include "testing/store_sql.h"
 
 namespace fen::platform {
 namespace {
-
-void RunSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 // A write through the store's own functions, as this process or the companion makes it.
 void WriteNumber(const char16_t* name, uint32_t value) {
@@ -65,13 +58,15 @@ TEST(SettingsStoreWatchTest, NoticesEachKindOfChangeOnceAndNothingElse) {
          false},
         {"another program commits",
          [](const SettingsGuard& store) {
-             RunSql(store.Path(), "CREATE TABLE other_program (x); DROP TABLE other_program;");
+             ASSERT_EQ(RunStoreSql(store.Path(),
+                                   "CREATE TABLE other_program (x); DROP TABLE other_program;"),
+                       "");
          },
          true},
         {"the file is put in place of the old one",
          [](const SettingsGuard& store) {
              const std::string copy = store.FolderPath() + "/copy.sqlite3";
-             RunSql(store.Path(), ("VACUUM INTO '" + copy + "'").c_str());
+             ASSERT_EQ(RunStoreSql(store.Path(), ("VACUUM INTO '" + copy + "'").c_str()), "");
              ASSERT_EQ(std::rename(copy.c_str(), store.Path().c_str()), 0);
          },
          true},
