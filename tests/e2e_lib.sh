@@ -166,10 +166,16 @@ click_at() {  # click_at X Y BUTTON, window-relative
 # centres follow from their captions in DejaVu Sans, the one font the program draws with.
 bar_button() {  # bar_button INDEX: opens popup INDEX (0..3)
     geometry
-    local centres=(20 60 102 145)
+    local centres=(20 60 102 145) before
+    before=$(shown_windows)
     click_at "${centres[$1]}" $((H - 12))
-    sleep 0.8
+    # The keys that follow must reach the popup: a window busy with a reload opens it late.
+    wait_until 100 more_windows_than "$before"
+    sleep 0.3
 }
+# The program's windows on the screen: its main window, and a popup or dialog while one is open.
+shown_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
 choose_item() {  # choose_item N: the Nth item of the open popup (1-based)
     for _ in $(seq 1 "$1"); do xdotool key Down; done
     xdotool key Return
